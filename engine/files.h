@@ -1,0 +1,27 @@
+// Whole files in the documents folder. A write goes to a temporary file that is renamed over the
+// old one, so a crash or a full disk never leaves half a file.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Files {
+public:
+    virtual ~Files() = default;
+    virtual std::filesystem::path documentsDir() const = 0;
+    std::filesystem::path documentsPath(const std::string& name) const { return documentsDir() / name; }
+    // nullopt when the file cannot be read; error gets the reason.
+    virtual std::optional<std::string> read(const std::filesystem::path& path, std::string* error = nullptr) = 0;
+    // False (and the old file untouched) when the write fails; error gets the reason.
+    virtual bool writeAtomic(const std::filesystem::path& path, const std::string& content, std::string* error = nullptr) = 0;
+    virtual bool exists(const std::filesystem::path& path) const = 0;
+    virtual bool remove(const std::filesystem::path& path) = 0;
+    // Tests make the next writes fail ("disk full") to check that nothing is half-written.
+    std::function<bool(const std::filesystem::path&)> failWrite;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// Accelerometer, gravity and compass heading events, and vibration counts. SDL sensors where the
+// device has them; on the desktop a stand-in driven by keys; tests inject readings.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+struct AccelerometerEvent {
+    double xGravity = 0, yGravity = 0, zGravity = 0;   // gravity along each device axis (in g)
+    double xInstant = 0, yInstant = 0, zInstant = 0;   // change since the last event
+    double deltaTime = 0;                              // seconds since the last event
+    bool isShake = false;
+};
+
+struct HeadingEvent {
+    double magnetic = 0;  // degrees
+    double geographic = 0;
+};
+
+class Sensors {
+public:
+    virtual ~Sensors() = default;
+    virtual bool hasAccelerometer() const = 0;
+    virtual bool hasCompass() const = 0;
+    virtual int addAccelerometerListener(std::function<void(const AccelerometerEvent&)> fn) = 0;
+    virtual void removeAccelerometerListener(int id) = 0;
+    virtual int addHeadingListener(std::function<void(const HeadingEvent&)> fn) = 0;
+    virtual void removeHeadingListener(int id) = 0;
+    virtual size_t listenerCount() const = 0;
+    // Readings from a test or the desktop stand-in, delivered at once on the main loop.
+    virtual void inject(const AccelerometerEvent& e) = 0;
+    virtual void inject(const HeadingEvent& e) = 0;
+    // Polled once a frame (SDL sensors, the stand-in keys).
+    virtual void update(double nowMs) = 0;
+};
+
+}  // namespace engine

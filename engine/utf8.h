@@ -1,0 +1,17 @@
+// UTF-8 by character: length and substring, safe on malformed text (a bad byte counts as one
+// character and is kept as it is).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine::utf8 {
+
+size_t length(const std::string& s);
+// Characters [first, first + count) counted from 0; clamped to the text.
+std::string sub(const std::string& s, size_t first, size_t count = std::string::npos);
+std::vector<char32_t> decode(const std::string& s);
+std::string encode(char32_t cp);
+std::string upper(const std::string& s);  // ASCII and the common Latin, Greek and Cyrillic letters
+
+}  // namespace engine::utf8
