@@ -116,13 +116,23 @@ public:
     void toBack();
 
     // Geometry in canvas ("content") coordinates, through every parent's transform.
+    // Local coordinates have their origin at the anchor point (groups: their x/y) and turn and
+    // scale with the object.
     Bounds contentBounds() const;
     Point localToContent(double lx, double ly) const;
     Point contentToLocal(double cx, double cy) const;
     // Whether the canvas point lies on this object (its own shape, not its children).
     virtual bool hitTest(double cx, double cy) const;
+    // The same for a point in local coordinates.
+    virtual bool hitTestLocal(double lx, double ly) const;
     // Visible for drawing: itself and every ancestor visible, not removed, attached to the stage.
     bool isOnStage() const;
+
+    // The object's own transform (local -> parent) and the whole chain (local -> canvas).
+    Affine localTransform() const;
+    Affine contentTransform() const;
+    // The object's own box in local coordinates (anchor at the origin); groups: their children's extent.
+    Bounds localBox() const;
 
     // Input listeners; several may be added, they run newest first until one returns true.
     void addTouchListener(TouchListener fn);
@@ -146,7 +156,7 @@ protected:
 
     ObjectKind kind_;
     bool removed_ = false;
-    std::weak_ptr<Group> parent_;
+    Group* parent_ = nullptr;  // cleared by the parent when it lets go or dies
     std::shared_ptr<Filter> filter_;
     std::vector<TouchListener> touchListeners_;
     std::vector<TapListener> tapListeners_;
@@ -159,6 +169,7 @@ using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
 class Group : public DisplayObject {
 public:
     Group();
+    ~Group() override;
     // Appends (drawn on top). An object that has a parent is moved out of it first.
     // A removed object is not inserted.
     void insert(const DisplayObjectPtr& child);
@@ -174,6 +185,9 @@ public:
     void setWidth(double) override {}
     void setHeight(double) override {}
     bool hitTest(double, double) const override { return false; }
+    bool hitTestLocal(double, double) const override { return false; }
+    // The children's extent in the group's own coordinates (all zero when empty).
+    Bounds childrenBox() const;
 
 protected:
     friend class DisplayObject;
@@ -208,6 +222,7 @@ public:
     void setWidth(double w) override { radius = w / 2; }
     void setHeight(double h) override { radius = h / 2; }
     bool hitTest(double cx, double cy) const override;
+    bool hitTestLocal(double lx, double ly) const override;
 };
 
 // ---- Images ------------------------------------------------------------------------------------
@@ -326,8 +341,11 @@ public:
     void addSpriteListener(std::function<void(const SpriteEvent&)> fn);
     void clearSpriteListeners();
 
-    // Advanced by the runtime once a frame with the frame time in ms.
+    // Advanced by the runtime once a frame with the frame time in ms (playing sprites only;
+    // see advanceSprites). Events are sent from here.
     void advance(double nowMs);
+    // The sequence now set (never nullptr: a sprite always has at least one sequence).
+    const Sequence& currentSequence() const { return sequences_[current_]; }
 
     double width() const override;
     double height() const override;
@@ -337,16 +355,30 @@ public:
 
 private:
     void emit(SpritePhase phase);
+    int entryFor(long long step) const;  // the entry shown this many entry-steps after the start
     std::shared_ptr<ImageSheet> sheet_;
-    std::vector<Sequence> sequences_;
+    std::vector<Sequence> sequences_;  // frame lists always filled in
     size_t current_ = 0;
     int entry_ = 0;
     bool playing_ = false;
-    double startMs_ = 0;      // when the current pass began
-    double pausedAtMs_ = 0;
+    bool started_ = false;    // the current sequence has begun (false after setSequence or an end)
+    bool needSync_ = true;    // the next advance takes its time as the reference (after play)
+    double lastMs_ = 0;       // time of the last advance
+    double elapsedMs_ = 0;    // play time of the current sequence, scaled by timeScale
+    long long lastStep_ = 0;
     int loopsDone_ = 0;
+    bool registered_ = false;  // in the list of sprites that advanceSprites steps
     std::vector<std::function<void(const SpriteEvent&)>> listeners_;
+    friend void advanceSprites(double nowMs);
+    friend void resetSprites();
 };
+
+// Steps every playing sprite (the runtime calls this once a frame, after the transitions).
+// Sprites that are removed or stopped drop out of the list until they play again.
+void advanceSprites(double nowMs);
+// Forgets every registered sprite (a new Engine starts clean).
+void resetSprites();
+size_t playingSpriteCount();
 
 // ---- Factories ---------------------------------------------------------------------------------
 // parent nullptr: the object goes on the stage, above every scene.

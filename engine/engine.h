@@ -2,7 +2,8 @@
 // input and the platform services, and steps them once a frame.
 //
 // Order of one frame (step()):
-//   1. the clock advances (frame n, time n * 1000/30 ms on the virtual clock);
+//   1. the clock advances (frame n, time n * 1000/30 ms on the virtual clock); on frame 1 the
+//      system event "applicationStart" and the first resize are sent;
 //   2. input that arrived since the last frame is dispatched (window events, a replay, a test);
 //   3. work posted from other threads runs (audio completions, HTTP answers);
 //   4. due timers fire, in the order they were made;
@@ -10,6 +11,10 @@
 //   6. transitions advance, then sprites;
 //   7. audio fades take this frame's step;
 //   8. removed scenes are freed; the frame is drawn (unless drawing is off).
+//
+// The game clock is the frame count in every mode: the window runs frames at 30 a second of real
+// time, headless runs them as fast as it can; either way frame n is at n * 1000/30 ms.
+// A "back" key release that nothing consumed leaves the application (quit(0)).
 #pragma once
 
 #include <functional>
@@ -37,6 +42,8 @@ class Network;
 class Platform;
 class Files;
 class Recorder;
+class Replay;
+struct InputEvent;
 
 struct Options {
     bool headless = false;     // no window; software rendering on a surface; virtual clock
@@ -63,6 +70,9 @@ struct Options {
 int parseOptions(int argc, char** argv, Options& out, std::string& error);
 std::string usage();
 
+// One console line through the live engine; to stderr when there is none.
+void consoleLine(const std::string& line);
+
 // The logical canvas for a screen of this size: short side 320 when long/short > 1.5, else
 // ceil(480 / a); long side 480 when a < 1.5, else ceil(320 * a). Landscape: width is the long side.
 void canvasSizeFor(int deviceW, int deviceH, int& canvasW, int& canvasH);
@@ -79,6 +89,10 @@ public:
     static bool exists();
 
     const Options& options() const { return options_; }
+    // Non-zero when the engine could not start (no window, a bad replay file): run() returns it
+    // at once and startupError() says why.
+    int startupExitCode() const { return startupCode_; }
+    const std::string& startupError() const { return startupError_; }
 
     // Canvas.
     int contentWidth() const { return canvasW_; }
@@ -126,6 +140,13 @@ public:
     // Other threads hand work to the main loop here; it runs in step 3 of the next frame.
     void post(std::function<void()> fn);
 
+    // Input for the next frame's step 2 (the window, tests). Each dispatched event is recorded
+    // with --record; while a replay runs, only the replay's events are dispatched.
+    void queueTouch(TouchPhase phase, double x, double y, int id = 0);
+    void queueKey(const std::string& keyName, KeyEvent::Phase phase);
+    void queueText(const std::string& utf8);
+    void queueInput(const InputEvent& e);
+
     // One frame (see the order above).
     void step();
     // The loop: window events, frames at 30 a second (headless: as fast as possible), until
@@ -145,6 +166,10 @@ public:
     // Other logged events: "scene <name>", "save <file>".
     void logEvent(const std::string& kind, const std::string& text);
     const std::vector<std::string>& consoleLines() const { return console_; }
+    // Every logEvent as "<kind> <text>", in order (tests read the scene changes and saves here).
+    const std::vector<std::string>& loggedEvents() const { return events_; }
+    // Where img/, sound/, text/ and fonts/ are read from.
+    const std::string& resourceDir() const { return resourceDir_; }
 
     // Assets.
     std::string resourcePath(const std::string& relative) const;
@@ -156,6 +181,9 @@ public:
 
 private:
     void dispatchWindowEvents();
+    void dispatchInput(const InputEvent& e);
+    Point windowToCanvas(double x, double y, bool normalised) const;
+    void writeLog(const std::string& kind, const std::string& text);
     Options options_;
     int canvasW_ = 569, canvasH_ = 320;
     Color background_{0, 0, 0, 1};
@@ -178,8 +206,17 @@ private:
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<Files> files_;
     std::unique_ptr<Recorder> recorder_;
+    std::unique_ptr<Replay> replay_;
+    std::vector<InputEvent> pendingInput_;
+    int startupCode_ = 0;
+    std::string startupError_;
+    std::string resourceDir_;
+    bool sdlVideo_ = false;
+    bool mouseDown_ = false;
+    std::vector<std::pair<int64_t, int>> fingers_;  // SDL finger id -> our touch id
 
-    struct Listener { int id; std::function<void()> fn; };
+    // Shared so that a listener may add or remove listeners while it runs.
+    struct Listener { int id; std::shared_ptr<std::function<void()>> fn; };
     std::vector<Listener> frameListeners_;
     std::vector<std::pair<int, std::function<void(const std::string&)>>> systemListeners_;
     std::vector<Listener> resizeListeners_;
@@ -190,6 +227,7 @@ private:
 
     std::mt19937_64 rng_;
     std::vector<std::string> console_;
+    std::vector<std::string> events_;
     std::vector<std::string> missing_;
     struct LogFile;
     std::unique_ptr<LogFile> logFile_;

@@ -6,6 +6,11 @@
 // removeScene(name) runs that scene's hide and destroy at once (its view is removed); the C++
 // object itself is freed at the end of the frame, so a scene may remove itself from its own handler.
 // An unknown name prints one console line and changes nothing.
+//
+// previousName() already names the old scene while the new one's module body and create run.
+// A gotoScene made while a scene change is running (a scene forwarding from its create) is done
+// right after that change completes. gotoScene and showOverlay close an open overlay first.
+// Every event carries the params the scene was opened with.
 #pragma once
 
 #include <any>
@@ -46,6 +51,8 @@ public:
     const GroupPtr& view() const { return view_; }
     const std::string& sceneName() const { return name_; }
     bool isDestroyed() const { return destroyed_; }
+    // What the scene was opened with.
+    const SceneParams& params() const { return params_; }
     // Arbitrary fields that game code keeps on a scene ("restarting").
     nlohmann::json fields = nlohmann::json::object();
 
@@ -53,6 +60,8 @@ private:
     friend class SceneManager;
     GroupPtr view_;
     std::string name_;
+    SceneParams params_;
+    bool shown_ = false;
     bool destroyed_ = false;
 };
 
@@ -84,9 +93,23 @@ public:
 
     // Frees scene objects that were removed during the frame.
     void collect();
+    // Whether a modal overlay keeps input from this object (it lies in a scene beneath).
+    bool blocksInput(const DisplayObject* obj) const;
+    bool overlayIsModal() const { return overlay_ && modal_; }
+    // Ends every scene and overlay at once without their events (the engine shutting down).
+    void clear();
 
 private:
     void destroyScene(std::unique_ptr<Scene>& s);
+    void doGoto(const std::string& name, SceneParams params);
+    SceneEvent event(const Scene& s, SceneEvent::Phase phase) const;
+    bool modal_ = false;
+    bool changing_ = false;
+    struct Pending {
+        std::string name;
+        SceneParams params;
+    };
+    std::vector<Pending> pending_;
     Group* layer_;
     GroupPtr scenesGroup_, overlayGroup_;
     std::map<std::string, SceneFactory> factories_;

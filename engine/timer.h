@@ -3,7 +3,9 @@
 // A timer fires at most once a frame, with no catch-up: a 10 ms timer is a per-frame tick.
 // It fires on the first frame whose time is at least its due time; a repeating timer's next due
 // time is the time it fired plus its delay. Iterations 0 or -1 repeat without end.
-// Cancelling a finished or cancelled timer is harmless.
+// Cancelling a finished or cancelled timer is harmless. A timer never fires in the frame it was
+// made in (a timer made while timers run, or later in that frame, is first considered next frame).
+// Pausing keeps the time left; resuming counts it from the moment of the resume.
 #pragma once
 
 #include <functional>
@@ -36,6 +38,7 @@ private:
     int iterations_ = 1;
     int count_ = 0;
     double dueMs_ = 0;
+    double createdMs_ = 0;
     double pausedRemainingMs_ = 0;
     bool cancelled_ = false, finished_ = false, paused_ = false;
     std::function<void(const TimerEvent&)> fn_;
@@ -48,6 +51,10 @@ public:
     void pause(const TimerHandle& t);
     void resume(const TimerHandle& t);
     void cancelAll();
+    // The frame's time, set by the engine at the start of each frame (timers made during the
+    // frame count their delay from it).
+    void setNow(double nowMs) { nowMs_ = nowMs; }
+    double now() const { return nowMs_; }
     // Runs every due timer once, in the order they were made. Timers made while this runs
     // are not considered before the next frame.
     void update(double nowMs);

@@ -5,6 +5,11 @@
 // ends at its start value) and onComplete runs. Start values are read when the delay ends.
 // A transition made during a frame starts counting from that frame's time and is first applied on
 // the next frame. A transition whose target is gone or removed ends quietly (no callbacks).
+// Repeats (iterations) follow on without drift: the next pass starts when the last one was due to
+// end; absolute moves start again from the first start values, delta moves go on from where the
+// last pass ended. from() puts the target at the given values at once and moves it to the values
+// it had. Pause and resume shift the start by the paused time. Properties the target does not
+// know are left alone.
 #pragma once
 
 #include <functional>
@@ -43,6 +48,7 @@ private:
     std::weak_ptr<Tweenable> target_;
     TweenProps to_;
     std::vector<double> from_, change_;
+    std::vector<char> known_;  // the target has the property
     TweenOptions opt_;
     double createdMs_ = 0, startMs_ = 0, pausedAtMs_ = 0;
     long long createdFrame_ = 0;
@@ -67,6 +73,11 @@ public:
     void resume(const Tweenable* target);
     void resumeAll();
     void update(double nowMs, long long frame);
+    // The frame's time and number, set by the engine at the start of each frame.
+    void setNow(double nowMs, long long frame) {
+        nowMs_ = nowMs;
+        frame_ = frame;
+    }
     size_t activeCount() const;
 
 private:

@@ -26,6 +26,25 @@ struct Point {
     double x = 0, y = 0;
 };
 
+// A 2D affine transform: X = a*x + c*y + tx, Y = b*x + d*y + ty.
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Point apply(double x, double y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
+    // The transform that applies o first, then this.
+    Affine operator*(const Affine& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
+                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+    // False (out untouched) when the transform squashes everything onto a line (a scale of 0).
+    bool invert(Affine& out) const {
+        double det = a * d - b * c;
+        if (det == 0) return false;
+        double id = 1 / det;
+        out = {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
+        return true;
+    }
+};
+
 // Frame timing: the loop runs at exactly this rate; the virtual clock advances by kFrameMs a frame.
 inline constexpr int kFramesPerSecond = 30;
 inline constexpr double kFrameMs = 1000.0 / kFramesPerSecond;
