@@ -33,6 +33,7 @@ struct AudioCompletion {
 struct PlayOptions {
     int channel = 0;  // 0: the first free channel that is not reserved
     int loops = 0;    // repeats after the first play; -1 without end
+    double fadeInMs = 0;  // > 0: starts silent and rises to the channel's volume over this time
     std::function<void(const AudioCompletion&)> onComplete;
 };
 
@@ -77,12 +78,15 @@ public:
 // What tests hear: every operation with its frame time.
 struct AudioRecord {
     double ms = 0;
-    std::string op;     // "play", "stop", "pause", "resume", "rewind", "volume", "fadeTo", "fadeOut", "load", "dispose", "end"
+    std::string op;     // "play", "stop", "pause", "resume", "rewind", "volume", "fadeTo", "fadeOut", "load", "dispose", "end", "reserve"
     int channel = 0;
     std::string sound;  // path
     int loops = 0;
     double volume = 0;  // for "volume", "fadeTo": the level; for "play": the channel's effective level
-    double fadeMs = 0;
+                        // (with a fade-in: the level it rises to)
+    double fadeMs = 0;  // "fadeTo", "fadeOut": the fade's time; "play": the fade-in's time
+    // channel 0 in "stop", "pause", "resume", "rewind", "volume", "fadeTo", "fadeOut": every channel
+    // (for "volume": the master volume); "load", "dispose", "reserve" (loops: the count) have none.
 };
 
 // The test backend: sounds "play" for their real length (read from the WAV header, or a default)

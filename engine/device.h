@@ -22,6 +22,10 @@ public:
     virtual void setStatusBarHidden(bool hidden) = 0;
     virtual void setImmersiveSticky() = 0;               // Android system UI; no-op elsewhere
     virtual void vibrate() = 0;
+    // How often vibrate() was asked for in this run (tests read it; the desktop has no motor).
+    virtual int vibrationCount() const { return 0; }
+    // The last setIdleTimer value (true: the system may dim and lock the screen).
+    virtual bool idleTimerEnabled() const { return true; }
 
     // Visible bounds and safe area in canvas units.
     virtual Bounds safeArea() const = 0;

@@ -20,6 +20,8 @@ public:
     // Seconds since the epoch for a local date-time record (normalising out-of-range fields).
     virtual int64_t toEpoch(const DateTime& t) const = 0;
     virtual DateTime fromEpoch(int64_t seconds) const = 0;
+    // The same moment with every field in range (hour 25 is 1 o'clock the next day), wday and yday set.
+    DateTime normalized(const DateTime& t) const;
     // Fixes the clock at a moment; from then on it advances with the game clock.
     virtual void set(const DateTime& t) = 0;
 };

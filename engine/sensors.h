@@ -19,6 +19,14 @@ struct HeadingEvent {
     double geographic = 0;
 };
 
+// The desktop stand-in's keys as they are held this frame (see Sensors::setStandInKeys).
+struct StandInKeys {
+    bool tiltLeft = false, tiltRight = false;   // J, L: gravity along the device's y axis (+ / -)
+    bool tiltAway = false, tiltToward = false;  // I, K: gravity along the device's x axis (+ / -)
+    bool turnLeft = false, turnRight = false;   // U, O: the compass heading turns (- / +)
+    bool shake = false;                         // H: one reading flagged as a shake
+};
+
 class Sensors {
 public:
     virtual ~Sensors() = default;
@@ -34,6 +42,12 @@ public:
     virtual void inject(const HeadingEvent& e) = 0;
     // Polled once a frame (SDL sensors, the stand-in keys).
     virtual void update(double nowMs) = 0;
+
+    // Tests say what the device offers (headless: nothing by default).
+    virtual void setAvailable(bool /*accelerometer*/, bool /*compass*/) {}
+    // Where the stand-in reads its keys (the window's keyboard by default; headless: none). A
+    // source makes the stand-in run, so tests can drive it as a player would.
+    virtual void setStandInKeys(std::function<StandInKeys()> /*source*/) {}
 };
 
 }  // namespace engine

@@ -1,21 +1,29 @@
-// Temporary: replaced by the real services.
+// The makers of the platform services the Engine owns: the device's own in a window, the
+// recording and fake ones where nothing may reach the outside (headless runs and tests).
 #include "engine/services.h"
 
-#include "engine/audio.h"
-#include "engine/device.h"
-#include "engine/files.h"
-#include "engine/local_clock.h"
-#include "engine/network.h"
-#include "engine/platform.h"
-#include "engine/sensors.h"
+#include <cstdio>
+
+#include "engine/audio_recording.h"
+#include "engine/audio_sdl.h"
+#include "engine/engine.h"
 
 namespace engine {
-std::unique_ptr<Audio> makeAudio(const Options&) { return nullptr; }
-std::unique_ptr<Device> makeDevice(const Options&) { return nullptr; }
-std::unique_ptr<Sensors> makeSensors(const Options&) { return nullptr; }
-std::unique_ptr<LocalClock> makeLocalClock(const Options&) { return nullptr; }
-std::unique_ptr<Network> makeNetwork(const Options&) { return nullptr; }
-std::unique_ptr<Platform> makePlatform(const Options&) { return std::make_unique<RecordingPlatform>(); }
-std::unique_ptr<Files> makeFiles(const Options&) { return nullptr; }
-RecordingAudio* recordingAudio() { return nullptr; }
+
+std::unique_ptr<Audio> makeAudio(const Options& options) {
+    if (options.headless || options.silent) return std::make_unique<RecordingAudio>();
+    std::string why;
+    if (auto a = SdlAudio::open(&why)) return a;
+    // No sound card (or none free): the game runs silent, with this one line to say so.
+    std::string line = "Audio unavailable, running silent (" + why + ")";
+    if (Engine::exists())
+        Engine::get().log(line);
+    else
+        fprintf(stderr, "%s\n", line.c_str());
+    return std::make_unique<RecordingAudio>();
+}
+
+// makeDevice, makeSensors, makeLocalClock, makeNetwork, makePlatform and makeFiles live beside
+// their services (device.cpp, sensors.cpp, local_clock.cpp, network.cpp, platform.cpp, files.cpp).
+
 }  // namespace engine

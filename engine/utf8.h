@@ -14,4 +14,11 @@ std::vector<char32_t> decode(const std::string& s);
 std::string encode(char32_t cp);
 std::string upper(const std::string& s);  // ASCII and the common Latin, Greek and Cyrillic letters
 
+// Byte position where character number `chars` (from 0) starts; the text's size past its end.
+size_t byteOffset(const std::string& s, size_t chars);
+// The longest start of s that fits in maxBytes without cutting a character in two.
+std::string truncateBytes(const std::string& s, size_t maxBytes);
+// True when every byte belongs to a well-formed character.
+bool isValid(const std::string& s);
+
 }  // namespace engine::utf8

@@ -1,0 +1,150 @@
+// Files in the documents folder, read and written whole. A write goes to a temporary file in the
+// same folder, is flushed to the disk and renamed over the old file, so the old content stays
+// whole until the new one is complete.
+#include "engine/files.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "engine/engine.h"
+#include "engine/services.h"
+
+namespace engine {
+
+namespace {
+
+std::string sysError(const std::filesystem::path& path, int err) { return path.string() + ": " + std::strerror(err); }
+
+class DiskFiles : public Files {
+public:
+    explicit DiskFiles(std::filesystem::path dir) : dir_(std::move(dir)) {}
+
+    std::filesystem::path documentsDir() const override { return dir_; }
+
+    std::optional<std::string> read(const std::filesystem::path& path, std::string* error) override {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (error) *error = sysError(path, errno);
+            return std::nullopt;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            if (error) *error = sysError(path, EISDIR);
+            return std::nullopt;
+        }
+        std::string out;
+        char buf[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                int err = errno;
+                ::close(fd);
+                if (error) *error = sysError(path, err);
+                return std::nullopt;
+            }
+            if (n == 0) break;
+            out.append(buf, static_cast<size_t>(n));
+        }
+        ::close(fd);
+        return out;
+    }
+
+    bool writeAtomic(const std::filesystem::path& path, const std::string& content, std::string* error) override {
+        auto fail = [&](const std::string& why) {
+            if (error) *error = why;
+            return false;
+        };
+        if (path.filename().empty()) return fail(sysError(path, EISDIR));
+        std::filesystem::path folder = path.parent_path();
+        if (folder.empty()) folder = ".";
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+
+        static std::atomic<unsigned> counter{0};
+        std::filesystem::path tmp = folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                                              "-" + std::to_string(counter++));
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) return fail(sysError(path, errno));
+
+        auto abandon = [&](const std::string& why) {
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return fail(why);
+        };
+
+        // A test can make the disk "fill up" half-way through the write.
+        bool simulateFull = failWrite && failWrite(path);
+        size_t limit = simulateFull ? content.size() / 2 : content.size();
+        size_t done = 0;
+        while (done < limit) {
+            ssize_t n = ::write(fd, content.data() + done, limit - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return abandon(sysError(path, errno));
+            done += static_cast<size_t>(n);
+        }
+        if (simulateFull) return abandon(path.string() + ": disk full");
+        if (::fsync(fd) != 0) return abandon(sysError(path, errno));
+        if (::close(fd) != 0) {
+            int err = errno;
+            ::unlink(tmp.c_str());
+            return fail(sysError(path, err));
+        }
+        if (::rename(tmp.c_str(), path.c_str()) != 0) {
+            int err = errno;
+            ::unlink(tmp.c_str());
+            return fail(sysError(path, err));
+        }
+        // The rename itself reaches the disk with the folder's entry.
+        int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+        return true;
+    }
+
+    bool exists(const std::filesystem::path& path) const override {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+        ::close(fd);
+        return ok;
+    }
+
+    bool remove(const std::filesystem::path& path) override {
+        std::error_code ec;
+        return std::filesystem::remove(path, ec);
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace
+
+std::unique_ptr<Files> makeFiles(const Options& options) {
+    std::filesystem::path dir;
+    if (!options.dataDir.empty()) {
+        dir = options.dataDir;
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+    } else if (char* pref = SDL_GetPrefPath("", "Brindlemoor")) {
+        dir = std::filesystem::path(pref).parent_path();  // without the trailing separator
+        SDL_free(pref);
+    } else {
+        // No preference folder (no home directory): the working folder keeps the files.
+        dir = std::filesystem::current_path();
+    }
+    return std::make_unique<DiskFiles>(dir);
+}
+
+}  // namespace engine
