@@ -1,0 +1,58 @@
+#include "tools/imagegen/palette.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "tools/imagegen/text_util.h"
+
+namespace imagegen {
+
+ChapterPalette ChapterPalette::load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read palette " + file.string());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    ChapterPalette p = parse(ss.str(), file.string());
+    p.name_ = file.stem().string();
+    return p;
+}
+
+ChapterPalette ChapterPalette::parse(const std::string& text, const std::string& where) {
+    ChapterPalette p;
+    int lineNo = 0;
+    for (const std::string& raw : splitLines(text)) {
+        ++lineNo;
+        std::string line = trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        auto eq = line.find('=');
+        if (eq == std::string::npos) throw std::runtime_error(where + ":" + std::to_string(lineNo) + ": expected 'name = #colour ...'");
+        std::string name = trim(line.substr(0, eq));
+        if (name.empty()) throw std::runtime_error(where + ":" + std::to_string(lineNo) + ": a ramp needs a name");
+        Ramp r;
+        for (const std::string& word : splitWords(line.substr(eq + 1))) {
+            try {
+                r.colors.push_back(Rgba::parse(word));
+            } catch (const std::exception& e) {
+                throw std::runtime_error(where + ":" + std::to_string(lineNo) + ": " + e.what());
+            }
+        }
+        if (r.empty()) throw std::runtime_error(where + ":" + std::to_string(lineNo) + ": ramp '" + name + "' has no colour");
+        p.ramps_[name] = std::move(r);
+    }
+    return p;
+}
+
+const Ramp& ChapterPalette::ramp(const std::string& name) const {
+    auto it = ramps_.find(name);
+    if (it == ramps_.end()) throw std::runtime_error("palette '" + name_ + "' has no ramp '" + name + "'");
+    return it->second;
+}
+
+std::vector<std::string> ChapterPalette::names() const {
+    std::vector<std::string> out;
+    for (auto& [k, v] : ramps_) out.push_back(k);
+    return out;
+}
+
+}  // namespace imagegen
