@@ -27,17 +27,32 @@ public:
     bool tweenAlive() const override;
 
     // Set by DisplayObject::setFilter: the filter lives as long as its object is on display.
-    void attachTo(const std::shared_ptr<DisplayObject>& owner) { owner_ = owner; }
+    // A filter never attached stays alive for transitions (it may be tweened before it is set).
+    void attachTo(const std::shared_ptr<DisplayObject>& owner) {
+        owner_ = owner;
+        attached_ = true;
+    }
 
     // Applies the filter to straight (non-premultiplied) RGBA8 pixels in place.
     void apply(uint8_t* rgba, int w, int h, int pitch) const;
     // A key that changes whenever the result changes (parameters quantised to 1/256).
     std::string cacheKey() const;
 
+    // True when the filter leaves every pixel as it is (sepia at 0, pixelate 1, ...).
+    bool isIdentity() const;
+    // Whether the result of a pixel depends on its neighbours (pixelate): the renderer then
+    // filters a sprite sheet frame by frame so that blocks align to each frame.
+    bool isSpatial() const { return kind_ == FilterKind::Pixelate; }
+    // The filter on one colour (shapes and texts filter their fill and stroke this way).
+    Color applyToColor(Color c) const;
+    // "sepia", "monotone"... as makeFilter(name) takes them.
+    static const char* kindName(FilterKind kind);
+
 private:
     FilterKind kind_;
     std::map<std::string, double> params_;
     std::weak_ptr<DisplayObject> owner_;
+    bool attached_ = false;
 };
 
 std::shared_ptr<Filter> makeFilter(FilterKind kind);

@@ -1,20 +1,673 @@
-// Temporary: replaced by the real renderer.
+// The renderer: the display list drawn with SDL2's 2D renderer, in a window or headless.
+//
+// Every object is drawn through one affine transform from its local coordinates to output pixels
+// (the letterbox offset and scale included), so texts can be rasterised at the real scale and drawn
+// 1:1. Axis-aligned quads (any scale, mirrored or turned by a multiple of 90 degrees) go through
+// SDL_RenderCopyExF with their edges snapped to whole pixels; other quads and the shapes go
+// through SDL_RenderGeometry. Textures are uploaded once and kept per Texture; filtered copies are
+// kept per (texture, filter key) in a bounded cache; rasterised texts per object revision and scale.
 #include "engine/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <list>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/filter.h"
+#include "engine/text_render.h"
+#include "engine/texture.h"
 
 namespace engine {
 namespace {
-class NullRenderer : public Renderer {
+
+// A point through a transform, as SDL's float point.
+SDL_FPoint fp(const Affine& m, double x, double y) {
+    return {static_cast<float>(m.a * x + m.c * y + m.tx), static_cast<float>(m.b * x + m.d * y + m.ty)};
+}
+
+// The object's own transform: translate, rotate (degrees, clockwise), scale.
+Affine localTransform(const DisplayObject& o) {
+    double rot = std::isfinite(o.rotation) ? std::fmod(o.rotation, 360.0) : 0;
+    if (rot < 0) rot += 360;
+    double cs, sn;
+    // Quarter turns exactly, so that turned pixel art stays on the pixel grid.
+    if (rot == 0) {
+        cs = 1, sn = 0;
+    } else if (rot == 90) {
+        cs = 0, sn = 1;
+    } else if (rot == 180) {
+        cs = -1, sn = 0;
+    } else if (rot == 270) {
+        cs = 0, sn = -1;
+    } else {
+        double r = rot * M_PI / 180.0;
+        cs = std::cos(r), sn = std::sin(r);
+    }
+    double sx = std::isfinite(o.xScale) ? o.xScale : 1, sy = std::isfinite(o.yScale) ? o.yScale : 1;
+    double x = std::isfinite(o.x) ? o.x : 0, y = std::isfinite(o.y) ? o.y : 0;
+    return {cs * sx, sn * sx, -sn * sy, cs * sy, x, y};
+}
+
+uint8_t to8(double v) {
+    if (!(v > 0)) return 0;
+    if (v >= 1) return 255;
+    return static_cast<uint8_t>(std::lround(v * 255));
+}
+
+double clamp01(double v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
+
+// Pixel i is covered when its centre i + 0.5 lies in [lo, hi).
+int edge(double v) { return static_cast<int>(std::ceil(v - 0.5 - 1e-7)); }
+
+constexpr double kEps = 1e-9;
+constexpr size_t kFilteredMaxEntries = 256;
+constexpr size_t kFilteredMaxBytes = 128u << 20;
+constexpr uint64_t kPurgeEvery = 150;   // frames
+constexpr uint64_t kTextUnusedFrames = 300;
+
+class SdlRenderer : public Renderer {
 public:
-    void draw(const Group&, Color) override {}
-    void present() override {}
-    bool savePng(const std::string&) override { return false; }
-    Color pixel(int, int) override { return {0, 0, 0, 1}; }
-    double pixelScale() const override { return 1; }
-    Point windowToCanvas(double px, double py) const override { return {px, py}; }
-    void onResize() override {}
-    SDL_Window* window() const override { return nullptr; }
+    ~SdlRenderer() override {
+        clearCaches();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (target_) SDL_FreeSurface(target_);
+    }
+
+    bool initHeadless(int canvasW, int canvasH) {
+        canvasW_ = std::max(1, canvasW);
+        canvasH_ = std::max(1, canvasH);
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, canvasW_, canvasH_, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!target_) return false;
+        renderer_ = SDL_CreateSoftwareRenderer(target_);
+        if (!renderer_) return false;
+        setup();
+        return true;
+    }
+
+    bool initWindow(const std::string& title, int deviceW, int deviceH, int canvasW, int canvasH) {
+        canvasW_ = std::max(1, canvasW);
+        canvasH_ = std::max(1, canvasH);
+        if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            SDL_Log("Renderer: no video: %s", SDL_GetError());
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, deviceW),
+                                   std::max(1, deviceH), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            SDL_Log("Renderer: no window: %s", SDL_GetError());
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) {
+            SDL_Log("Renderer: no accelerated renderer (%s); drawing in software", SDL_GetError());
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer_) {
+            SDL_Log("Renderer: no renderer: %s", SDL_GetError());
+            return false;
+        }
+        setup();
+        return true;
+    }
+
+    void draw(const Group& stage, Color background) override {
+        ++frame_;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, to8(background.r), to8(background.g), to8(background.b), 255);
+        SDL_RenderFillRect(renderer_, &viewport_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        if (window_) SDL_RenderSetClipRect(renderer_, &viewport_);
+
+        Affine root{scale_, 0, 0, scale_, static_cast<double>(viewport_.x), static_cast<double>(viewport_.y)};
+        drawObject(stage, root, 1.0);
+        SDL_RenderFlush(renderer_);
+        if (frame_ % kPurgeEvery == 0) purge();
+    }
+
+    void present() override {
+        if (window_) SDL_RenderPresent(renderer_);
+    }
+
+    bool savePng(const std::string& path) override {
+        SDL_Surface* s = readCanvas();
+        if (!s) return false;
+        bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+        SDL_FreeSurface(s);
+        return ok;
+    }
+
+    Color pixel(int x, int y) override {
+        if (x < 0 || y < 0 || x >= canvasW_ || y >= canvasH_) return {0, 0, 0, 0};
+        uint32_t v = 0;
+        if (target_) {
+            v = *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(target_->pixels) + y * target_->pitch +
+                                                   x * 4);
+        } else {
+            SDL_Rect r{viewport_.x + static_cast<int>((x + 0.5) * scale_), viewport_.y + static_cast<int>((y + 0.5) * scale_),
+                       1, 1};
+            if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &v, 4) != 0) return {0, 0, 0, 0};
+        }
+        return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0, ((v >> 24) & 255) / 255.0};
+    }
+
+    double pixelScale() const override { return scale_; }
+
+    Point windowToCanvas(double px, double py) const override {
+        // Window coordinates are in points; the output may have more pixels (high density).
+        double kx = 1, ky = 1;
+        if (window_) {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            if (ww > 0 && wh > 0) {
+                kx = static_cast<double>(outW_) / ww;
+                ky = static_cast<double>(outH_) / wh;
+            }
+        }
+        return {(px * kx - viewport_.x) / scale_, (py * ky - viewport_.y) / scale_};
+    }
+
+    void onResize() override {
+        if (renderer_) SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+        if (outW_ <= 0 || outH_ <= 0) {
+            outW_ = canvasW_;
+            outH_ = canvasH_;
+        }
+        if (!window_) {
+            scale_ = 1;
+            viewport_ = {0, 0, canvasW_, canvasH_};
+        } else {
+            scale_ = std::min(static_cast<double>(outW_) / canvasW_, static_cast<double>(outH_) / canvasH_);
+            if (!(scale_ > 0)) scale_ = 1;
+            int vw = static_cast<int>(std::lround(canvasW_ * scale_));
+            int vh = static_cast<int>(std::lround(canvasH_ * scale_));
+            viewport_ = {(outW_ - vw) / 2, (outH_ - vh) / 2, vw, vh};
+        }
+        text::setMeasureScale(scale_);
+    }
+
+    SDL_Window* window() const override { return window_; }
+
+private:
+    void setup() {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        onResize();
+    }
+
+    // ---- The walk ------------------------------------------------------------------------------
+
+    void drawObject(const DisplayObject& o, const Affine& parent, double parentAlpha) {
+        if (!o.isVisible || o.isRemoved()) return;
+        double alpha = parentAlpha * clamp01(o.alpha);
+        if (alpha <= 0) return;
+        Affine m = parent * localTransform(o);
+        switch (o.kind()) {
+            case ObjectKind::Group: {
+                const auto& g = static_cast<const Group&>(o);
+                for (const auto& child : g.children())
+                    if (child) drawObject(*child, m, alpha);
+                break;
+            }
+            case ObjectKind::Rect:
+            case ObjectKind::RoundedRect: {
+                const auto& r = static_cast<const RectObject&>(o);
+                drawShape(o, m, alpha, r.width(), r.height(), std::max(0.0, r.cornerRadius), false);
+                break;
+            }
+            case ObjectKind::Circle: {
+                const auto& c = static_cast<const CircleObject&>(o);
+                double d = std::max(0.0, c.radius) * 2;
+                drawShape(o, m, alpha, d, d, d / 2, true);
+                break;
+            }
+            case ObjectKind::Image: {
+                const auto& img = static_cast<const ImageObject&>(o);
+                const auto& tex = img.texture();
+                if (!tex || !tex->surface()) break;
+                SDL_Rect src{0, 0, tex->width(), tex->height()};
+                drawTextured(o, m, alpha, tex, nullptr, src, img.width(), img.height());
+                break;
+            }
+            case ObjectKind::Sprite: {
+                const auto& sp = static_cast<const SpriteObject&>(o);
+                const auto& sheet = sp.sheet();
+                if (!sheet || !sheet->texture() || !sheet->texture()->surface()) break;
+                ImageSheet::Frame f = sheet->frame(sp.sheetFrame());
+                SDL_Rect src{f.x, f.y, f.w, f.h};
+                drawTextured(o, m, alpha, sheet->texture(), sheet.get(), src, sp.width(), sp.height());
+                break;
+            }
+            case ObjectKind::Text: drawText(static_cast<const TextObject&>(o), m, alpha); break;
+        }
+    }
+
+    // The local content rectangle of a leaf: its anchor at the origin.
+    static void contentRect(const DisplayObject& o, double w, double h, double& x0, double& y0) {
+        x0 = -o.anchorX * w;
+        y0 = -o.anchorY * h;
+    }
+
+    bool culled(const SDL_FPoint* p, int n) const {
+        float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+        for (int i = 1; i < n; ++i) {
+            minX = std::min(minX, p[i].x), maxX = std::max(maxX, p[i].x);
+            minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
+        }
+        return maxX <= viewport_.x || maxY <= viewport_.y || minX >= viewport_.x + viewport_.w ||
+               minY >= viewport_.y + viewport_.h || !(maxX > minX) || !(maxY > minY);
+    }
+
+    Color filtered(const DisplayObject& o, Color c) const {
+        const auto& f = o.filter();
+        if (f && !f->isIdentity()) c = f->applyToColor(c);
+        return c;
+    }
+
+    // ---- Textured quads --------------------------------------------------------------------------
+
+    void drawTextured(const DisplayObject& o, const Affine& m, double alpha, const std::shared_ptr<Texture>& tex,
+                      const ImageSheet* sheet, SDL_Rect src, double w, double h) {
+        if (src.w <= 0 || src.h <= 0 || !(w > 0) || !(h > 0)) return;
+        double x0, y0;
+        contentRect(o, w, h, x0, y0);
+        SDL_FPoint q[4] = {fp(m, x0, y0), fp(m, x0 + w, y0), fp(m, x0 + w, y0 + h), fp(m, x0, y0 + h)};
+        if (culled(q, 4)) return;
+        SDL_Texture* t = o.filter() && !o.filter()->isIdentity() ? filteredTexture(*tex, sheet, *o.filter())
+                                                                  : uploaded(tex);
+        if (!t) return;
+        Color tint = o.fill;
+        SDL_Color col{to8(tint.r), to8(tint.g), to8(tint.b), to8(clamp01(tint.a) * alpha)};
+        if (col.a == 0) return;
+        quad(t, tex->width(), tex->height(), src, m, x0, y0, w, h, col, tex->linearFiltering());
+    }
+
+    // Draws src of a texture of texW x texH onto the local rectangle (x0, y0, w, h).
+    void quad(SDL_Texture* t, int texW, int texH, SDL_Rect src, const Affine& m, double x0, double y0, double w,
+              double h, SDL_Color col, bool linear) {
+        SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        double sx = std::abs(m.b) + std::abs(m.c), sy = std::abs(m.a) + std::abs(m.d);
+        bool straight = std::abs(m.b) <= kEps * sy && std::abs(m.c) <= kEps * sy;
+        bool quarter = std::abs(m.a) <= kEps * sx && std::abs(m.d) <= kEps * sx;
+        if (straight || quarter) {
+            SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(t, col.a);
+            // Scale per local axis, before a quarter turn.
+            double p = straight ? m.a : m.b, qy = straight ? m.d : -m.c;
+            SDL_FPoint c = fp(m, x0 + w / 2, y0 + h / 2);
+            double dw = std::abs(p) * w, dh = std::abs(qy) * h;
+            if (quarter) {
+                // Turned: the box on screen is dh wide and dw high; the rectangle before the
+                // turn has the snapped box's sizes swapped and the same centre.
+                int cl = edge(c.x - dh / 2), cr = edge(c.x + dh / 2);
+                int ct = edge(c.y - dw / 2), cb = edge(c.y + dw / 2);
+                if (cr <= cl || cb <= ct) return;
+                double cx = (cl + cr) / 2.0, cy = (ct + cb) / 2.0;
+                double uw = cb - ct, uh = cr - cl;
+                SDL_FRect dst{static_cast<float>(cx - uw / 2), static_cast<float>(cy - uh / 2), static_cast<float>(uw),
+                              static_cast<float>(uh)};
+                int flip = (p < 0 ? SDL_FLIP_HORIZONTAL : 0) | (qy < 0 ? SDL_FLIP_VERTICAL : 0);
+                SDL_RenderCopyExF(renderer_, t, &src, &dst, 90.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                return;
+            }
+            int left = edge(c.x - dw / 2), right = edge(c.x + dw / 2);
+            int top = edge(c.y - dh / 2), bottom = edge(c.y + dh / 2);
+            if (right <= left || bottom <= top) return;
+            SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
+                          static_cast<float>(bottom - top)};
+            int flip = (p < 0 ? SDL_FLIP_HORIZONTAL : 0) | (qy < 0 ? SDL_FLIP_VERTICAL : 0);
+            if (flip == 0)
+                SDL_RenderCopyF(renderer_, t, &src, &dst);
+            else
+                SDL_RenderCopyExF(renderer_, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+        float u0 = static_cast<float>(src.x) / texW, v0 = static_cast<float>(src.y) / texH;
+        float u1 = static_cast<float>(src.x + src.w) / texW, v1 = static_cast<float>(src.y + src.h) / texH;
+        SDL_Vertex v[4];
+        const double lx[4] = {x0, x0 + w, x0 + w, x0}, ly[4] = {y0, y0, y0 + h, y0 + h};
+        const float tu[4] = {u0, u1, u1, u0}, tv[4] = {v0, v0, v1, v1};
+        for (int i = 0; i < 4; ++i) v[i] = {fp(m, lx[i], ly[i]), col, {tu[i], tv[i]}};
+        static const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+    }
+
+    // ---- Shapes ----------------------------------------------------------------------------------
+
+    void drawShape(const DisplayObject& o, const Affine& m, double alpha, double w, double h, double radius,
+                   bool circle) {
+        if (!(w >= 0) || !(h >= 0)) return;
+        double x0, y0;
+        contentRect(o, w, h, x0, y0);
+        double sw = std::isfinite(o.strokeWidth) ? std::max(0.0, o.strokeWidth) : 0;
+        double half = sw / 2;
+        SDL_FPoint bounds[4] = {fp(m, x0 - half, y0 - half), fp(m, x0 + w + half, y0 - half),
+                                fp(m, x0 + w + half, y0 + h + half), fp(m, x0 - half, y0 + h + half)};
+        if (culled(bounds, 4)) return;
+
+        Color fc = filtered(o, o.fill);
+        SDL_Color fill{to8(fc.r), to8(fc.g), to8(fc.b), to8(clamp01(fc.a) * alpha)};
+        Color scol = filtered(o, o.stroke);
+        SDL_Color stroke{to8(scol.r), to8(scol.g), to8(scol.b), to8(clamp01(scol.a) * alpha)};
+        double r = std::min({radius, w / 2, h / 2});
+        bool straight = std::abs(m.b) <= kEps && std::abs(m.c) <= kEps;
+
+        if (r <= 0 && !circle && straight) {
+            // The common case (stars, dust, panels): whole-pixel rectangles.
+            if (fill.a) fillDeviceRect(m, x0, y0, x0 + w, y0 + h, fill);
+            if (sw > 0 && stroke.a) {
+                fillDeviceRect(m, x0 - half, y0 - half, x0 + w + half, y0 + half, stroke);
+                fillDeviceRect(m, x0 - half, y0 + h - half, x0 + w + half, y0 + h + half, stroke);
+                fillDeviceRect(m, x0 - half, y0 + half, x0 + half, y0 + h - half, stroke);
+                fillDeviceRect(m, x0 + w - half, y0 + half, x0 + w + half, y0 + h - half, stroke);
+            }
+            return;
+        }
+
+        // Segments per corner from the radius in output pixels.
+        double devScale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+        int segs = r > 0 ? std::clamp(static_cast<int>(std::ceil((r + half) * devScale / 2)) + 1, 2, 32) : 0;
+        double cx = x0 + w / 2, cy = y0 + h / 2;
+        if (fill.a && w > 0 && h > 0) {
+            outline(m, cx, cy, w / 2, h / 2, r, segs, outer_);
+            verts_.clear();
+            indices_.clear();
+            verts_.push_back({fp(m, cx, cy), fill, {0, 0}});
+            for (const auto& p : outer_) verts_.push_back({p, fill, {0, 0}});
+            int n = static_cast<int>(outer_.size());
+            for (int i = 0; i < n; ++i) {
+                indices_.push_back(0);
+                indices_.push_back(1 + i);
+                indices_.push_back(1 + (i + 1) % n);
+            }
+            SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                               static_cast<int>(indices_.size()));
+        }
+        if (sw > 0 && stroke.a) {
+            outline(m, cx, cy, w / 2 + half, h / 2 + half, r > 0 ? r + half : 0, segs, outer_);
+            outline(m, cx, cy, std::max(0.0, w / 2 - half), std::max(0.0, h / 2 - half), std::max(0.0, r - half), segs,
+                    inner_);
+            verts_.clear();
+            indices_.clear();
+            int n = static_cast<int>(outer_.size());
+            for (int i = 0; i < n; ++i) {
+                verts_.push_back({outer_[static_cast<size_t>(i)], stroke, {0, 0}});
+                verts_.push_back({inner_[static_cast<size_t>(i)], stroke, {0, 0}});
+            }
+            for (int i = 0; i < n; ++i) {
+                int a = 2 * i, b = 2 * i + 1, c = 2 * ((i + 1) % n), d = 2 * ((i + 1) % n) + 1;
+                indices_.insert(indices_.end(), {a, c, b, b, c, d});
+            }
+            SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                               static_cast<int>(indices_.size()));
+        }
+    }
+
+    void fillDeviceRect(const Affine& m, double lx0, double ly0, double lx1, double ly1, SDL_Color c) {
+        SDL_FPoint p0 = fp(m, lx0, ly0), p1 = fp(m, lx1, ly1);
+        int l = edge(std::min(p0.x, p1.x)), r = edge(std::max(p0.x, p1.x));
+        int t = edge(std::min(p0.y, p1.y)), b = edge(std::max(p0.y, p1.y));
+        if (r <= l || b <= t) return;
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_FRect rect{static_cast<float>(l), static_cast<float>(t), static_cast<float>(r - l), static_cast<float>(b - t)};
+        SDL_RenderFillRectF(renderer_, &rect);
+    }
+
+    // The outline of a rounded rectangle centred on (cx, cy), clockwise from the top-left arc;
+    // 4 * (segs + 1) points whatever the radius, so an outer and an inner outline pair up.
+    static void outline(const Affine& m, double cx, double cy, double hw, double hh, double r, int segs,
+                        std::vector<SDL_FPoint>& out) {
+        out.clear();
+        r = std::min({r, hw, hh});
+        const double corners[4][3] = {{cx - hw + r, cy - hh + r, M_PI},
+                                      {cx + hw - r, cy - hh + r, 1.5 * M_PI},
+                                      {cx + hw - r, cy + hh - r, 0},
+                                      {cx - hw + r, cy + hh - r, 0.5 * M_PI}};
+        for (const auto& k : corners) {
+            for (int i = 0; i <= segs; ++i) {
+                double ang = k[2] + (segs ? (M_PI / 2) * i / segs : 0);
+                out.push_back(fp(m, k[0] + r * std::cos(ang), k[1] + r * std::sin(ang)));
+            }
+        }
+    }
+
+    // ---- Texts -----------------------------------------------------------------------------------
+
+    struct TextEntry {
+        std::weak_ptr<const DisplayObject> owner;
+        uint64_t revision = 0;
+        double scale = 0;
+        SDL_Texture* tex = nullptr;
+        int texW = 0, texH = 0;
+        double w = 0, h = 0;
+        uint64_t lastFrame = 0;
+    };
+
+    void drawText(const TextObject& t, const Affine& m, double alpha) {
+        auto it = texts_.find(&t);
+        if (it == texts_.end() || it->second.owner.expired() || it->second.revision != t.revision() ||
+            it->second.scale != scale_) {
+            if (it != texts_.end()) {
+                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+                texts_.erase(it);
+            }
+            TextEntry e;
+            e.owner = t.weak_from_this();
+            e.revision = t.revision();
+            e.scale = scale_;
+            text::Raster r = text::rasterize(t.options(), scale_);
+            e.w = r.width;
+            e.h = r.height;
+            if (r.surface) {
+                e.tex = SDL_CreateTextureFromSurface(renderer_, r.surface);
+                e.texW = r.surface->w;
+                e.texH = r.surface->h;
+                if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+                SDL_FreeSurface(r.surface);
+            }
+            it = texts_.emplace(&t, std::move(e)).first;
+        }
+        TextEntry& e = it->second;
+        e.lastFrame = frame_;
+        if (!e.tex) return;
+        double x0, y0;
+        contentRect(t, e.w, e.h, x0, y0);
+        // The raster covers the box (or the lines) at scale_ pixels a unit.
+        double w = e.texW / scale_, h = e.texH / scale_;
+        SDL_FPoint q[4] = {fp(m, x0, y0), fp(m, x0 + w, y0), fp(m, x0 + w, y0 + h), fp(m, x0, y0 + h)};
+        if (culled(q, 4)) return;
+        Color c = filtered(t, t.fill);
+        SDL_Color col{to8(c.r), to8(c.g), to8(c.b), to8(clamp01(c.a) * alpha)};
+        if (col.a == 0) return;
+        quad(e.tex, e.texW, e.texH, SDL_Rect{0, 0, e.texW, e.texH}, m, x0, y0, w, h, col, false);
+    }
+
+    // ---- Texture caches --------------------------------------------------------------------------
+
+    struct Uploaded {
+        std::weak_ptr<Texture> source;
+        SDL_Texture* tex = nullptr;
+        unsigned long revision = 0;
+    };
+
+    SDL_Texture* makeTexture(SDL_Surface* s) {
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+        if (!t) {
+            SDL_Log("Renderer: cannot upload a texture: %s", SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        return t;
+    }
+
+    SDL_Texture* uploaded(const std::shared_ptr<Texture>& tex) {
+        auto it = textures_.find(tex->id());
+        if (it != textures_.end() && it->second.revision == tex->revision()) return it->second.tex;
+        if (it != textures_.end()) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            textures_.erase(it);
+        }
+        Uploaded u;
+        u.source = tex;
+        u.revision = tex->revision();
+        u.tex = makeTexture(tex->surface());
+        textures_.emplace(tex->id(), u);
+        return u.tex;
+    }
+
+    struct FilteredEntry {
+        std::weak_ptr<Texture> source;
+        SDL_Texture* tex = nullptr;
+        size_t bytes = 0;
+        std::list<std::string>::iterator lru;
+    };
+
+    SDL_Texture* filteredTexture(const Texture& tex, const ImageSheet* sheet, const Filter& f) {
+        std::string key = std::to_string(tex.id()) + "/" + std::to_string(tex.revision()) + "/";
+        if (f.isSpatial() && sheet) key += std::to_string(reinterpret_cast<uintptr_t>(sheet));
+        key += "/" + f.cacheKey();
+        if (auto it = filtered_.find(key); it != filtered_.end()) {
+            lru_.splice(lru_.begin(), lru_, it->second.lru);
+            return it->second.tex;
+        }
+        SDL_Surface* copy = SDL_ConvertSurfaceFormat(tex.surface(), SDL_PIXELFORMAT_RGBA32, 0);
+        if (!copy) return nullptr;
+        auto* px = static_cast<uint8_t*>(copy->pixels);
+        if (f.isSpatial() && sheet) {
+            // Blocks align to each frame of the sheet.
+            for (int n = 1; n <= sheet->frameCount(); ++n) {
+                ImageSheet::Frame fr = sheet->frame(n);
+                int x = std::clamp(fr.x, 0, copy->w), y = std::clamp(fr.y, 0, copy->h);
+                int w = std::min(fr.w, copy->w - x), h = std::min(fr.h, copy->h - y);
+                if (w > 0 && h > 0) f.apply(px + y * copy->pitch + x * 4, w, h, copy->pitch);
+            }
+        } else {
+            f.apply(px, copy->w, copy->h, copy->pitch);
+        }
+        SDL_Texture* t = makeTexture(copy);
+        size_t bytes = static_cast<size_t>(copy->w) * static_cast<size_t>(copy->h) * 4;
+        SDL_FreeSurface(copy);
+        if (!t) return nullptr;
+        lru_.push_front(key);
+        FilteredEntry e;
+        e.tex = t;
+        e.bytes = bytes;
+        e.lru = lru_.begin();
+        filtered_.emplace(key, e);
+        filteredBytes_ += bytes;
+        while (lru_.size() > 1 && (lru_.size() > kFilteredMaxEntries || filteredBytes_ > kFilteredMaxBytes)) {
+            auto old = filtered_.find(lru_.back());
+            if (old != filtered_.end()) {
+                filteredBytes_ -= old->second.bytes;
+                SDL_DestroyTexture(old->second.tex);
+                filtered_.erase(old);
+            }
+            lru_.pop_back();
+        }
+        return t;
+    }
+
+    // Drops uploads of textures nobody holds any more, and texts not drawn for a while.
+    void purge() {
+        for (auto it = textures_.begin(); it != textures_.end();) {
+            if (it->second.source.expired()) {
+                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+                it = textures_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (it->second.owner.expired() || frame_ - it->second.lastFrame > kTextUnusedFrames) {
+                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void clearCaches() {
+        for (auto& [k, u] : textures_)
+            if (u.tex) SDL_DestroyTexture(u.tex);
+        textures_.clear();
+        for (auto& [k, e] : texts_)
+            if (e.tex) SDL_DestroyTexture(e.tex);
+        texts_.clear();
+        for (auto& [k, e] : filtered_)
+            if (e.tex) SDL_DestroyTexture(e.tex);
+        filtered_.clear();
+        lru_.clear();
+        filteredBytes_ = 0;
+    }
+
+    // The canvas as an RGBA surface at canvas size (a window's output is sampled back down).
+    SDL_Surface* readCanvas() {
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, canvasW_, canvasH_, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!out) return nullptr;
+        if (target_) {
+            SDL_BlitSurface(target_, nullptr, out, nullptr);
+            return out;
+        }
+        std::vector<uint32_t> full(static_cast<size_t>(viewport_.w) * static_cast<size_t>(viewport_.h));
+        if (viewport_.w <= 0 || viewport_.h <= 0 ||
+            SDL_RenderReadPixels(renderer_, &viewport_, SDL_PIXELFORMAT_RGBA32, full.data(), viewport_.w * 4) != 0) {
+            SDL_FreeSurface(out);
+            return nullptr;
+        }
+        for (int y = 0; y < canvasH_; ++y) {
+            int sy = std::min(viewport_.h - 1, static_cast<int>((y + 0.5) * scale_));
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+            for (int x = 0; x < canvasW_; ++x) {
+                int sx = std::min(viewport_.w - 1, static_cast<int>((x + 0.5) * scale_));
+                row[x] = full[static_cast<size_t>(sy) * static_cast<size_t>(viewport_.w) + static_cast<size_t>(sx)];
+            }
+        }
+        return out;
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;
+    int canvasW_ = 1, canvasH_ = 1;
+    int outW_ = 0, outH_ = 0;
+    double scale_ = 1;
+    SDL_Rect viewport_{0, 0, 1, 1};
+    uint64_t frame_ = 0;
+
+    std::unordered_map<uint64_t, Uploaded> textures_;
+    std::unordered_map<const TextObject*, TextEntry> texts_;
+    std::unordered_map<std::string, FilteredEntry> filtered_;
+    std::list<std::string> lru_;
+    size_t filteredBytes_ = 0;
+
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+    std::vector<SDL_FPoint> outer_, inner_;
 };
+
 }  // namespace
-std::unique_ptr<Renderer> Renderer::createWindow(const std::string&, int, int, int, int) { return std::make_unique<NullRenderer>(); }
-std::unique_ptr<Renderer> Renderer::createHeadless(int, int) { return std::make_unique<NullRenderer>(); }
+
+std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int deviceW, int deviceH, int canvasW,
+                                                 int canvasH) {
+    auto r = std::make_unique<SdlRenderer>();
+    if (!r->initWindow(title, deviceW, deviceH, canvasW, canvasH)) return nullptr;
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::createHeadless(int canvasW, int canvasH) {
+    auto r = std::make_unique<SdlRenderer>();
+    if (!r->initHeadless(canvasW, canvasH)) return nullptr;
+    return r;
+}
+
 }  // namespace engine

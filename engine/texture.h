@@ -1,6 +1,7 @@
 // Images loaded once per path and shared by every object that shows them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,9 @@ public:
     static std::shared_ptr<Texture> load(const std::string& path, int placeholderW = 0, int placeholderH = 0);
     // Drops every cached image (tests; a new Engine starts with an empty cache).
     static void clearCache();
+    // An image made in memory from RGBA bytes (R, G, B, A, rows of w * 4 bytes), not cached.
+    // name is what path() reports. nullptr when w or h is not positive.
+    static std::shared_ptr<Texture> fromPixels(const std::string& name, int w, int h, const uint8_t* rgba);
 
     ~Texture();
     const std::string& path() const { return path_; }
@@ -26,14 +30,25 @@ public:
     SDL_Surface* surface() const { return surface_; }
     // Bumped when the pixels change (the renderer re-uploads).
     unsigned long revision() const { return revision_; }
+    // A number no other texture of this run has (the renderer's caches key on it).
+    uint64_t id() const { return id_; }
+    // Call after writing into surface(): the renderer uploads the pixels again.
+    void pixelsChanged() { ++revision_; }
+
+    // Every texture is drawn nearest-neighbour (pixel art); the splash logo alone asks for linear
+    // filtering when it is scaled. Read by the renderer each time it draws the texture.
+    void setLinearFiltering(bool on) { linear_ = on; }
+    bool linearFiltering() const { return linear_; }
 
 private:
-    Texture() = default;
+    Texture();
+    uint64_t id_ = 0;
     std::string path_;
     int w_ = 0, h_ = 0;
     bool missing_ = false;
     SDL_Surface* surface_ = nullptr;
     unsigned long revision_ = 1;
+    bool linear_ = false;
 };
 
 }  // namespace engine

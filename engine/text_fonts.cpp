@@ -1,0 +1,165 @@
+// The font table and the cache of open fonts.
+#include "engine/text_fonts.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <sys/stat.h>
+#include <unordered_map>
+
+#include "engine/engine.h"
+
+namespace engine::text {
+namespace {
+
+constexpr const char* kUnifont = "/usr/share/fonts/opentype/unifont/unifont.otf";
+constexpr const char* kUnifontUpper = "/usr/share/fonts/opentype/unifont/unifont_upper.otf";
+// Unifont draws Devanagari letters but does not form conjuncts and vowel signs; Noto does.
+constexpr const char* kDevanagari = "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf";
+
+// The one table: game font name -> our own files (relative to the resource folder), before the
+// shared fallbacks every stack ends with.
+struct FontEntry {
+    const char* name;
+    std::vector<const char*> own;
+};
+
+const std::vector<FontEntry>& table() {
+    static const std::vector<FontEntry> t = {
+        {"Minecraft", {"fonts/brindle-pixel.ttf"}},
+        {"MinecraftTimer", {"fonts/brindle-timer.ttf", "fonts/brindle-pixel.ttf"}},
+        {"MinecraftCimitero", {"fonts/brindle-gothic.ttf", "fonts/brindle-pixel.ttf"}},
+        {"system", {}},
+    };
+    return t;
+}
+
+const std::vector<const char*>& fallbacks() {
+    static const std::vector<const char*> f = {kUnifont, kUnifontUpper, kDevanagari};
+    return f;
+}
+
+std::string resolve(const std::string& relative) {
+    if (!relative.empty() && relative[0] == '/') return relative;
+    if (Engine::exists()) return Engine::get().resourcePath(relative);
+    return relative;
+}
+
+std::unordered_map<std::string, bool>& existence() {
+    static std::unordered_map<std::string, bool> m;
+    return m;
+}
+
+bool fileExists(const std::string& path) {
+    auto& m = existence();
+    if (auto it = m.find(path); it != m.end()) return it->second;
+    struct stat st {};
+    bool ok = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    m[path] = ok;
+    return ok;
+}
+
+struct OpenFonts {
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    std::map<std::string, bool> unopenable;  // files that exist but are no font
+    ~OpenFonts() { closeAll(); }
+    void closeAll() {
+        for (auto& [key, f] : fonts)
+            if (f && TTF_WasInit()) TTF_CloseFont(f);
+        fonts.clear();
+    }
+};
+
+OpenFonts& open() {
+    static OpenFonts o;
+    return o;
+}
+
+bool ensureTtf() {
+    if (TTF_WasInit()) return true;
+    if (TTF_Init() != 0) {
+        SDL_Log("Text: cannot start SDL_ttf: %s", TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+constexpr size_t kMaxOpenFonts = 64;
+constexpr int kProbeSize = 16;
+
+}  // namespace
+
+std::vector<std::string> fontCandidates(const std::string& fontName) {
+    const FontEntry* entry = &table()[0];
+    for (const auto& e : table())
+        if (fontName == e.name) entry = &e;
+    std::vector<std::string> out;
+    for (const char* f : entry->own) out.emplace_back(f);
+    for (const char* f : fallbacks()) out.emplace_back(f);
+    return out;
+}
+
+std::vector<std::string> existingFonts(const std::string& fontName) {
+    std::vector<std::string> out;
+    for (const auto& c : fontCandidates(fontName)) {
+        std::string path = resolve(c);
+        if (fileExists(path)) out.push_back(path);
+    }
+    return out;
+}
+
+TTF_Font* fontAt(const std::string& file, int pixelSize) {
+    if (pixelSize < 1) pixelSize = 1;
+    if (!ensureTtf()) return nullptr;
+    auto& o = open();
+    auto key = std::make_pair(file, pixelSize);
+    if (auto it = o.fonts.find(key); it != o.fonts.end()) return it->second;
+    if (o.unopenable.count(file)) return nullptr;
+    TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
+    if (!f) {
+        SDL_Log("Text: cannot open font %s: %s", file.c_str(), TTF_GetError());
+        o.unopenable[file] = true;
+        return nullptr;
+    }
+    o.fonts[key] = f;
+    return f;
+}
+
+std::string fontScript(const std::string& file) {
+    static const std::string deva = kDevanagari;
+    return file == deva ? "Deva" : "";
+}
+
+bool fontProvides(const std::string& file, char32_t cp) {
+    TTF_Font* f = fontAt(file, kProbeSize);
+    return f && TTF_GlyphIsProvided32(f, cp);
+}
+
+void trimFontCache() {
+    auto& o = open();
+    if (o.fonts.size() <= kMaxOpenFonts) return;
+    // Keep the probes (coverage checks); close the sizes, which are reopened when asked again.
+    for (auto it = o.fonts.begin(); it != o.fonts.end();) {
+        if (it->first.second != kProbeSize) {
+            TTF_CloseFont(it->second);
+            it = o.fonts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void resetFonts() {
+    open().closeAll();
+    open().unopenable.clear();
+    existence().clear();
+}
+
+bool isIgnorable(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0xAD || cp == 0x34F || (cp >= 0x200B && cp <= 0x200F) ||
+           (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x206F) || (cp >= 0xFE00 && cp <= 0xFE0F) ||
+           cp == 0xFEFF || (cp >= 0xE0000 && cp <= 0xE0FFF);
+}
+
+}  // namespace engine::text

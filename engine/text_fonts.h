@@ -1,0 +1,39 @@
+// The game's fonts: the one table that maps a game font name to font files, and the open fonts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine::text {
+
+// The files a font name asks for, in fallback order, whether or not they exist: our own pixel
+// fonts from the resource folder ("fonts/..."), then GNU Unifont (and a Devanagari font).
+// Unknown names take the stack of "Minecraft".
+std::vector<std::string> fontCandidates(const std::string& fontName);
+
+// The candidates that exist, resolved against the resource folder (what fontFilesFor returns).
+std::vector<std::string> existingFonts(const std::string& fontName);
+
+// An open font of the file at this pixel size (em size), kept open for later calls; nullptr when
+// the file cannot be opened. Only valid until trimFontCache() runs.
+TTF_Font* fontAt(const std::string& file, int pixelSize);
+
+// The script a font of the table serves alone ("Deva" for the Devanagari font), or "" for a
+// general font. A script's own font goes first for words of that script and last for the others.
+std::string fontScript(const std::string& file);
+
+// Whether the file has a glyph for the code point.
+bool fontProvides(const std::string& file, char32_t cp);
+
+// Closes fonts when too many sizes are open (called between layouts, never during one).
+void trimFontCache();
+
+// Closes every open font and forgets which files exist (tests; a new resource folder).
+void resetFonts();
+
+// Characters that need no glyph of their own (controls, joiners, variation selectors...).
+bool isIgnorable(char32_t cp);
+
+}  // namespace engine::text
