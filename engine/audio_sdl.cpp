@@ -57,6 +57,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string* error) {
         a->subsystemStarted_ = false;
         return fail("no audio device");
     }
+    a->opened_ = true;
     Mix_AllocateChannels(kAudioChannels);
     Mix_ReserveChannels(0);
     for (int c = 0; c < kAudioChannels; ++c) Mix_Volume(c, MIX_MAX_VOLUME);
@@ -69,6 +70,10 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string* error) {
 }
 
 SdlAudio::~SdlAudio() {
+    if (!opened_) {
+        if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
     Mix_ChannelFinished(nullptr);  // no report after this returns
     {
         std::lock_guard<std::mutex> lock(gInstanceMutex);

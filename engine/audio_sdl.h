@@ -39,6 +39,7 @@ private:
     std::map<std::string, std::weak_ptr<ChunkData>> cache_;
     std::vector<std::weak_ptr<ChunkData>> chunks_;
     bool subsystemStarted_ = false;
+    bool opened_ = false;
 };
 
 }  // namespace engine
