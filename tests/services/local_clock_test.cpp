@@ -78,3 +78,30 @@ TEST_F(LocalClockTest, FollowsTheSystemClockUntilSet) {
     EXPECT_EQ(t.hour, 14);
     EXPECT_EQ(t.min, 59);
 }
+
+TEST_F(LocalClockTest, AfterSetItAdvancesWithTheGameClockNotTheWallClock) {
+    Options o;
+    o.headless = true;
+    o.draw = false;
+    Engine e(o);
+    LocalClock& c = e.localClock();
+    c.set(at(2024, 12, 31, 23, 59, 30));
+    for (int i = 0; i < 60; ++i) e.step();  // two seconds of game time
+    DateTime t = c.now();
+    EXPECT_EQ(t.sec, 32);
+    EXPECT_EQ(t.min, 59);
+    for (int i = 0; i < 900; ++i) e.step();  // thirty more: into the new year
+    t = c.now();
+    EXPECT_EQ(t.year, 2025);
+    EXPECT_EQ(t.month, 1);
+    EXPECT_EQ(t.day, 1);
+    EXPECT_EQ(t.hour, 0);
+    EXPECT_EQ(t.min, 0);
+    EXPECT_EQ(t.sec, 2);
+    EXPECT_EQ(t.wday, 4);  // a Wednesday
+    // Setting again moves the moment; the run goes on from there.
+    c.set(at(2024, 10, 5, 23, 10));
+    e.step();
+    EXPECT_EQ(c.now().hour, 23);
+    EXPECT_EQ(c.now().min, 10);
+}

@@ -1,0 +1,56 @@
+#include "engine/device.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/services.h"
+
+using namespace engine;
+
+TEST(Device, ValuesComeFromTheOptions) {
+    Options o;
+    o.headless = true;
+    o.platform = "android";
+    o.development = true;
+    o.lang = "it-IT";
+    auto d = makeDevice(o);
+    EXPECT_EQ(d->platform(), "android");
+    EXPECT_TRUE(d->isDevelopment());
+    EXPECT_EQ(d->appVersion(), "1.1.23");
+    EXPECT_EQ(d->languagePreference(), "it-IT");
+    EXPECT_FALSE(d->hasMultitouch());
+}
+
+TEST(Device, DesktopDefaultsAndTheSystemLanguage) {
+    setenv("LANG", "pt_BR.UTF-8", 1);
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    unsetenv("LANGUAGE");
+    Options o;
+    o.headless = true;
+    auto d = makeDevice(o);
+    EXPECT_EQ(d->platform(), "linux");
+    EXPECT_FALSE(d->isDevelopment());
+    EXPECT_EQ(d->languagePreference(), "pt-BR");
+    setenv("LANG", "C", 1);
+    EXPECT_EQ(makeDevice(o)->languagePreference(), "");
+}
+
+TEST(Device, VibrationsAreCountedAndSwitchesAreHarmless) {
+    Options o;
+    o.headless = true;
+    o.draw = false;
+    Engine e(o);
+    Device& d = e.device();
+    for (int i = 0; i < 3; ++i) d.vibrate();
+    EXPECT_EQ(d.vibrationCount(), 3);
+    EXPECT_TRUE(d.idleTimerEnabled());
+    d.setIdleTimer(false);
+    EXPECT_FALSE(d.idleTimerEnabled());
+    d.setStatusBarHidden(true);
+    d.setImmersiveSticky();
+    Bounds b = d.safeArea();
+    EXPECT_EQ(b.xMin, 0);
+    EXPECT_EQ(b.width(), e.contentWidth());
+    EXPECT_EQ(b.height(), e.contentHeight());
+}
