@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -188,6 +189,9 @@ public:
     bool hitTestLocal(double, double) const override { return false; }
     // The children's extent in the group's own coordinates (all zero when empty).
     Bounds childrenBox() const;
+    // When set, the children are drawn, and take touches and taps, only inside this box (the
+    // group's own coordinates; the scroll view and the text field keep their content in it).
+    std::optional<Bounds> clip;
 
 protected:
     friend class DisplayObject;

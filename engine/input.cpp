@@ -18,7 +18,14 @@ bool collectHits(const DisplayObjectPtr& obj, const Affine& parent, double x, do
     if (!shown && !obj->isHitTestable) return false;
     Affine m = parent * obj->localTransform();
     if (obj->kind() == ObjectKind::Group) {
-        const auto& kids = static_cast<const Group&>(*obj).children();
+        const auto& group = static_cast<const Group&>(*obj);
+        if (group.clip) {  // nothing outside the box is hit
+            Affine inv;
+            if (!m.invert(inv)) return false;
+            Point l = inv.apply(x, y);
+            if (!group.clip->contains(l.x, l.y)) return false;
+        }
+        const auto& kids = group.children();
         bool any = false;
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             if (collectHits(*it, m, x, y, out)) any = true;

@@ -205,6 +205,32 @@ private:
 
     // ---- The walk ------------------------------------------------------------------------------
 
+    // A group with a clip box: its children only inside the box (in window pixels, within any
+    // clip already set by a group above).
+    void drawClipped(const Group& g, const Affine& m, double alpha) {
+        const Bounds& c = *g.clip;
+        Point p[4] = {m.apply(c.xMin, c.yMin), m.apply(c.xMax, c.yMin), m.apply(c.xMin, c.yMax), m.apply(c.xMax, c.yMax)};
+        double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (const auto& q : p) {
+            x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+        }
+        SDL_Rect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+        box.w = static_cast<int>(std::ceil(x1)) - box.x;
+        box.h = static_cast<int>(std::ceil(y1)) - box.y;
+        SDL_Rect outer{};
+        bool hadClip = SDL_RenderIsClipEnabled(renderer_);
+        if (hadClip) {
+            SDL_RenderGetClipRect(renderer_, &outer);
+            if (!SDL_IntersectRect(&box, &outer, &box)) return;
+        }
+        if (box.w <= 0 || box.h <= 0) return;
+        SDL_RenderSetClipRect(renderer_, &box);
+        for (const auto& child : g.children())
+            if (child) drawObject(*child, m, alpha);
+        SDL_RenderSetClipRect(renderer_, hadClip ? &outer : nullptr);
+    }
+
     void drawObject(const DisplayObject& o, const Affine& parent, double parentAlpha) {
         if (!o.isVisible || o.isRemoved()) return;
         double alpha = parentAlpha * clamp01(o.alpha);
@@ -213,6 +239,10 @@ private:
         switch (o.kind()) {
             case ObjectKind::Group: {
                 const auto& g = static_cast<const Group&>(o);
+                if (g.clip) {
+                    drawClipped(g, m, alpha);
+                    break;
+                }
                 for (const auto& child : g.children())
                     if (child) drawObject(*child, m, alpha);
                 break;

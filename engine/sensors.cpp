@@ -1,6 +1,6 @@
 // Accelerometer and compass. SDL's accelerometer where the device has one; on the desktop a
 // stand-in driven by keys that the game does not use (I/K/J/L tilt, U/O turn, H shakes), which
-// stays quiet while a text field takes the keyboard. Tests inject readings.
+// stays quiet while a text field has the keyboard. Tests inject readings.
 #include "engine/sensors.h"
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "engine/services.h"
+#include "engine/widgets.h"
 
 namespace engine {
 
@@ -23,7 +24,8 @@ constexpr double kShakeG = 1.2;        // a device jolt beyond this (in g) count
 
 StandInKeys keyboardKeys() {
     StandInKeys k;
-    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_IsTextInputActive()) return k;
+    // Quiet while a text field has the keyboard: the letters are being typed.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || TextField::focused()) return k;
     const Uint8* s = SDL_GetKeyboardState(nullptr);
     if (!s) return k;
     k.tiltLeft = s[SDL_SCANCODE_J];
