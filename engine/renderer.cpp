@@ -25,6 +25,10 @@
 namespace engine {
 namespace {
 
+struct DPoint {
+    double x, y;
+};
+
 // A point through a transform, as SDL's float point.
 SDL_FPoint fp(const Affine& m, double x, double y) {
     return {static_cast<float>(m.a * x + m.c * y + m.tx), static_cast<float>(m.b * x + m.d * y + m.ty)};
@@ -197,8 +201,12 @@ public:
 
     SDL_Window* window() const override { return window_; }
 
+    CacheStats cacheStats() const override { return {textures_.size(), filtered_.size(), texts_.size()}; }
+
 private:
     void setup() {
+        SDL_RendererInfo info{};
+        software_ = target_ || (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         onResize();
     }
@@ -360,6 +368,24 @@ private:
                 SDL_RenderCopyExF(renderer_, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
             return;
         }
+        // Turned by any angle, axes still square to each other: SDL turns the copy itself.
+        double p = std::hypot(m.a, m.b);
+        if (p > 0) {
+            double cs = m.a / p, sn = m.b / p;
+            double q = m.d * cs - m.c * sn;  // the local y axis' scale (negative: flipped)
+            if (std::abs(m.a * m.c + m.b * m.d) <= 1e-9 * p * std::abs(q) && q != 0) {
+                SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+                SDL_SetTextureAlphaMod(t, col.a);
+                SDL_FPoint c = fp(m, x0 + w / 2, y0 + h / 2);
+                double dw = p * w, dh = std::abs(q) * h;
+                SDL_FRect dst{static_cast<float>(c.x - dw / 2), static_cast<float>(c.y - dh / 2), static_cast<float>(dw),
+                              static_cast<float>(dh)};
+                SDL_RenderCopyExF(renderer_, t, &src, &dst, std::atan2(sn, cs) * 180.0 / M_PI, nullptr,
+                                  q < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+                return;
+            }
+        }
+        // Skewed (a turned child of a group scaled unevenly): two textured triangles.
         float u0 = static_cast<float>(src.x) / texW, v0 = static_cast<float>(src.y) / texH;
         float u1 = static_cast<float>(src.x + src.w) / texW, v1 = static_cast<float>(src.y + src.h) / texH;
         SDL_Vertex v[4];
@@ -367,7 +393,18 @@ private:
         const float tu[4] = {u0, u1, u1, u0}, tv[4] = {v0, v0, v1, v1};
         for (int i = 0; i < 4; ++i) v[i] = {fp(m, lx[i], ly[i]), col, {tu[i], tv[i]}};
         static const int idx[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+        geometry(t, v, 4, idx, 6);
+    }
+
+    // SDL_RenderGeometry. The software renderer takes two triangles that share an edge for an
+    // axis-aligned rectangle when their corners line up by chance (SDL 2.26), so it gets one
+    // triangle a call.
+    void geometry(SDL_Texture* t, const SDL_Vertex* v, int nv, const int* idx, int ni) {
+        if (!software_) {
+            SDL_RenderGeometry(renderer_, t, v, nv, idx, ni);
+            return;
+        }
+        for (int i = 0; i + 2 < ni; i += 3) SDL_RenderGeometry(renderer_, t, v, nv, idx + i, 3);
     }
 
     // ---- Shapes ----------------------------------------------------------------------------------
@@ -378,9 +415,11 @@ private:
         double x0, y0;
         contentRect(o, w, h, x0, y0);
         double sw = std::isfinite(o.strokeWidth) ? std::max(0.0, o.strokeWidth) : 0;
-        double half = sw / 2;
-        SDL_FPoint bounds[4] = {fp(m, x0 - half, y0 - half), fp(m, x0 + w + half, y0 - half),
-                                fp(m, x0 + w + half, y0 + h + half), fp(m, x0 - half, y0 + h + half)};
+        // The stroke lies across the edge: floor(width / 2) inside, the rest outside (so a
+        // one-unit stroke is a frame around the shape).
+        double in = std::floor(sw / 2), out = sw - in;
+        SDL_FPoint bounds[4] = {fp(m, x0 - out, y0 - out), fp(m, x0 + w + out, y0 - out),
+                                fp(m, x0 + w + out, y0 + h + out), fp(m, x0 - out, y0 + h + out)};
         if (culled(bounds, 4)) return;
 
         Color fc = filtered(o, o.fill);
@@ -394,50 +433,81 @@ private:
             // The common case (stars, dust, panels): whole-pixel rectangles.
             if (fill.a) fillDeviceRect(m, x0, y0, x0 + w, y0 + h, fill);
             if (sw > 0 && stroke.a) {
-                fillDeviceRect(m, x0 - half, y0 - half, x0 + w + half, y0 + half, stroke);
-                fillDeviceRect(m, x0 - half, y0 + h - half, x0 + w + half, y0 + h + half, stroke);
-                fillDeviceRect(m, x0 - half, y0 + half, x0 + half, y0 + h - half, stroke);
-                fillDeviceRect(m, x0 + w - half, y0 + half, x0 + w + half, y0 + h - half, stroke);
+                double ix0 = std::min(x0 + in, x0 + w / 2), ix1 = std::max(x0 + w - in, x0 + w / 2);
+                double iy0 = std::min(y0 + in, y0 + h / 2), iy1 = std::max(y0 + h - in, y0 + h / 2);
+                fillDeviceRect(m, x0 - out, y0 - out, x0 + w + out, iy0, stroke);
+                fillDeviceRect(m, x0 - out, iy1, x0 + w + out, y0 + h + out, stroke);
+                fillDeviceRect(m, x0 - out, iy0, ix0, iy1, stroke);
+                fillDeviceRect(m, ix1, iy0, x0 + w + out, iy1, stroke);
             }
             return;
         }
 
         // Segments per corner from the radius in output pixels.
         double devScale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
-        int segs = r > 0 ? std::clamp(static_cast<int>(std::ceil((r + half) * devScale / 2)) + 1, 2, 32) : 0;
+        int segs = r > 0 ? std::clamp(static_cast<int>(std::ceil((r + out) * devScale / 2)) + 1, 2, 32) : 0;
         double cx = x0 + w / 2, cy = y0 + h / 2;
         if (fill.a && w > 0 && h > 0) {
             outline(m, cx, cy, w / 2, h / 2, r, segs, outer_);
-            verts_.clear();
-            indices_.clear();
-            verts_.push_back({fp(m, cx, cy), fill, {0, 0}});
-            for (const auto& p : outer_) verts_.push_back({p, fill, {0, 0}});
-            int n = static_cast<int>(outer_.size());
-            for (int i = 0; i < n; ++i) {
-                indices_.push_back(0);
-                indices_.push_back(1 + i);
-                indices_.push_back(1 + (i + 1) % n);
-            }
-            SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
-                               static_cast<int>(indices_.size()));
+            fillConvex(outer_, nullptr, fill);
         }
         if (sw > 0 && stroke.a) {
-            outline(m, cx, cy, w / 2 + half, h / 2 + half, r > 0 ? r + half : 0, segs, outer_);
-            outline(m, cx, cy, std::max(0.0, w / 2 - half), std::max(0.0, h / 2 - half), std::max(0.0, r - half), segs,
-                    inner_);
-            verts_.clear();
-            indices_.clear();
-            int n = static_cast<int>(outer_.size());
-            for (int i = 0; i < n; ++i) {
-                verts_.push_back({outer_[static_cast<size_t>(i)], stroke, {0, 0}});
-                verts_.push_back({inner_[static_cast<size_t>(i)], stroke, {0, 0}});
+            outline(m, cx, cy, w / 2 + out, h / 2 + out, r > 0 ? r + out : 0, segs, outer_);
+            bool hollow = w / 2 > in && h / 2 > in;
+            if (hollow) outline(m, cx, cy, w / 2 - in, h / 2 - in, std::max(0.0, r - in), segs, inner_);
+            fillConvex(outer_, hollow ? &inner_ : nullptr, stroke);
+        }
+    }
+
+    // Fills a convex polygon given in output pixels, less a convex hole inside it, with one
+    // whole-pixel span a row: a pixel is in when its centre is. Exact on every renderer (SDL's
+    // software triangles have half-pixel precision) and cheap for the small shapes of the game.
+    void fillConvex(const std::vector<DPoint>& poly, const std::vector<DPoint>* hole, SDL_Color c) {
+        if (poly.size() < 3) return;
+        double minY = poly[0].y, maxY = poly[0].y;
+        for (const auto& p : poly) minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        int r0 = std::max(edge(minY), viewport_.y), r1 = std::min(edge(maxY), viewport_.y + viewport_.h);
+        if (r1 <= r0) return;
+        auto rows = static_cast<size_t>(r1 - r0);
+        spans(poly, r0, rows, left_, right_);
+        if (hole) spans(*hole, r0, rows, holeLeft_, holeRight_);
+        rects_.clear();
+        int vx0 = viewport_.x, vx1 = viewport_.x + viewport_.w;
+        for (size_t i = 0; i < rows; ++i) {
+            if (!(left_[i] < right_[i])) continue;
+            int y = r0 + static_cast<int>(i);
+            int x0 = std::max(edge(left_[i]), vx0), x1 = std::min(edge(right_[i]), vx1);
+            if (hole && holeLeft_[i] < holeRight_[i]) {
+                int h0 = edge(holeLeft_[i]), h1 = edge(holeRight_[i]);
+                if (std::min(h0, x1) > x0) rects_.push_back({x0, y, std::min(h0, x1) - x0, 1});
+                if (x1 > std::max(h1, x0)) rects_.push_back({std::max(h1, x0), y, x1 - std::max(h1, x0), 1});
+            } else if (x1 > x0) {
+                rects_.push_back({x0, y, x1 - x0, 1});
             }
-            for (int i = 0; i < n; ++i) {
-                int a = 2 * i, b = 2 * i + 1, c = 2 * ((i + 1) % n), d = 2 * ((i + 1) % n) + 1;
-                indices_.insert(indices_.end(), {a, c, b, b, c, d});
+        }
+        if (rects_.empty()) return;
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRects(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+    }
+
+    // For each row from r0, the x range of the convex polygon at the row's centre line.
+    static void spans(const std::vector<DPoint>& poly, int r0, size_t rows, std::vector<double>& lo,
+                      std::vector<double>& hi) {
+        lo.assign(rows, HUGE_VAL);
+        hi.assign(rows, -HUGE_VAL);
+        size_t n = poly.size();
+        for (size_t k = 0; k < n; ++k) {
+            DPoint a = poly[k], b = poly[(k + 1) % n];
+            if (a.y == b.y) continue;
+            if (a.y > b.y) std::swap(a, b);
+            int from = std::max(edge(a.y), r0), to = std::min(edge(b.y), r0 + static_cast<int>(rows));
+            double slope = (b.x - a.x) / (b.y - a.y);
+            for (int y = from; y < to; ++y) {
+                double x = a.x + (y + 0.5 - a.y) * slope;
+                auto i = static_cast<size_t>(y - r0);
+                lo[i] = std::min(lo[i], x);
+                hi[i] = std::max(hi[i], x);
             }
-            SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
-                               static_cast<int>(indices_.size()));
         }
     }
 
@@ -451,10 +521,10 @@ private:
         SDL_RenderFillRectF(renderer_, &rect);
     }
 
-    // The outline of a rounded rectangle centred on (cx, cy), clockwise from the top-left arc;
-    // 4 * (segs + 1) points whatever the radius, so an outer and an inner outline pair up.
+    // The outline of a rounded rectangle centred on (cx, cy) in output pixels, clockwise from the
+    // top-left arc: 4 * (segs + 1) points.
     static void outline(const Affine& m, double cx, double cy, double hw, double hh, double r, int segs,
-                        std::vector<SDL_FPoint>& out) {
+                        std::vector<DPoint>& out) {
         out.clear();
         r = std::min({r, hw, hh});
         const double corners[4][3] = {{cx - hw + r, cy - hh + r, M_PI},
@@ -464,7 +534,8 @@ private:
         for (const auto& k : corners) {
             for (int i = 0; i <= segs; ++i) {
                 double ang = k[2] + (segs ? (M_PI / 2) * i / segs : 0);
-                out.push_back(fp(m, k[0] + r * std::cos(ang), k[1] + r * std::sin(ang)));
+                Point p = m.apply(k[0] + r * std::cos(ang), k[1] + r * std::sin(ang));
+                out.push_back({p.x, p.y});
             }
         }
     }
@@ -668,6 +739,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;
+    bool software_ = false;
     int canvasW_ = 1, canvasH_ = 1;
     int outW_ = 0, outH_ = 0;
     double scale_ = 1;
@@ -680,9 +752,9 @@ private:
     std::list<std::string> lru_;
     size_t filteredBytes_ = 0;
 
-    std::vector<SDL_Vertex> verts_;
-    std::vector<int> indices_;
-    std::vector<SDL_FPoint> outer_, inner_;
+    std::vector<DPoint> outer_, inner_;
+    std::vector<double> left_, right_, holeLeft_, holeRight_;
+    std::vector<SDL_Rect> rects_;
 };
 
 }  // namespace

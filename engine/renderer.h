@@ -37,6 +37,14 @@ public:
     // The window changed size: recompute the letterbox.
     virtual void onResize() = 0;
     virtual SDL_Window* window() const = 0;
+
+    // What the renderer keeps between frames (tests, benchmarks, debugging).
+    struct CacheStats {
+        size_t textures = 0;  // uploaded images and sheets
+        size_t filtered = 0;  // filtered copies (bounded: least recently drawn go first)
+        size_t texts = 0;     // rasterised texts
+    };
+    virtual CacheStats cacheStats() const { return {}; }
 };
 
 }  // namespace engine
