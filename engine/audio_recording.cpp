@@ -130,6 +130,12 @@ void RecordingAudio::backendUpdate(double) {
     }
 }
 
+void RecordingAudio::record(const AudioRecord& r) const {
+    if (recordLimit > 1 && records_.size() >= recordLimit)
+        records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(recordLimit / 2));
+    records_.push_back(r);
+}
+
 std::vector<AudioRecord> RecordingAudio::recordsOf(const std::string& op) const {
     std::vector<AudioRecord> out;
     for (const auto& r : records_)

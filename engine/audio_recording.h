@@ -21,6 +21,8 @@ public:
     std::vector<AudioRecord> recordsOf(const std::string& op) const;
     std::vector<AudioRecord> recordsOn(int channel) const;  // operations that named this channel
     void clearRecords() { records_.clear(); }
+    // A long silent run keeps the newest records only: past this many the older half goes.
+    size_t recordLimit = 200000;
 
     // What the player hears now on a channel: the path of its sound ("" when free), how far into
     // the present pass it is, and the level it sounds at (effectiveVolume: volume times master).
@@ -47,7 +49,7 @@ protected:
     void backendLevel(int, double) override {}
     bool backendSounding(int channel) const override;
     void backendUpdate(double nowMs) override;
-    void record(const AudioRecord& r) const override { records_.push_back(r); }
+    void record(const AudioRecord& r) const override;
 
 private:
     struct Sim {

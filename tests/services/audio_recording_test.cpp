@@ -308,3 +308,10 @@ TEST_F(RecordingAudioTest, ACompletionMayStartTheNextSound) {
     EXPECT_EQ(plays, 3);
     EXPECT_EQ(audio.recordsOf("play").size(), 3u);
 }
+
+TEST_F(RecordingAudioTest, ALongRunKeepsOnlyTheNewestRecords) {
+    audio.recordLimit = 10;
+    for (int i = 0; i < 25; ++i) audio.setVolume(i / 100.0, 2);
+    EXPECT_LE(audio.records().size(), 10u);
+    EXPECT_DOUBLE_EQ(audio.records().back().volume, 0.24);
+}
