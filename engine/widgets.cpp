@@ -61,11 +61,11 @@ void ScrollView::build() {
         surface_->isVisible = false;
         surface_->isHitTestable = true;
     }
-    insert(surface_);
+    Group::insert(surface_);
 
     content_ = std::make_shared<Group>();
     content_->name = "scrollContent";
-    insert(content_);
+    Group::insert(content_);
 
     bar_ = std::make_shared<RectObject>(3, h);
     bar_->anchorX = 1;
@@ -73,7 +73,7 @@ void ScrollView::build() {
     bar_->x = w - 1;
     bar_->fill = {0, 0, 0, 0.4};
     bar_->isVisible = false;
-    insert(bar_);
+    Group::insert(bar_);
 
     std::weak_ptr<DisplayObject> weak = weak_from_this();
     surface_->addTouchListener([weak](const TouchEvent& e) {

@@ -55,8 +55,10 @@ public:
     explicit ScrollView(ScrollViewOptions options);  // use create()
     ~ScrollView() override;
 
-    // Objects go into the content (their x/y are in content coordinates).
+    // Objects go into the content (their x/y are in content coordinates); insert() on the view
+    // does the same, as game code expects of a scroll view.
     void insertContent(const DisplayObjectPtr& obj);
+    void insert(const DisplayObjectPtr& obj) { insertContent(obj); }
     const GroupPtr& content() const { return content_; }
 
     // The content's offset: 0, 0 at rest, negative when scrolled down or right.

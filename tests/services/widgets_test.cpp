@@ -167,6 +167,15 @@ TEST_F(ScrollViewTest, ScrollToPositionAndEnds) {
     EXPECT_DOUBLE_EQ(view->contentPosition().y, 0);
 }
 
+TEST_F(ScrollViewTest, InsertOnTheViewFillsTheContent) {
+    auto extra = std::make_shared<RectObject>(400, 80);
+    extra->y = 40 + 85 * 6;
+    view->insert(extra);
+    EXPECT_EQ(extra->parent(), view->content().get());
+    view->scrollTo("bottom");
+    EXPECT_DOUBLE_EQ(view->contentPosition().y, 150 - 590);  // the content grew by a row
+}
+
 TEST_F(ScrollViewTest, RemovedWhileGlidingIsHarmless) {
     in().touch(TouchPhase::Began, 284, 200);
     in().touch(TouchPhase::Moved, 284, 170);
