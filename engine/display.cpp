@@ -475,6 +475,7 @@ std::vector<std::weak_ptr<SpriteObject>>& spriteList() {
     static std::vector<std::weak_ptr<SpriteObject>> list;
     return list;
 }
+double g_spriteClock = 0;
 }  // namespace
 
 SpriteObject::SpriteObject(std::shared_ptr<ImageSheet> sheet, std::vector<Sequence> sequences)
@@ -540,7 +541,7 @@ void SpriteObject::play() {
     if (fresh) entry_ = entryFor(lastStep_);
     playing_ = true;
     started_ = true;
-    needSync_ = true;
+    lastMs_ = g_spriteClock;
     if (!registered_) {
         if (auto self = weak_from_this().lock()) {
             spriteList().push_back(std::static_pointer_cast<SpriteObject>(self));
@@ -551,6 +552,11 @@ void SpriteObject::play() {
 }
 
 void SpriteObject::pause() { playing_ = false; }
+
+void SpriteObject::markRemoved() {
+    DisplayObject::markRemoved();
+    playing_ = false;
+}
 
 void SpriteObject::setFrame(int index) {
     const Sequence& s = sequences_[current_];
@@ -576,13 +582,8 @@ void SpriteObject::emit(SpritePhase phase) {
 
 void SpriteObject::advance(double nowMs) {
     if (!playing_ || removed_) return;
-    if (needSync_) {
-        lastMs_ = nowMs;
-        needSync_ = false;
-    } else {
-        elapsedMs_ += (nowMs - lastMs_) * timeScale;
-        lastMs_ = nowMs;
-    }
+    elapsedMs_ += std::max(0.0, nowMs - lastMs_) * timeScale;
+    lastMs_ = nowMs;
     const Sequence& s = sequences_[current_];
     long long step = static_cast<long long>(std::floor(elapsedMs_ / entryMs(s) + 1e-6));
     if (step == lastStep_) return;
@@ -630,7 +631,10 @@ double SpriteObject::height() const {
     return sheet_->texture() ? sheet_->texture()->height() : 0;
 }
 
+void setSpriteClock(double nowMs) { g_spriteClock = nowMs; }
+
 void advanceSprites(double nowMs) {
+    g_spriteClock = nowMs;
     auto& list = spriteList();
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
@@ -655,6 +659,7 @@ void advanceSprites(double nowMs) {
 }
 
 void resetSprites() {
+    g_spriteClock = 0;
     for (auto& wp : spriteList())
         if (auto sp = wp.lock()) sp->registered_ = false;
     spriteList().clear();

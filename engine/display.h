@@ -357,6 +357,9 @@ public:
     void setHeight(double) override {}
     const std::shared_ptr<ImageSheet>& sheet() const { return sheet_; }
 
+protected:
+    void markRemoved() override;  // a removed sprite stops for good
+
 private:
     void emit(SpritePhase phase);
     int entryFor(long long step) const;  // the entry shown this many entry-steps after the start
@@ -366,8 +369,7 @@ private:
     int entry_ = 0;
     bool playing_ = false;
     bool started_ = false;    // the current sequence has begun (false after setSequence or an end)
-    bool needSync_ = true;    // the next advance takes its time as the reference (after play)
-    double lastMs_ = 0;       // time of the last advance
+    double lastMs_ = 0;       // time of the last advance (or of play())
     double elapsedMs_ = 0;    // play time of the current sequence, scaled by timeScale
     long long lastStep_ = 0;
     int loopsDone_ = 0;
@@ -377,6 +379,10 @@ private:
     friend void resetSprites();
 };
 
+// The frame time that play() counts from (the runtime sets it at the start of each frame), so a
+// sprite played during frame n shows its first entry in frame n and has played 1000 ms at the
+// first frame whose time is 1000 ms later.
+void setSpriteClock(double nowMs);
 // Steps every playing sprite (the runtime calls this once a frame, after the transitions).
 // Sprites that are removed or stopped drop out of the list until they play again.
 void advanceSprites(double nowMs);

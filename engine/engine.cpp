@@ -373,6 +373,7 @@ void Engine::step() {
     const double now = nowMs();
     timers_.setNow(now);
     transitions_.setNow(now, frame_);
+    setSpriteClock(now);
     if (frame_ == 1) {
         dispatchSystemEvent("applicationStart");
         dispatchResize();

@@ -120,6 +120,8 @@ public:
     Network& network() { return *network_; }
     Platform& platform() { return *platform_; }
     Files& files() { return *files_; }
+    // Whether the local clock service is there (tests set the date through it).
+    bool hasLocalClock() const { return localClock_ != nullptr; }
     // Tests and tools swap a service for a fake.
     void setAudio(std::unique_ptr<Audio> a);
     void setNetwork(std::unique_ptr<Network> n);
