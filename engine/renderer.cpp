@@ -2,10 +2,11 @@
 //
 // Every object is drawn through one affine transform from its local coordinates to output pixels
 // (the letterbox offset and scale included), so texts can be rasterised at the real scale and drawn
-// 1:1. Axis-aligned quads (any scale, mirrored or turned by a multiple of 90 degrees) go through
-// SDL_RenderCopyExF with their edges snapped to whole pixels; other quads and the shapes go
-// through SDL_RenderGeometry. Textures are uploaded once and kept per Texture; filtered copies are
-// kept per (texture, filter key) in a bounded cache; rasterised texts per object revision and scale.
+// 1:1. Textured quads go through SDL_RenderCopyExF: axis-aligned ones (any scale, mirrored, or
+// turned by a multiple of 90 degrees) with their edges snapped to whole pixels, turned ones with
+// SDL's own rotation; only skewed quads use SDL_RenderGeometry. Shapes are filled as whole-pixel
+// spans. Textures are uploaded once per Texture; filtered copies are kept per (texture, filter
+// key) in a bounded cache; rasterised texts per object revision and scale.
 #include "engine/renderer.h"
 
 #include <SDL.h>
@@ -634,7 +635,13 @@ private:
 
     SDL_Texture* filteredTexture(const Texture& tex, const ImageSheet* sheet, const Filter& f) {
         std::string key = std::to_string(tex.id()) + "/" + std::to_string(tex.revision()) + "/";
-        if (f.isSpatial() && sheet) key += std::to_string(reinterpret_cast<uintptr_t>(sheet));
+        if (f.isSpatial() && sheet) {
+            // Blocks follow the sheet's grid: the key names it.
+            const SheetOptions& so = sheet->options();
+            key += std::to_string(so.frameWidth) + "x" + std::to_string(so.frameHeight) + "+" + std::to_string(so.border) +
+                   "#" + std::to_string(sheet->frameCount()) + "@" + std::to_string(so.sheetContentWidth) + "x" +
+                   std::to_string(so.sheetContentHeight);
+        }
         key += "/" + f.cacheKey();
         if (auto it = filtered_.find(key); it != filtered_.end()) {
             lru_.splice(lru_.begin(), lru_, it->second.lru);

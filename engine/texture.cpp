@@ -19,9 +19,38 @@
 namespace engine {
 namespace {
 
-std::unordered_map<std::string, std::shared_ptr<Texture>>& cache() {
-    static std::unordered_map<std::string, std::shared_ptr<Texture>> c;
+struct CacheEntry {
+    std::shared_ptr<Texture> texture;
+    uint64_t lastUse = 0;
+};
+
+std::unordered_map<std::string, CacheEntry>& cache() {
+    static std::unordered_map<std::string, CacheEntry> c;
     return c;
+}
+
+uint64_t useClock = 0;
+
+// Images nobody shows any more stay cached (a room visited again loads at once) until they
+// take more than this; then the longest unused go first.
+size_t idleBudgetBytes = 96u << 20;
+
+size_t bytesOf(const Texture& t) { return static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4; }
+
+void evictIdle() {
+    auto& c = cache();
+    size_t idle = 0;
+    for (const auto& [k, e] : c)
+        if (e.texture.use_count() == 1) idle += bytesOf(*e.texture);
+    while (idle > idleBudgetBytes) {
+        auto oldest = c.end();
+        for (auto it = c.begin(); it != c.end(); ++it)
+            if (it->second.texture.use_count() == 1 && (oldest == c.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest == c.end()) break;
+        idle -= bytesOf(*oldest->second.texture);
+        c.erase(oldest);
+    }
 }
 
 // Paths reported while no engine runs (the engine keeps its own list otherwise).
@@ -143,13 +172,20 @@ Texture::Texture() : id_(nextTextureId++) {}
 
 std::shared_ptr<Texture> Texture::load(const std::string& path, int placeholderW, int placeholderH) {
     auto& c = cache();
-    if (auto it = c.find(path); it != c.end()) return it->second;
+    if (auto it = c.find(path); it != c.end()) {
+        it->second.lastUse = ++useClock;
+        return it->second.texture;
+    }
 
     int pw = placeholderW > 0 ? placeholderW : 64;
     int ph = placeholderH > 0 ? placeholderH : 64;
     // Placeholders of one missing file differ by size: each size is kept apart.
     std::string missingKey = path + "\n" + std::to_string(pw) + "x" + std::to_string(ph);
-    if (auto it = c.find(missingKey); it != c.end()) return it->second;
+    if (auto it = c.find(missingKey); it != c.end()) {
+        it->second.lastUse = ++useClock;
+        return it->second.texture;
+    }
+    evictIdle();
 
     auto t = std::shared_ptr<Texture>(new Texture());
     t->path_ = path;
@@ -157,7 +193,7 @@ std::shared_ptr<Texture> Texture::load(const std::string& path, int placeholderW
         t->surface_ = s;
         t->w_ = s->w;
         t->h_ = s->h;
-        c[path] = t;
+        c[path] = {t, ++useClock};
         return t;
     }
     // Keep the placeholder within reason whatever size was asked.
@@ -167,7 +203,7 @@ std::shared_ptr<Texture> Texture::load(const std::string& path, int placeholderW
     t->w_ = pw;
     t->h_ = ph;
     t->surface_ = makePlaceholder(path, pw, ph);
-    c[missingKey] = t;
+    c[missingKey] = {t, ++useClock};
     reportMissing(path);
     return t;
 }
@@ -188,6 +224,8 @@ std::shared_ptr<Texture> Texture::fromPixels(const std::string& name, int w, int
     t->surface_ = s;
     return t;
 }
+
+void Texture::setIdleCacheBytes(size_t bytes) { idleBudgetBytes = bytes; }
 
 void Texture::clearCache() {
     cache().clear();

@@ -1,6 +1,7 @@
 // Images loaded once per path and shared by every object that shows them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@ public:
     static std::shared_ptr<Texture> load(const std::string& path, int placeholderW = 0, int placeholderH = 0);
     // Drops every cached image (tests; a new Engine starts with an empty cache).
     static void clearCache();
+    // Images no object holds stay cached (a room visited again shows at once) until together they
+    // take more than this many bytes (96 MB); then the longest unused are dropped.
+    static void setIdleCacheBytes(size_t bytes);
     // An image made in memory from RGBA bytes (R, G, B, A, rows of w * 4 bytes), not cached.
     // name is what path() reports. nullptr when w or h is not positive.
     static std::shared_ptr<Texture> fromPixels(const std::string& name, int w, int h, const uint8_t* rgba);

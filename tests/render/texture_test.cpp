@@ -62,6 +62,25 @@ TEST_F(TextureTest, CachesByPath) {
     EXPECT_NE(a->id(), c->id());
 }
 
+TEST_F(TextureTest, ImagesNobodyHoldsAreDroppedPastTheBudget) {
+    for (const char* n : {"a", "b", "c", "d"}) writePng(dir.path() / (std::string(n) + ".png"), 2, 2, std::vector<uint8_t>(16, 9));
+    auto path = [&](const char* n) { return (dir.path() / (std::string(n) + ".png")).string(); };
+    Texture::setIdleCacheBytes(40);  // two idle 2 x 2 images (16 bytes each)
+    auto held = Texture::load(path("a"));
+    uint64_t bId = Texture::load(path("b"))->id();
+    uint64_t cId = Texture::load(path("c"))->id();
+    Texture::load(path("d"));
+    Texture::load(path("c"));  // c is used again: b is now the longest unused
+    Texture::load(path("a"));
+    // A fifth image pushes the idle ones (b, c, d: 48 bytes) past the budget: b goes.
+    writePng(dir.path() / "e.png", 2, 2, std::vector<uint8_t>(16, 9));
+    Texture::load(path("e"));
+    EXPECT_EQ(Texture::load(path("a")), held) << "a held image is never dropped";
+    EXPECT_EQ(Texture::load(path("c"))->id(), cId);
+    EXPECT_NE(Texture::load(path("b"))->id(), bId) << "b was loaded again";
+    Texture::setIdleCacheBytes(96u << 20);
+}
+
 TEST_F(TextureTest, MissingFileGivesAPlaceholderOfTheAskedSize) {
     auto t = Texture::load("img/no-such-image.png", 30, 20);
     ASSERT_NE(t, nullptr);
