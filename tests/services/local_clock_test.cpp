@@ -16,7 +16,7 @@ class LocalClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // A zone with summer time, so that the normalisation is checked across its changes too.
-        setenv("TZ", "Europe/Rome", 1);
+        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);  // a POSIX rule: no time zone files needed
         tzset();
         clock = makeLocalClock(Options{});
     }
