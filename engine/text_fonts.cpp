@@ -76,12 +76,16 @@ OpenFonts& open() {
     return o;
 }
 
+// SDL_ttf counts its starts: our own start keeps it (and our open fonts) alive whatever other
+// code starts and stops it.
 bool ensureTtf() {
-    if (TTF_WasInit()) return true;
+    static bool started = false;
+    if (started) return true;
     if (TTF_Init() != 0) {
         SDL_Log("Text: cannot start SDL_ttf: %s", TTF_GetError());
         return false;
     }
+    started = true;
     return true;
 }
 

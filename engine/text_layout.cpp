@@ -213,7 +213,7 @@ struct Fonts {
     // Pixel width of the characters shaped with one font, direction and script.
     int measure(int font, bool rtl, Script script, const char32_t* b, const char32_t* e) {
         if (b == e) return 0;
-        TTF_Font* f = font >= 0 ? sized[static_cast<size_t>(font)] : nullptr;
+        TTF_Font* f = (font >= 0 && static_cast<size_t>(font) < sized.size()) ? sized[static_cast<size_t>(font)] : nullptr;
         if (!f) return static_cast<int>(e - b) * std::max(1, pixelSize / 2);
         std::string s = encode(b, e);
         TTF_SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);

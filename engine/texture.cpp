@@ -120,6 +120,8 @@ SDL_Surface* makePlaceholder(const std::string& path, int w, int h) {
     std::string name = path.empty() ? "(no name)" : path;
     size_t slash = name.find_last_of('/');
     if (slash != std::string::npos && slash + 1 < name.size()) name = name.substr(slash + 1);
+    size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) name = name.substr(0, dot);  // "cloud", not "cloud.png"
 
     int inner = w - 2 * frame - 2;
     if (inner < 3) return s;
