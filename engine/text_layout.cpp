@@ -433,8 +433,10 @@ std::vector<Paragraph> paragraphs(const std::string& text) {
     for (char32_t c : decodeUtf8(text)) {
         if (c == '\n') {
             out.emplace_back();
-        } else if (c != '\r') {
-            out.back().cps.push_back(c);
+        } else if (c == '\t') {
+            out.back().cps.push_back(' ');
+        } else if (c >= 0x20 && (c < 0x7F || c >= 0xA0)) {
+            out.back().cps.push_back(c);  // other control characters have no glyph: dropped
         }
     }
     return out;

@@ -60,6 +60,12 @@ TEST(TextMeasure, EachLineBreakStartsALine) {
     EXPECT_NEAR(measureText(opts("AA\nAAAA\nA")).width, widthOf("AAAA"), 0.01);
 }
 
+TEST(TextMeasure, ControlCharactersTakeNoRoom) {
+    EXPECT_EQ(widthOf("a\tb"), widthOf("a b"));
+    EXPECT_EQ(widthOf("a\x01\x1b" "b\x7f"), widthOf("ab"));
+    EXPECT_EQ(measureText(opts("a\rb")).height, lineHeight());
+}
+
 TEST(TextMeasure, ABoxGivesTheSize) {
     TextExtent both = measureText(opts("short", 100, 50));
     EXPECT_EQ(both.width, 100);
