@@ -134,6 +134,7 @@ Engine::Engine(Options options) : options_(std::move(options)), rng_(options_.se
             startupError_ = std::string("cannot start the video system: ") + SDL_GetError();
         } else {
             sdlVideo_ = true;
+            SDL_StopTextInput();  // on until a text field asks for the keyboard (else every key also types)
             renderer_ = Renderer::createWindow("Brindlemoor", options_.deviceWidth, options_.deviceHeight, canvasW_, canvasH_);
             if (!renderer_ && startupCode_ == 0) {
                 startupCode_ = 1;

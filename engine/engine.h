@@ -4,7 +4,8 @@
 // Order of one frame (step()):
 //   1. the clock advances (frame n, time n * 1000/30 ms on the virtual clock); on frame 1 the
 //      system event "applicationStart" and the first resize are sent;
-//   2. input that arrived since the last frame is dispatched (window events, a replay, a test);
+//   2. input that arrived since the last frame is dispatched (window events, a replay, a test),
+//      then the sensors are polled;
 //   3. work posted from other threads runs (audio completions, HTTP answers);
 //   4. due timers fire, in the order they were made;
 //   5. per-frame listeners run, in the order they were added;

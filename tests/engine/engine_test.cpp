@@ -1,10 +1,12 @@
 // The frame loop: the order of one frame, the virtual clock, listeners, random, log, assets.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "engine/renderer.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -207,6 +209,42 @@ TEST(Engine, TheDevelopmentSceneBuildsAndAnimates) {
     EXPECT_NE(ball->x, x0);
     for (const char* name : {"text1", "text2", "text3", "text4", "sprite1", "sprite2", "sprite3"}) EXPECT_TRUE(g.find(name)) << name;
     EXPECT_NE(g.dumpTree().find("Sprite \"sprite1\""), std::string::npos);
+}
+
+TEST(Engine, TheDevelopmentSceneDrawsIntoAHeadlessScreenshot) {
+    harness::Options o;
+    o.scene = "dev_demo";
+    harness::Game g(o);  // drawing off: the screenshot draws anyway
+    g.advance(10);
+    auto dir = harness::makeTempDir();
+    auto png = dir / "demo.png";
+    ASSERT_TRUE(g.screenshot(png.string()));
+    EXPECT_GT(std::filesystem::file_size(png), 100u);
+    auto ball = g.find("ball");
+    ASSERT_TRUE(ball);
+    auto c = harness::Game::centreOf(*ball);
+    engine::Color px = g.eng().renderer().pixel(static_cast<int>(c.x), static_cast<int>(c.y));
+    EXPECT_GT(px.r, 0.7);  // the red ball, where the display list says it is
+    EXPECT_LT(px.g, 0.5);
+    engine::Color corner = g.eng().renderer().pixel(2, 2);
+    EXPECT_LT(corner.r, 0.2);  // the dark background
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Engine, TheProgramRunsHeadlessAndWritesItsScreenshot) {
+    auto dir = harness::makeTempDir();
+    auto png = dir / "shot.png";
+    std::string cmd = std::string(BRINDLEMOOR_BUILD_DIR) + "/brindlemoor --headless --silent --frames 20 --scene dev_demo --data-dir " +
+                      dir.string() + " --screenshot " + png.string() + " > /dev/null 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(std::filesystem::exists(png));
+    cmd = std::string(BRINDLEMOOR_BUILD_DIR) + "/brindlemoor --frames ten > /dev/null 2>&1";
+    status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

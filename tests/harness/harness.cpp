@@ -51,13 +51,22 @@ Game::Game(Options options) : options_(std::move(options)) {
         o.resourceDir = BRINDLEMOOR_BUILD_DIR;
 #endif
     }
-    engine_ = std::make_unique<engine::Engine>(o);
-    if (engine_->startupExitCode() != 0) throw std::runtime_error("the engine did not start: " + engine_->startupError());
-    if (options_.boot) {
-        game::boot(*engine_);
-    } else {
-        game::registerAllScenes(engine_->scenes());
-        if (!options_.scene.empty()) engine_->scenes().gotoScene(options_.scene);
+    try {
+        engine_ = std::make_unique<engine::Engine>(o);
+        if (engine_->startupExitCode() != 0) throw std::runtime_error("the engine did not start: " + engine_->startupError());
+        if (options_.boot) {
+            game::boot(*engine_);
+        } else {
+            game::registerAllScenes(engine_->scenes());
+            if (!options_.scene.empty()) engine_->scenes().gotoScene(options_.scene);
+        }
+    } catch (...) {
+        engine_.reset();
+        if (ownDataDir_) {
+            std::error_code ec;
+            std::filesystem::remove_all(dataDir_, ec);
+        }
+        throw;
     }
 }
 
