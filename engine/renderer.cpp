@@ -224,9 +224,10 @@ private:
             x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
             y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
         }
-        SDL_Rect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
-        box.w = static_cast<int>(std::ceil(x1)) - box.x;
-        box.h = static_cast<int>(std::ceil(y1)) - box.y;
+        // The pixels whose centres lie in the box, as for every other edge.
+        SDL_Rect box{edge(x0), edge(y0), 0, 0};
+        box.w = edge(x1) - box.x;
+        box.h = edge(y1) - box.y;
         SDL_Rect outer{};
         bool hadClip = SDL_RenderIsClipEnabled(renderer_);
         if (hadClip) {

@@ -178,6 +178,30 @@ TEST_F(FrameTest, NestedGroupsMirrorTogether) {
     expectRegion(8, 0, 24, 8, [](int x, int y) { return x >= 13 && x < 15 && y >= 3 && y < 5; }, kRed);
 }
 
+TEST_F(FrameTest, ClippedGroupDrawsOnlyInsideItsBox) {
+    auto g = add(std::make_shared<Group>());
+    g->x = 10;
+    g->y = 5;
+    g->clip = Bounds{0, 0, 8, 6};  // canvas [10, 18) x [5, 11)
+    auto r = rect(-5, -5, 30, 30, kGreen, g.get());
+    r->anchorX = r->anchorY = 0;
+    // A clipped group inside narrows the box further; outside both nothing shows.
+    auto inner = add(std::make_shared<Group>(), g.get());
+    inner->clip = Bounds{4, 2, 20, 20};  // canvas [14, 30) x [7, 25): only [14, 18) x [7, 11) is left
+    auto b = rect(0, 0, 30, 30, kBlue, inner.get());
+    b->anchorX = b->anchorY = 0;
+    auto after = rect(30, 20, 2, 2, kRed);  // drawn after the groups: not clipped
+    draw();
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            Rgb want = kBlack;
+            if (x >= 10 && x < 18 && y >= 5 && y < 11) want = (x >= 14 && y >= 7) ? kBlue : kGreen;
+            if (x >= 29 && x < 31 && y >= 19 && y < 21) want = kRed;
+            EXPECT_EQ(at(x, y), want) << "pixel " << x << "," << y;
+        }
+    (void)after;
+}
+
 TEST_F(FrameTest, ChildrenDrawBackToFrontAndToFrontRaises) {
     auto a = rect(10, 10, 4, 4, kRed);
     auto b = rect(10, 10, 4, 4, kBlue);
