@@ -1,0 +1,188 @@
+// The 21 shipped tables, as the build installs them beside the program: they load cleanly and keep
+// the rules every table shares.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "tests/text/text_test_util.h"
+
+using namespace conversation;
+
+namespace {
+
+class ShippedTables : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset();
+        setTableFolder(texttest::shippedTables());
+        setConsole([this](const std::string& line) { console.push_back(line); });
+    }
+    void TearDown() override { reset(); }
+
+    static std::map<int, const battuta*> byId(const std::vector<battuta>& t) {
+        std::map<int, const battuta*> m;
+        for (const auto& r : t) m.emplace(r.index, &r);
+        return m;
+    }
+
+    std::vector<std::string> console;
+};
+
+std::vector<char32_t> decode(const std::string& s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        char32_t cp = n == 0 ? c : n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k <= n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += n + 1;
+    }
+    return out;
+}
+
+// The placeholders a text may carry, by id; every other text carries none.
+const std::map<int, std::set<std::string>>& placeholderIds() {
+    static const std::map<int, std::set<std::string>> m = {
+        {876, {"{1}", "{2}", "{3}"}}, {1183, {"{1}", "{2}", "{3}"}}, {1447, {"{1}"}},
+        {1458, {"{1}", "{2}", "{3}"}}, {1651, {"{1}"}},                {1656, {"{1}"}},
+    };
+    return m;
+}
+
+}  // namespace
+
+TEST_F(ShippedTables, AllTwentyOneLoadWithoutAProblem) {
+    for (const auto& code : langCodes()) {
+        ParsedTable parsed;
+        ASSERT_TRUE(readTableFile(texttest::shippedTables() + "/" + code + ".txt", parsed)) << code;
+        EXPECT_TRUE(parsed.problems.empty()) << code << " line " << parsed.problems[0].line << ": "
+                                             << parsed.problems[0].message;
+        EXPECT_FALSE(parsed.records.empty()) << code;
+    }
+    for (const auto& code : langCodes()) loadLang(code);
+    EXPECT_TRUE(console.empty()) << console[0];
+}
+
+TEST_F(ShippedTables, EveryTableHoldsEveryInterfaceText) {
+    for (const auto& code : langCodes()) {
+        auto m = byId(table(code));
+        for (int id : texttest::interfaceIds()) {
+            ASSERT_TRUE(m.count(id)) << code << " lacks " << id;
+            EXPECT_FALSE(m.at(id)->text.empty()) << code << " " << id;
+        }
+    }
+}
+
+TEST_F(ShippedTables, IdsAscendInEveryTableAndAreEnglishIds) {
+    // With these two rules, a table that has every English id has them in English order.
+    std::set<int> english;
+    for (const auto& r : table("ENG")) english.insert(r.index);
+    for (const auto& code : langCodes()) {
+        const auto& t = table(code);
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (i > 0) {
+                EXPECT_LT(t[i - 1].index, t[i].index) << code << ": " << t[i].index << " after " << t[i - 1].index;
+            }
+            EXPECT_TRUE(english.count(t[i].index)) << code << " has " << t[i].index << ", which English lacks";
+        }
+        if (t.size() == table("ENG").size()) {
+            for (size_t i = 0; i < t.size(); ++i) EXPECT_EQ(t[i].index, table("ENG")[i].index) << code;
+        }
+    }
+}
+
+TEST_F(ShippedTables, SpeakerKeysAreTheCharactersNamesAndTheSameEverywhere) {
+    const auto& known = texttest::speakerKeys();
+    auto english = byId(table("ENG"));
+    for (const auto& code : langCodes())
+        for (const auto& r : table(code)) {
+            SCOPED_TRACE(code + " " + std::to_string(r.index));
+            EXPECT_TRUE(r.talkerId.empty() || std::find(known.begin(), known.end(), r.talkerId) != known.end())
+                << "unknown speaker key \"" << r.talkerId << "\"";
+            if (english.count(r.index)) {
+                EXPECT_EQ(r.talkerId, english.at(r.index)->talkerId);
+            }
+            EXPECT_EQ(r.talkerId.empty(), r.talkerLabel.empty()) << "label \"" << r.talkerLabel << "\"";
+        }
+}
+
+TEST_F(ShippedTables, LabelsOfTheArabicRussianUkrainianAndChineseTablesAreInTheirScript) {
+    for (const char* code : {"ARA", "RUS", "UKR", "ZHO"})
+        for (const auto& r : table(code))
+            EXPECT_FALSE(std::any_of(r.talkerLabel.begin(), r.talkerLabel.end(),
+                                     [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }))
+                << code << " " << r.index << ": " << r.talkerLabel;
+}
+
+TEST_F(ShippedTables, PlaceholdersOnlyWhereTheGameFillsThem) {
+    for (const auto& code : langCodes())
+        for (const auto& r : table(code)) {
+            SCOPED_TRACE(code + " " + std::to_string(r.index) + ": " + r.text);
+            std::set<std::string> found;
+            std::string rest = r.text;
+            for (const char* p : {"{1}", "{2}", "{3}"})
+                for (size_t pos; (pos = rest.find(p)) != std::string::npos;) {
+                    found.insert(p);
+                    rest.replace(pos, 3, "");
+                }
+            EXPECT_EQ(rest.find_first_of("{}"), std::string::npos);
+            auto it = placeholderIds().find(r.index);
+            EXPECT_EQ(found, it == placeholderIds().end() ? std::set<std::string>{} : it->second);
+        }
+}
+
+TEST_F(ShippedTables, TheInvertedPentagramLinesKeepTheSign) {
+    for (const auto& code : langCodes()) {
+        auto m = byId(table(code));
+        for (int id : {1175, 1192}) EXPECT_NE(m.at(id)->text.find("⛧"), std::string::npos) << code << " " << id;
+    }
+}
+
+TEST_F(ShippedTables, TablesOfOtherScriptsAreWrittenInThem) {
+    struct Range {
+        char32_t lo, hi;
+    };
+    const std::map<std::string, std::vector<Range>> scripts = {
+        {"ARA", {{0x0600, 0x06FF}}},
+        {"GRE", {{0x0370, 0x03FF}, {0x1F00, 0x1FFF}}},
+        {"HIN", {{0x0900, 0x097F}}},
+        {"KOR", {{0xAC00, 0xD7AF}, {0x1100, 0x11FF}, {0x3130, 0x318F}}},
+        {"RUS", {{0x0400, 0x04FF}}},
+        {"UKR", {{0x0400, 0x04FF}}},
+        {"ZHO", {{0x4E00, 0x9FFF}, {0x3400, 0x4DBF}}},
+    };
+    for (const auto& [code, ranges] : scripts) {
+        auto m = byId(table(code));
+        for (int id : texttest::interfaceIds()) {
+            auto cps = decode(m.at(id)->text);
+            bool inScript = std::any_of(cps.begin(), cps.end(), [&](char32_t c) {
+                return std::any_of(ranges.begin(), ranges.end(), [c](Range r) { return c >= r.lo && c <= r.hi; });
+            });
+            EXPECT_TRUE(inScript) << code << " " << id << " is not in its script: " << m.at(id)->text;
+        }
+    }
+}
+
+TEST_F(ShippedTables, TablesInLatinLettersAreTranslatedNotCopied) {
+    auto english = byId(table("ENG"));
+    for (const char* code : {"AZE", "CZE", "DEU", "ESP", "FRA", "HUN", "IND", "IT", "POL", "POR", "TGL", "TUR", "VIE"}) {
+        auto m = byId(table(code));
+        std::vector<int> same;
+        for (int id : texttest::interfaceIds())
+            if (m.at(id)->text == english.at(id)->text) same.push_back(id);
+        // Exclamations, "OK" and a few words that are the same in both languages.
+        EXPECT_LE(same.size(), 8u) << code << " repeats " << same.size() << " English texts";
+    }
+}
+
+TEST_F(ShippedTables, TheChineseTableUsesTraditionalCharacters) {
+    const std::string simplifiedOnly = "这们个来时说会门开关戏书记选项语钟声续没让给现问题对发为东车长风鸟马择确难点图";
+    auto simplified = decode(simplifiedOnly);
+    for (const auto& r : table("ZHO"))
+        for (char32_t c : decode(r.text + r.talkerLabel))
+            EXPECT_EQ(std::count(simplified.begin(), simplified.end(), c), 0)
+                << r.index << ": " << r.text << " has a simplified character";
+}

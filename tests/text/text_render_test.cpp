@@ -1,0 +1,117 @@
+// The shipped tables on screen: every interface text of every language has a glyph for each of its
+// characters in the font the game draws it with, a caption of each table really rasterises, and
+// Arabic runs right to left.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/text_layout.h"
+#include "engine/text_render.h"
+#include "tests/text/text_test_util.h"
+
+using namespace conversation;
+
+namespace {
+
+// The game's font rule: the system font for Vietnamese and Korean, the pixel font for the rest.
+std::string fontFor(const std::string& code) { return code == "VIE" || code == "KOR" ? "system" : "Minecraft"; }
+
+std::string hex(const std::vector<char32_t>& cps) {
+    std::string out;
+    char buf[16];
+    for (char32_t c : cps) {
+        std::snprintf(buf, sizeof buf, " U+%04X", static_cast<unsigned>(c));
+        out += buf;
+    }
+    return out;
+}
+
+class TextOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset();
+        setTableFolder(texttest::shippedTables());
+    }
+    void TearDown() override { reset(); }
+
+    static const battuta& record(const std::string& code, int id) {
+        for (const auto& r : table(code))
+            if (r.index == id) return r;
+        ADD_FAILURE() << code << " lacks " << id;
+        static const battuta none;
+        return none;
+    }
+};
+
+}  // namespace
+
+TEST_F(TextOnScreen, NoGlyphIsMissingInAnyInterfaceTextOfAnyTable) {
+    // The check can fail: a private-use character has no glyph in any font.
+    for (const char* font : {"Minecraft", "system"})
+        ASSERT_EQ(engine::missingGlyphs(font, "ok \U000F0000"), (std::vector<char32_t>{0xF0000})) << font;
+    for (const auto& code : langCodes())
+        for (int id : texttest::interfaceIds()) {
+            const battuta& r = record(code, id);
+            auto missing = engine::missingGlyphs(fontFor(code), r.talkerLabel + r.text);
+            EXPECT_TRUE(missing.empty()) << code << " " << id << " \"" << r.text << "\" lacks" << hex(missing);
+        }
+}
+
+TEST_F(TextOnScreen, ACaptionOfEachTableRasterises) {
+    for (const auto& code : langCodes()) {
+        engine::TextOptions o;
+        o.text = record(code, 20100).text;  // the achievement banner
+        o.font = fontFor(code);
+        o.fontSize = 16;
+        o.width = 300;
+        o.height = 30;
+        o.align = engine::TextAlign::Center;
+        engine::text::Raster raster = engine::text::rasterize(o, 2);
+        ASSERT_NE(raster.surface, nullptr) << code;
+        EXPECT_GT(raster.surface->w, 0) << code;
+        // Something was drawn: some pixel is not transparent.
+        bool ink = false;
+        SDL_LockSurface(raster.surface);
+        for (int y = 0; y < raster.surface->h && !ink; ++y) {
+            auto* row = static_cast<const uint8_t*>(raster.surface->pixels) + y * raster.surface->pitch;
+            for (int x = 0; x < raster.surface->w && !ink; ++x) ink = row[x * 4 + 3] != 0;
+        }
+        SDL_UnlockSurface(raster.surface);
+        SDL_FreeSurface(raster.surface);
+        EXPECT_TRUE(ink) << code;
+    }
+}
+
+TEST_F(TextOnScreen, ArabicRunsRightToLeft) {
+    engine::TextOptions o;
+    o.font = fontFor("ARA");
+    o.fontSize = 20;
+
+    o.text = record("ARA", 237).text;  // a plain Arabic caption
+    engine::text::Layout plain = engine::text::layout(o, 1);
+    ASSERT_EQ(plain.lines.size(), 1u);
+    ASSERT_FALSE(plain.lines[0].runs.empty());
+    for (const auto& run : plain.lines[0].runs) {
+        EXPECT_TRUE(run.rtl) << run.utf8;
+        EXPECT_EQ(run.script, "Arab") << run.utf8;
+    }
+
+    // A chapter title: "chapter 1: the house". Its first word stands at the right, its last at the
+    // left, with the number between them.
+    o.text = record("ARA", 227).text;
+    engine::text::Layout title = engine::text::layout(o, 1);
+    ASSERT_EQ(title.lines.size(), 1u);
+    const engine::text::Run* first = nullptr;
+    const engine::text::Run* last = nullptr;
+    const engine::text::Run* number = nullptr;
+    for (const auto& run : title.lines[0].runs) {
+        if (run.utf8.find("الفصل") != std::string::npos) first = &run;
+        if (run.utf8.find("المنزل") != std::string::npos) last = &run;
+        if (run.utf8.find('1') != std::string::npos) number = &run;
+    }
+    ASSERT_TRUE(first && last && number);
+    ASSERT_NE(first, last);
+    EXPECT_TRUE(first->rtl);
+    EXPECT_TRUE(last->rtl);
+    EXPECT_GT(first->x, number->x);
+    EXPECT_GT(number->x, last->x);
+}
