@@ -614,6 +614,7 @@ Raster rasterize(const TextOptions& options, double scale) {
             if (!src) continue;
             int ox = line.x + run.x;
             int oy = line.y + lay.ascent - TTF_FontAscent(f);
+            bool hard = isPixelFont(run.fontFile);
             const auto* sp = static_cast<const uint8_t*>(src->pixels);
             for (int y = 0; y < src->h; ++y) {
                 int ty = oy + y;
@@ -622,6 +623,7 @@ Raster rasterize(const TextOptions& options, double scale) {
                     int tx = ox + x;
                     if (tx < 0 || tx >= w) continue;
                     unsigned a = sp[y * src->pitch + x * 4 + 3];
+                    if (hard) a = a >= 128 ? 255 : 0;
                     if (!a) continue;
                     uint8_t* p = dp + ty * dst->pitch + tx * 4 + 3;
                     *p = static_cast<uint8_t>(a + (*p * (255 - a) + 127) / 255);

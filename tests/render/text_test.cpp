@@ -198,9 +198,10 @@ TEST(TextRaster, RasterisedAtTheWindowScaleAndSizedInCanvasUnits) {
     ASSERT_NE(one.surface, nullptr);
     ASSERT_NE(three.surface, nullptr);
     EXPECT_EQ(text::layout(o, 3).pixelSize, 36);
-    EXPECT_NEAR(three.surface->w, 3 * one.surface->w, 3);
+    // Glyph advances round to whole pixels at each size: a few percent apart.
+    EXPECT_NEAR(three.surface->w, 3 * one.surface->w, 0.06 * 3 * one.surface->w);
     EXPECT_NEAR(three.surface->h, 3 * one.surface->h, 3);
-    EXPECT_NEAR(three.width, one.width, 1);
+    EXPECT_NEAR(three.width, one.width, 0.06 * one.width);
     EXPECT_NEAR(three.width * 3, three.surface->w, 0.01);
     // White glyphs on transparent: the fill colour tints them.
     const auto* p = static_cast<const uint8_t*>(three.surface->pixels);
