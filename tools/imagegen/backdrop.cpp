@@ -13,8 +13,9 @@
 
 namespace imagegen {
 
-LayerArgs::LayerArgs(std::map<std::string, std::string> kv, const ChapterPalette* pal, gen::Rng* rng, std::string where)
-    : kv_(std::move(kv)), pal_(pal), rng_(rng), where_(std::move(where)) {}
+LayerArgs::LayerArgs(std::map<std::string, std::string> kv, const ChapterPalette* pal, gen::Rng* rng, std::string where,
+                     std::filesystem::path srcDir)
+    : kv_(std::move(kv)), pal_(pal), rng_(rng), where_(std::move(where)), src_(std::move(srcDir)) {}
 
 std::string LayerArgs::str(const std::string& k, const std::string& fallback) const {
     auto it = kv_.find(k);
@@ -130,7 +131,8 @@ const std::map<std::string, LayerKind>& layerKinds() { return layerTable(); }
 
 // ---- Backdrop ------------------------------------------------------------------------------------
 
-Backdrop::Backdrop(Canvas& target, const ChapterPalette& palette, gen::Rng& rng, int frame) : c_(target), pal_(palette), rng_(rng), frame_(frame) {}
+Backdrop::Backdrop(Canvas& target, const ChapterPalette& palette, gen::Rng& rng, int frame, std::filesystem::path srcDir)
+    : c_(target), pal_(palette), rng_(rng), frame_(frame), src_(std::move(srcDir)) {}
 
 void Backdrop::layer(const std::string& kind, const std::string& options, const std::string& where) {
     auto it = layerTable().find(kind);
@@ -158,7 +160,7 @@ void Backdrop::layer(const std::string& kind, const std::string& options, const 
         local = gen::Rng(static_cast<uint64_t>(*v) * 0x9E3779B97F4A7C15ull + gen::hashName(kind));
         kv.erase(s);
     }
-    LayerArgs args(std::move(kv), &pal_, &local, where);
+    LayerArgs args(std::move(kv), &pal_, &local, where, src_);
     it->second.draw(c_, args);
     auto unread = args.unread();
     if (!unread.empty()) {
@@ -212,7 +214,7 @@ IMAGEGEN_GENERATOR(backdropGenerator, "backdrop") {
     Sheet s = ctx.sheet();
     s.each([&](Canvas& f, int n) {
         gen::Rng rng = ctx.rng;  // every frame starts from the same numbers: frames differ only where asked
-        Backdrop b(f, pal, rng, n);
+        Backdrop b(f, pal, rng, n, ctx.srcDir);
         b.run(script, file.string());
     });
     return s.image();

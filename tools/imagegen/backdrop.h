@@ -16,13 +16,14 @@
 // One layer a line: its kind, then key=value options. Numbers may be ranges "a..b" (a seeded random
 // pick), colours "#rrggbb[aa]" or a palette step "ramp:i", ramps a palette name or an inline list
 // "#111,#333,#555". Every layer also takes on=1,3 (draw only on those frames of a sheet) and
-// seed=N. `imagegen --list-layers` prints the kinds with their options.
+// seed=N. `imagegen --list` prints the kinds with their options.
 //
 // From C++ the same layers draw into any canvas:
 //   Backdrop b(canvas, ctx.palette("office"), ctx.rng);
 //   b.layer("window", "x=80 y=40 w=60 h=70 style=square night=1");
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -36,7 +37,8 @@ namespace imagegen {
 
 class LayerArgs {
 public:
-    LayerArgs(std::map<std::string, std::string> kv, const ChapterPalette* pal, gen::Rng* rng, std::string where);
+    LayerArgs(std::map<std::string, std::string> kv, const ChapterPalette* pal, gen::Rng* rng, std::string where,
+              std::filesystem::path srcDir = {});
 
     bool has(const std::string& k) const { return kv_.count(k) != 0; }
     std::string str(const std::string& k, const std::string& fallback = "") const;
@@ -49,6 +51,9 @@ public:
     // "x,y,r" style lists.
     std::vector<double> list(const std::string& k) const;
     const std::string& where() const { return where_; }
+    // The source folder (assets/img), for layers that read files; empty when drawing from code
+    // without one.
+    const std::filesystem::path& sourceDir() const { return src_; }
     gen::Rng& rng() const { return *rng_; }
     // Option names that no layer read: a typo in a script is an error, not a silent default.
     std::vector<std::string> unread() const;
@@ -58,6 +63,7 @@ private:
     const ChapterPalette* pal_;
     gen::Rng* rng_;
     std::string where_;
+    std::filesystem::path src_;
     mutable std::map<std::string, bool> read_;
 };
 
@@ -74,7 +80,7 @@ const std::map<std::string, LayerKind>& layerKinds();
 
 class Backdrop {
 public:
-    Backdrop(Canvas& target, const ChapterPalette& palette, gen::Rng& rng, int frame = 1);
+    Backdrop(Canvas& target, const ChapterPalette& palette, gen::Rng& rng, int frame = 1, std::filesystem::path srcDir = {});
     // One layer, options as a script line writes them.
     void layer(const std::string& kind, const std::string& options, const std::string& where = "code");
     // A whole script (its own "palette" line is ignored here: the palette is given).
@@ -85,6 +91,7 @@ private:
     const ChapterPalette& pal_;
     gen::Rng& rng_;
     int frame_;
+    std::filesystem::path src_;
 };
 
 // The palette named by a script's "palette NAME" line ("" when it has none).

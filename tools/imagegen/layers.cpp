@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <filesystem>
+
 #include "tools/imagegen/art.h"
+#include "tools/imagegen/pixelgrid.h"
 #include "tools/imagegen/backdrop.h"
 #include "tools/imagegen/registry.h"
 #include "tools/imagegen/text_util.h"
@@ -358,7 +361,7 @@ IMAGEGEN_LAYER(layerFence, "fence", "x0 x1 base h ramp style") {
     c.hline(x0, x1, base - 5, r[0]);
 }
 
-IMAGEGEN_LAYER(layerHouse, "house", "x base w h ramp roof material floors windows glass lit door tower frame seed") {
+IMAGEGEN_LAYER(layerHouse, "house", "x base w h ramp roof material floors windows glass lit door tower frame") {
     int cx = a.integer("x", W(c) / 2), base = a.integer("base", H(c) - 10), w = a.integer("w", 200), h = a.integer("h", 100);
     Ramp wall = a.ramp("ramp", "wall"), roof = a.ramp("roof", "roof"), frame = a.ramp("frame", "wood");
     std::string material = a.str("material", "plaster");
@@ -416,6 +419,22 @@ IMAGEGEN_LAYER(layerHouse, "house", "x base w h ramp roof material floors window
         art::door(c, cx - dw / 2, base - dh, dw, dh, frame, art::DoorStyle::Arched, Rgba(200, 160, 60));
         c.rect(cx - dw / 2 - 6, base - 2, dw + 12, 2, wall[0]);
     }
+}
+
+// A pixel grid pasted into the backdrop (a prop drawn by hand): file relative to assets/img, its
+// frame (1 unless given), magnified by scale, with its top-left at x, y (or its feet on base).
+IMAGEGEN_LAYER(layerImage, "image", "file frame x y base scale mirror") {
+    if (a.sourceDir().empty()) throw std::runtime_error(a.where() + ": the image layer needs the source folder");
+    std::string file = a.str("file", "");
+    auto path = a.sourceDir() / file;
+    if (file.empty() || !std::filesystem::exists(path)) throw std::runtime_error(a.where() + ": image file '" + file + "' does not exist");
+    PixelGrid g = PixelGrid::load(path);
+    int n = a.integer("frame", 1);
+    if (n < 1 || n > static_cast<int>(g.frames.size())) throw std::runtime_error(a.where() + ": " + file + " has no frame " + std::to_string(n));
+    Canvas pic = g.frames[static_cast<size_t>(n - 1)].scaled(a.integer("scale", 1));
+    int x = a.integer("x", 0);
+    int y = a.has("base") ? a.integer("base", 0) - pic.height() : a.integer("y", 0);
+    c.blit(pic, x, y, a.integer("mirror", 0) != 0);
 }
 
 }  // namespace imagegen

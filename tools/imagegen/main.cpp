@@ -4,7 +4,7 @@
 //   imagegen --src assets/img --out DIR --only a,b      just these (while drawing)
 //   imagegen --src assets/img --contact DIR             one review sheet per manifest group
 //   imagegen --src assets/img --check                   read the manifest and sources only
-//   imagegen --list                                     the registered generators
+//   imagegen --list                                     the generators and backdrop layers
 #include <SDL.h>
 
 #include <chrono>
@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/imagegen/backdrop.h"
 #include "tools/imagegen/contact.h"
 #include "tools/imagegen/manifest.h"
 #include "tools/imagegen/png.h"
@@ -76,7 +77,10 @@ int main(int argc, char** argv) {
         }
     }
     if (list) {
-        for (auto& n : generatorNames()) std::printf("%s\n", n.c_str());
+        std::printf("generators:\n");
+        for (auto& n : generatorNames()) std::printf("  %s\n", n.c_str());
+        std::printf("backdrop layers (options):\n");
+        for (auto& [name, kind] : layerKinds()) std::printf("  %-10s %s\n", name.c_str(), kind.help.c_str());
         return 0;
     }
     if (src.empty()) return usage("--src is required");
