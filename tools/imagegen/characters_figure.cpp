@@ -236,10 +236,10 @@ Pose makePose(const FramePose& f, const Metrics& m, const Look& L) {
     p.footB = {S * 1.6f, 0};
     p.hipDrop = 1;
     if (ph == "b") p.footF = {-S * 0.9f, 0}, p.footB = {S * 1.3f, 0}, p.handF.x += 1, p.handB.x += 1;
-  } else if (ps == "handsup") {
-    p.handF = {-A * 0.25f, -A * 0.92f};
-    p.handB = {A * 0.15f, -A * 0.95f};
-    p.elbowPrefF = p.elbowPrefB = {-1, 0};
+  } else if (ps == "handsup") {  // hands up beside the head, clear of the face
+    p.handF = {A * 0.3f, -A * 0.88f};
+    p.handB = {A * 0.5f, -A * 0.8f};
+    p.elbowPrefF = p.elbowPrefB = {1, 0.2f};
     p.eyes = "wide";
   } else if (ps == "cry") {
     p.handFAt = "eyes";
@@ -392,9 +392,9 @@ Pose makePose(const FramePose& f, const Metrics& m, const Look& L) {
     p.handF = {-A * 0.4f, A * 0.6f};
     p.handB = {A * 0.3f, A * 0.7f};
   } else if (ps == "stuck") {
-    p.handF = {-A * 0.35f, -A * 0.85f};
-    p.handB = {A * 0.35f, -A * 0.85f};
-    p.elbowPrefF = p.elbowPrefB = {0, 1};
+    p.handF = {A * 0.3f, -A * 0.85f};
+    p.handB = {A * 0.5f, -A * 0.75f};
+    p.elbowPrefF = p.elbowPrefB = {1, 0.2f};
     p.footF = {-S * 0.8f, 0};
     p.footB = {S * 0.8f, 0};
     p.eyes = "wide";
