@@ -135,10 +135,12 @@ std::string fontScript(const std::string& file) {
     return file == deva ? "Deva" : "";
 }
 
-bool isPixelFont(const std::string& file) {
+int pixelGrid(const std::string& file) {
     auto slash = file.find_last_of('/');
     std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
-    return base.rfind("brindle-", 0) == 0 || base.rfind("unifont", 0) == 0;
+    if (base.rfind("brindle-", 0) == 0) return 10;  // an em of 10 design pixels
+    if (base.rfind("unifont", 0) == 0) return 16;
+    return 0;
 }
 
 bool fontProvides(const std::string& file, char32_t cp) {

@@ -24,9 +24,10 @@ TTF_Font* fontAt(const std::string& file, int pixelSize);
 // general font. A script's own font goes first for words of that script and last for the others.
 std::string fontScript(const std::string& file);
 
-// Whether the font is drawn on a pixel grid (our own fonts, Unifont): its glyphs get hard edges,
-// every pixel in or out, when scaled to a size between its grid steps.
-bool isPixelFont(const std::string& file);
+// The em of a font drawn on a pixel grid, in design pixels (our own fonts 10, Unifont 16), or 0
+// for a smooth font. At sizes of at least one screen pixel a design pixel its glyphs are drawn
+// with hard edges, every pixel in or out, even between the exact multiples.
+int pixelGrid(const std::string& file);
 
 // Whether the file has a glyph for the code point.
 bool fontProvides(const std::string& file, char32_t cp);

@@ -614,7 +614,8 @@ Raster rasterize(const TextOptions& options, double scale) {
             if (!src) continue;
             int ox = line.x + run.x;
             int oy = line.y + lay.ascent - TTF_FontAscent(f);
-            bool hard = isPixelFont(run.fontFile);
+            int grid = pixelGrid(run.fontFile);
+            bool hard = grid > 0 && lay.pixelSize >= grid;  // smaller, a hard edge could lose a stroke
             const auto* sp = static_cast<const uint8_t*>(src->pixels);
             for (int y = 0; y < src->h; ++y) {
                 int ty = oy + y;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "engine/filter.h"
 #include "engine/text_layout.h"
@@ -211,6 +212,25 @@ TEST(TextRaster, RasterisedAtTheWindowScaleAndSizedInCanvasUnits) {
     }
     SDL_FreeSurface(one.surface);
     SDL_FreeSurface(three.surface);
+}
+
+TEST(TextRaster, PixelFontsHaveHardEdgesBetweenTheirExactSizes) {
+    auto alphas = [](const TextOptions& o, double scale) {
+        std::set<int> seen;
+        text::Raster r = text::rasterize(o, scale);
+        if (!r.surface) return seen;
+        const auto* p = static_cast<const uint8_t*>(r.surface->pixels);
+        for (int y = 0; y < r.surface->h; ++y)
+            for (int x = 0; x < r.surface->w; ++x) seen.insert(p[y * r.surface->pitch + x * 4 + 3]);
+        SDL_FreeSurface(r.surface);
+        return seen;
+    };
+    auto pixel = alphas(opts("Hello, HI", 0, 0, TextAlign::Left, 16), 1.37);
+    ASSERT_FALSE(pixel.empty());
+    for (int a : pixel) EXPECT_TRUE(a == 0 || a == 255) << "alpha " << a;
+    // The Devanagari font is smooth: its edges are blended.
+    auto deva = alphas(opts("नमस्ते", 0, 0, TextAlign::Left, 16), 1.37);
+    EXPECT_TRUE(std::any_of(deva.begin(), deva.end(), [](int a) { return a > 0 && a < 255; }));
 }
 
 TEST(TextRaster, NothingToDrawGivesNoSurface) {
