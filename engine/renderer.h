@@ -25,14 +25,17 @@ public:
     virtual void draw(const Group& stage, Color background) = 0;
     // Shows the drawn frame (the window); nothing headless.
     virtual void present() = 0;
-    // Writes the last drawn frame as a PNG at canvas size. False on failure.
+    // Writes the last drawn frame as a PNG at canvas size. False on failure. In a window, call it
+    // between draw() and present() (the window's pixels are sampled back to canvas size).
     virtual bool savePng(const std::string& path) = 0;
-    // Reads one pixel of the last drawn frame at canvas coordinates (tests).
+    // Reads one pixel of the last drawn frame at canvas coordinates (tests); outside the canvas,
+    // a transparent black.
     virtual Color pixel(int x, int y) = 0;
 
     // Window pixels per canvas unit (1 headless): texts are rasterised at this scale.
     virtual double pixelScale() const = 0;
-    // Converts window pixel coordinates to canvas units (letterbox offset and scale).
+    // Converts window coordinates (as SDL's mouse events give them: no logical size is set) to
+    // canvas units, through the letterbox offset and scale.
     virtual Point windowToCanvas(double px, double py) const = 0;
     // The window changed size: recompute the letterbox.
     virtual void onResize() = 0;
