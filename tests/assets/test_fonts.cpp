@@ -304,6 +304,18 @@ TEST_P(EachFont, CombiningMarksTakeNoRoom) {
     EXPECT_EQ(marked.w, plain.w);
 }
 
+TEST_P(EachFont, PictographsBeyondTheBmpAreThere) {
+    Font f = open(GetParam(), kEm);
+    ASSERT_TRUE(f);
+    for (char32_t cp : {U'\U0001F47B', U'\U0001F480', U'\U0001F987'}) {
+        EXPECT_TRUE(TTF_GlyphIsProvided32(f.get(), cp)) << hex(cp);
+        int minx, maxx, miny, maxy, advance = 0;
+        ASSERT_EQ(TTF_GlyphMetrics32(f.get(), cp, &minx, &maxx, &miny, &maxy, &advance), 0);
+        EXPECT_EQ(advance, 10) << hex(cp);
+    }
+    EXPECT_FALSE(TTF_GlyphIsProvided32(f.get(), U'\U0001F600')) << "a pictograph we never drew";
+}
+
 INSTANTIATE_TEST_SUITE_P(Fonts, EachFont, ::testing::ValuesIn(kFonts),
                          [](const ::testing::TestParamInfo<FontCase>& i) { return std::string(i.param.name); });
 

@@ -327,6 +327,14 @@ TEST_P(FontFileTest, OutlinesArePixelPolygons) {
         EXPECT_EQ(gl.yMax, y1) << "glyph " << g;
     }
     EXPECT_GT(withInk, 300);
+    // The BMP through format 4 (Unicode and Windows platforms), everything through format 12.
+    std::map<std::pair<unsigned, unsigned>, unsigned> formats;
+    const size_t cmap = f.at("cmap");
+    for (unsigned i = 0, n = f.u16(cmap + 2); i < n; ++i)
+        formats[{f.u16(cmap + 4 + 8 * i), f.u16(cmap + 6 + 8 * i)}] = f.u16(cmap + f.u32(cmap + 8 + 8 * i));
+    const std::map<std::pair<unsigned, unsigned>, unsigned> expected = {
+        {{0, 3}, 4}, {{0, 4}, 12}, {{3, 1}, 4}, {{3, 10}, 12}};
+    EXPECT_EQ(formats, expected);
     EXPECT_EQ(f.glyphOf(U'\uE000'), 0u) << "a private-use code point is mapped";
     EXPECT_NE(f.glyphOf(U'A'), 0u);
 }
