@@ -2,6 +2,8 @@
 // main menu's background, blood drip and the peeking old man.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "tools/imagegen/art.h"
 #include "tools/imagegen/backdrop.h"
@@ -118,55 +120,73 @@ IMAGEGEN_GENERATOR(drawRipple, "ripple") {
     return c;
 }
 
-// Ice giving way: frame 1 whole, then cracks spreading from the centre, then the hole.
+// Ice giving way: frame 1 whole, then cracks running out from the centre, then the hole.
+// The game shows the sheet at a quarter of its size, so every line is drawn thick.
 IMAGEGEN_GENERATOR(drawCrashingIce, "crashingIce") {
     Sheet s = ctx.sheet();
     int w = s.frameWidth(), h = s.frameHeight();
-    Ramp ice = Ramp::of({"#3a5a7a", "#5a82a4", "#8ab0cc", "#bcd6e8", "#e8f4fc"});
-    // Crack lines: random walks from the centre, grown further on each frame.
+    Ramp ice = Ramp::of({"#2a4a6a", "#4a7296", "#78a2c4", "#a8cae2", "#dcefff"});
     struct Crack {
         std::vector<std::pair<int, int>> pts;
+        int depth;
     };
     std::vector<Crack> cracks;
-    for (int i = 0; i < 14; ++i) {
-        Crack k;
-        double a = i * 2 * M_PI / 14 + ctx.rng.uniform(-0.2, 0.2);
-        double x = w / 2.0, y = h / 2.0;
-        for (int step = 0; step < 60; ++step) {
+    std::function<void(double, double, double, double, int)> grow = [&](double x, double y, double a, double len, int depth) {
+        Crack k{{}, depth};
+        for (double d = 0; d < len; d += 12) {
             k.pts.push_back({static_cast<int>(x), static_cast<int>(y)});
-            a += ctx.rng.uniform(-0.35, 0.35);
-            x += std::cos(a) * 4;
-            y += std::sin(a) * 4;
+            a += ctx.rng.uniform(-0.18, 0.18);
+            x += std::cos(a) * 12;
+            y += std::sin(a) * 12;
+            if (depth < 2 && ctx.rng.chance(0.08)) grow(x, y, a + ctx.rng.uniform(-0.9, 0.9), len * 0.45, depth + 1);
         }
         cracks.push_back(k);
+    };
+    for (int i = 0; i < 9; ++i) grow(w / 2.0, h / 2.0, i * 2 * M_PI / 9 + ctx.rng.uniform(-0.25, 0.25), ctx.rng.uniform(170, 240), 0);
+    // The hole's jagged rim.
+    std::vector<Point> rim;
+    for (int i = 0; i < 22; ++i) {
+        double a = i * 2 * M_PI / 22, r = (i % 2 ? 0.2 : 0.27) * w + ctx.rng.uniform(-10, 10);
+        rim.push_back({static_cast<int>(w / 2.0 + std::cos(a) * r), static_cast<int>(h / 2.0 + std::sin(a) * r * 0.95)});
     }
     s.each([&](Canvas& f, int n) {
-        // The ice disc.
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 double d = std::hypot((x + 0.5 - w / 2.0) / (w / 2.0), (y + 0.5 - h / 2.0) / (h / 2.0));
                 if (d > 1) continue;
-                double t = 0.85 - d * 0.35 + (gen::hashNoise(x / 16, y / 16, 3) - 0.5) * 0.25;
+                // Pale, with soft streaks of frozen bubbles.
+                double streak = std::sin((x + y * 0.6) / 37.0) * 0.06;
+                double t = 0.8 - d * 0.35 + streak + (gen::hashNoise(x / 20, y / 20, 3) - 0.5) * 0.12;
                 f.set(x, y, ice.dithered(std::clamp(t, 0.0, 1.0), x, y));
             }
-        int reach = n == 1 ? 0 : n == 2 ? 20 : n == 3 ? 40 : 60;
-        for (auto& k : cracks)
-            for (int i = 0; i + 1 < std::min<int>(reach, static_cast<int>(k.pts.size())); ++i) {
-                // The game shows this sheet at a quarter of its size: cracks must be thick.
-                f.line(k.pts[i].first, k.pts[i].second, k.pts[i + 1].first, k.pts[i + 1].second, ice[0], n == 4 ? 12 : 8);
-                f.line(k.pts[i].first + 8, k.pts[i].second + 4, k.pts[i + 1].first + 8, k.pts[i + 1].second + 4, ice.last(), 4);
-            }
-        if (n == 4) {
-            // The hole: black water with drifting shards.
-            f.ellipse(w / 2.0, h / 2.0, w * 0.28, h * 0.26, Rgba::parse("#050a14"));
-            for (int i = 0; i < 10; ++i) {
-                double a = i * 0.63, rr = w * 0.2;
-                int sx = static_cast<int>(w / 2.0 + std::cos(a) * rr), sy = static_cast<int>(h / 2.0 + std::sin(a) * rr * 0.9);
-                f.triangle({sx, sy}, {sx + 44, sy + 12}, {sx + 12, sy + 48}, ice[3]);
+        double reach = n == 1 ? 0 : n == 2 ? 0.35 : n == 3 ? 0.7 : 1.0;
+        for (auto& k : cracks) {
+            int upto = static_cast<int>(k.pts.size() * reach);
+            if (k.depth > 0 && n < 3) upto = 0;
+            int thick = k.depth == 0 ? 10 : 6;
+            for (int i = 0; i + 1 < upto; ++i) {
+                f.line(k.pts[i].first + 4, k.pts[i].second + 4, k.pts[i + 1].first + 4, k.pts[i + 1].second + 4, ice.last(), thick / 2);
+                f.line(k.pts[i].first, k.pts[i].second, k.pts[i + 1].first, k.pts[i + 1].second, ice[0], thick);
             }
         }
-        // Make the disc's edge crisp.
-        f.outline(ice[0].withAlpha(200));
+        if (n == 4) {
+            f.polygon(rim, ice.last());
+            std::vector<Point> inner;
+            for (auto p : rim) inner.push_back({w / 2 + (p.x - w / 2) * 9 / 10, h / 2 + (p.y - h / 2) * 9 / 10});
+            f.polygon(inner, Rgba::parse("#040a16"));
+            // Black water with a cold sheen and a few floating shards.
+            f.ellipse(w / 2.0 - 30, h / 2.0 - 40, 60, 10, Rgba(120, 170, 220, 60));
+            for (int i = 0; i < 5; ++i) {
+                int sx = w / 2 + ctx.rng.range(-90, 60), sy = h / 2 + ctx.rng.range(-70, 60);
+                f.polygon({{sx, sy}, {sx + 40, sy + 8}, {sx + 30, sy + 26}, {sx + 4, sy + 20}}, ice[3]);
+                f.line(sx, sy, sx + 40, sy + 8, ice.last(), 3);
+            }
+        }
+        // Cracks stop at the edge of the ice.
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (std::hypot((x + 0.5 - w / 2.0) / (w / 2.0), (y + 0.5 - h / 2.0) / (h / 2.0)) > 1) f.set(x, y, kClear);
+        f.outline(ice[0]);
     });
     return s.image();
 }

@@ -109,40 +109,68 @@ IMAGEGEN_GENERATOR(drawBotola2, "botola2") {
     return s.image();
 }
 
-// Cupid's fountain: frame 1 clean water; 2-4 the basin red with something floating in it.
+// Cupid's fountain: frame 1 clean water; 2-4 the water red, something bobbing in it.
 IMAGEGEN_GENERATOR(drawFontanaCupido, "fontanaCupido") {
     Sheet s = ctx.sheet();
+    Ramp marble = Ramp::of({"#2a2830", "#4a4652", "#6e6a78", "#9894a2", "#c4c0cc", "#e4e0ea"});
+    auto lit = [&](Canvas& f, double cx, double cy, double rx, double ry) {
+        for (int y = static_cast<int>(cy - ry); y <= static_cast<int>(cy + ry); ++y)
+            for (int x = static_cast<int>(cx - rx); x <= static_cast<int>(cx + rx); ++x) {
+                double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+                if (dx * dx + dy * dy > 1) continue;
+                f.set(x, y, marble.dithered(std::clamp(0.75 - dx * 0.35 - dy * 0.3, 0.0, 1.0), x, y));
+            }
+    };
     s.each([&](Canvas& f, int n) {
-        int cx = 100;
-        // Basin and pedestal.
-        f.ellipse(cx, 150, 80, 16, kStoneR[1]);
-        cylinder(f, cx - 80, 150, 160, 26, kStoneR);
-        f.ellipse(cx, 176, 80, 12, kStoneR[1]);
-        Rgba water = n == 1 ? Rgba::parse("#3a6ab0") : Rgba::parse("#8a0c18");
-        f.ellipse(cx, 150, 74, 12, water);
-        for (int i = 0; i < 5; ++i) f.hline(cx - 50 + i * 22 + (n * 5) % 10, cx - 40 + i * 22 + (n * 5) % 10, 148 + (i % 3) * 3, water.shade(1.5));
-        cylinder(f, cx - 10, 80, 20, 70, kStoneR);
-        f.ellipse(cx, 80, 26, 6, kStoneR[3]);
-        // The cupid: a chubby figure with wings and a bow.
-        f.circle(cx, 52, 10, kStoneR[3]);
-        f.ellipse(cx, 70, 11, 13, kStoneR[3]);
-        f.ellipse(cx - 16, 60, 9, 5, kStoneR[4]);
-        f.ellipse(cx + 16, 60, 9, 5, kStoneR[4]);
-        f.line(cx + 10, 60, cx + 22, 44, kStoneR[2], 2);
-        f.line(cx + 22, 44, cx + 24, 74, kStoneR[4]);
-        // The spout.
-        Rgba jet = n == 1 ? Rgba(160, 200, 255, 200) : Rgba(200, 30, 40, 220);
-        for (int k = 0; k < 40; ++k) {
-            int x = cx + 6 + k, y = 72 + static_cast<int>(k * k * 0.045);
-            f.set(x, y, jet);
-            f.set(x, y + 1, jet);
+        const int cx = 100;
+        bool bloody = n > 1;
+        Rgba water = bloody ? Rgba::parse("#8a0c18") : Rgba::parse("#3a6ab0");
+        Rgba foam = bloody ? Rgba::parse("#d03040") : Rgba::parse("#a8d0f0");
+        // The lower basin.
+        cylinder(f, cx - 84, 158, 168, 30, marble);
+        f.ellipse(cx, 188, 84, 8, marble[1]);
+        f.ellipse(cx, 158, 84, 12, marble[4]);
+        f.ellipse(cx, 158, 78, 9, water);
+        for (int i = 0; i < 6; ++i) f.hline(cx - 60 + i * 22 + (n * 4) % 9, cx - 52 + i * 22 + (n * 4) % 9, 155 + (i % 3) * 3, foam);
+        // The column and the upper bowl.
+        cylinder(f, cx - 9, 104, 18, 56, marble);
+        f.ellipse(cx, 104, 34, 8, marble[2]);
+        f.ellipse(cx, 100, 34, 7, marble[4]);
+        f.ellipse(cx, 100, 29, 5, water);
+        // Water falling from the bowl's lip into the basin.
+        for (int side : {-1, 1})
+            for (int y = 104; y < 156; ++y) {
+                int x = cx + side * (32 + (y - 104) / 6);
+                f.set(x, y, foam.withAlpha(200));
+                if (y % 3) f.set(x + side, y, water.withAlpha(200));
+            }
+        // The cupid on the bowl: chubby body, wings, curls, a bow drawn back.
+        lit(f, cx, 78, 11, 15);                    // body
+        lit(f, cx - 5, 94, 4, 6);                  // legs
+        lit(f, cx + 5, 94, 4, 6);
+        lit(f, cx, 54, 11, 11);                    // head
+        for (int k = 0; k < 5; ++k) f.circle(cx - 8 + k * 4, 45, 3, marble[3]);  // curls
+        for (int side : {-1, 1}) {
+            f.polygon({{cx + side * 8, 70}, {cx + side * 30, 56}, {cx + side * 34, 66}, {cx + side * 26, 80}, {cx + side * 10, 82}}, marble[side < 0 ? 4 : 2]);
+            for (int k = 0; k < 3; ++k) f.line(cx + side * 12, 74, cx + side * (26 + k * 3), 60 + k * 6, marble[1]);
         }
-        if (n >= 2) {
-            // Something floats, bobbing: a hand and a shoe.
-            int bob = (n - 2);
-            f.ellipse(cx - 30, 149 + bob, 9, 3, Rgba::parse("#d8b8a0"));
-            f.rect(cx - 38, 146 + bob, 3, 4, Rgba::parse("#d8b8a0"));
-            f.ellipse(cx + 30, 150 - bob, 8, 3, Rgba::parse("#2a1a10"));
+        f.set(cx - 4, 54, marble[0]);
+        f.set(cx + 4, 54, marble[0]);
+        f.hline(cx - 2, cx + 2, 59, marble[1]);
+        // The bow and its arrow.
+        for (int y = 58; y < 90; ++y) f.set(cx + 24 + static_cast<int>(std::sin((y - 58) * M_PI / 32) * 6), y, Rgba::parse("#8a6420"));
+        f.line(cx + 24, 58, cx + 24, 89, Rgba::parse("#d8d0c0"));
+        f.line(cx + 8, 74, cx + 36, 74, Rgba::parse("#8a6420"));
+        f.triangle({cx + 36, 71}, {cx + 41, 74}, {cx + 36, 77}, Rgba::parse("#c8a040"));
+        if (bloody) {
+            // Red runs from the cupid's eyes, and something bobs in the basin.
+            f.vline(cx - 4, 55, 62, Rgba::parse("#a01020"));
+            f.vline(cx + 4, 55, 64, Rgba::parse("#a01020"));
+            int bob = (n % 2) * 2;
+            f.ellipse(cx - 36, 157 + bob, 11, 3, Rgba::parse("#d8b8a0"));
+            for (int k = 0; k < 4; ++k) f.rect(cx - 46 + k * 3, 152 + bob - (k == 0 ? 0 : 2), 2, 5, Rgba::parse("#d8b8a0"));
+            f.ellipse(cx + 34, 158 - bob, 9, 3, Rgba::parse("#2a1a10"));
+            f.rect(cx + 27, 154 - bob, 5, 4, Rgba::parse("#2a1a10"));
         }
         f.outline(kOutline);
     });

@@ -228,21 +228,27 @@ IMAGEGEN_GENERATOR(drawArrow, "arrow") {
 IMAGEGEN_GENERATOR(drawTitle, "title") {
     Canvas c = ctx.canvas();
     const std::string word = ctx.opt("text", "BRINDLEMOOR");
-    const int k = 12;
+    const int k = 11;
     int tw = textWidth(word, k);
     int x0 = (c.width() - tw) / 2, y0 = 4;
     Canvas letters(c.width(), c.height());
     drawText(letters, word, x0, y0, kWhite, k);
     // Drips from some of the letters' lower edges.
     for (int x = x0; x < x0 + tw; x += k) {
-        if (!ctx.rng.chance(0.35)) continue;
+        if (!ctx.rng.chance(0.5)) continue;
         int bottom = y0 + 7 * k - 1;
-        if (letters.get(x + k / 2, bottom).a == 0) continue;
-        int len = ctx.rng.range(4, c.height() - bottom - 4);
-        int dx = x + ctx.rng.range(2, k - 4);
+        int dx = x + ctx.rng.range(2, k - 5);
+        if (letters.get(dx, bottom).a == 0 || letters.get(dx + 2, bottom).a == 0) continue;
+        int len = ctx.rng.range(4, c.height() - bottom - 5);
         letters.rect(dx, bottom, 3, len, kWhite);
         letters.circle(dx + 1.5, bottom + len, 2.5, kWhite);
     }
+    // Worn edges: bites out of the letters' outer pixels.
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (letters.get(x, y).a && (!letters.get(x, y - 1).a || !letters.get(x - 1, y).a || !letters.get(x + 1, y).a) &&
+                gen::hashNoise(x / 2, y / 2, 5) < 0.18)
+                letters.set(x, y, kClear);
     // Shade: light along the top-left, grey toward the bottom right, a dark outline.
     for (int y = 0; y < c.height(); ++y)
         for (int x = 0; x < c.width(); ++x) {
