@@ -115,3 +115,54 @@ TEST_F(TextOnScreen, ArabicRunsRightToLeft) {
     EXPECT_GT(first->x, number->x);
     EXPECT_GT(number->x, last->x);
 }
+
+TEST_F(TextOnScreen, CaptionsFitTheBoxesTheyAreShownIn) {
+    struct Box {
+        std::vector<int> ids;
+        double size, width, height;  // height 0: one line, never wrapped
+    };
+    std::vector<int> titles, descriptions;
+    for (int n = 0; n < 24; ++n) {
+        titles.push_back(20002 + 2 * n);
+        descriptions.push_back(20003 + 2 * n);
+    }
+    const std::vector<Box> boxes = {
+        {{230, 231, 725, 1366, 20101, 237}, 16, 200, 0},  // main menu buttons
+        {{233, 234, 779, 780, 306, 1449}, 16, 180, 0},    // panel and popup buttons
+        {{1449}, 16, 100, 0},                             // the reception's name box
+        {{238, 239, 240}, 14, 200, 0},                    // option chooser labels
+        {{1701, 1702}, 14, 300, 0},                       // difficulty choices
+        {{235, 236}, 10, 250, 0},                         // back and exit toasts
+        {{266}, 12, 300, 0},                              // selectable row band
+        {{20100}, 16, 300, 0},                            // achievement banner
+        {{20503, 20504}, 16, 400, 0},                     // supporters links
+        {{227, 267, 374, 576, 809, 1135}, 20, 480, 0},    // chapter title band, narrowest canvas
+        {{1700}, 16, 400, 0},                             // difficulty question title
+        {titles, 13, 300, 0},                             // achievement card title
+        {descriptions, 12, 300, 40},                      // achievement card description
+        {{20102}, 10, 250, 65},                           // chapter toast
+        {{20502}, 14, 400, 50},                           // supporters panel body
+        {{232}, 14, 420, 50},                             // new-game confirmation
+        {{726}, 14, 420, 60},                             // chapter selection message
+    };
+    for (const auto& code : langCodes())
+        for (const auto& box : boxes)
+            for (int id : box.ids) {
+                engine::TextOptions o;
+                o.text = record(code, id).text;
+                o.font = fontFor(code);
+                o.fontSize = box.size;
+                o.width = box.height > 0 ? box.width : 0;
+                engine::text::Layout l = engine::text::layout(o, 1);
+                ASSERT_FALSE(l.lines.empty()) << code << " " << id;
+                if (box.height > 0) {
+                    int needed = static_cast<int>(l.lines.size()) * l.lineHeight;
+                    EXPECT_LE(needed, box.height) << code << " " << id << " takes " << l.lines.size() << " lines in "
+                                                  << box.width << " x " << box.height << ": " << o.text;
+                } else {
+                    EXPECT_EQ(l.lines.size(), 1u) << code << " " << id;
+                    EXPECT_LE(l.lines[0].width, box.width) << code << " " << id << " at size " << box.size << ": "
+                                                           << o.text;
+                }
+            }
+}
