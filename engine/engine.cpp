@@ -293,6 +293,18 @@ Point Engine::windowToCanvas(double x, double y, bool normalised) const {
 }
 
 void Engine::dispatchWindowEvents() {
+    // Keeps the last point of every touch in progress, so that losing the window can end it.
+    auto track = [this](TouchPhase phase, Point p, int id) {
+        auto it = std::find_if(touchesDown_.begin(), touchesDown_.end(), [id](const auto& t) { return t.first == id; });
+        if (phase == TouchPhase::Began) {
+            if (it == touchesDown_.end()) touchesDown_.emplace_back(id, p);
+            else it->second = p;
+        } else if (it != touchesDown_.end()) {
+            if (phase == TouchPhase::Moved) it->second = p;
+            else touchesDown_.erase(it);
+        }
+        queueTouch(phase, p.x, p.y, id);
+    };
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
@@ -300,25 +312,16 @@ void Engine::dispatchWindowEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
                 mouseDown_ = true;
-                {
-                    Point p = windowToCanvas(ev.button.x, ev.button.y, false);
-                    queueTouch(TouchPhase::Began, p.x, p.y, 0);
-                }
+                track(TouchPhase::Began, windowToCanvas(ev.button.x, ev.button.y, false), 0);
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-                {
-                    Point p = windowToCanvas(ev.motion.x, ev.motion.y, false);
-                    queueTouch(TouchPhase::Moved, p.x, p.y, 0);
-                }
+                track(TouchPhase::Moved, windowToCanvas(ev.motion.x, ev.motion.y, false), 0);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
                 mouseDown_ = false;
-                {
-                    Point p = windowToCanvas(ev.button.x, ev.button.y, false);
-                    queueTouch(TouchPhase::Ended, p.x, p.y, 0);
-                }
+                track(TouchPhase::Ended, windowToCanvas(ev.button.x, ev.button.y, false), 0);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -341,20 +344,38 @@ void Engine::dispatchWindowEvents() {
                 TouchPhase phase = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
                                    : ev.type == SDL_FINGERUP ? TouchPhase::Ended
                                                              : TouchPhase::Moved;
-                queueTouch(phase, p.x, p.y, id);
+                track(phase, p, id);
                 break;
             }
-            case SDL_KEYDOWN:
+            case SDL_KEYDOWN: {
                 if (ev.key.repeat) break;
-                queueKey(keyNameForSdlKey(ev.key.keysym.sym), KeyEvent::Phase::Down);
+                std::string name = keyNameForSdlKey(ev.key.keysym.sym);
+                if (std::find(keysDown_.begin(), keysDown_.end(), name) == keysDown_.end()) keysDown_.push_back(name);
+                queueKey(name, KeyEvent::Phase::Down);
                 break;
-            case SDL_KEYUP: queueKey(keyNameForSdlKey(ev.key.keysym.sym), KeyEvent::Phase::Up); break;
+            }
+            case SDL_KEYUP: {
+                std::string name = keyNameForSdlKey(ev.key.keysym.sym);
+                std::erase(keysDown_, name);
+                queueKey(name, KeyEvent::Phase::Up);
+                break;
+            }
             case SDL_TEXTINPUT: queueText(ev.text.text); break;
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         if (renderer_) renderer_->onResize();
                         dispatchResize();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // Releases that happen elsewhere never reach us: end what is held, so a
+                        // walk does not go on by itself and no drag stays stuck.
+                        for (const auto& name : keysDown_) queueKey(name, KeyEvent::Phase::Up);
+                        keysDown_.clear();
+                        for (const auto& [id, p] : touchesDown_) queueTouch(TouchPhase::Cancelled, p.x, p.y, id);
+                        touchesDown_.clear();
+                        fingers_.clear();
+                        mouseDown_ = false;
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED: dispatchSystemEvent("applicationSuspend"); break;
                     case SDL_WINDOWEVENT_RESTORED: dispatchSystemEvent("applicationResume"); break;

@@ -217,6 +217,8 @@ private:
     bool sdlVideo_ = false;
     bool mouseDown_ = false;
     std::vector<std::pair<int64_t, int>> fingers_;  // SDL finger id -> our touch id
+    std::vector<std::pair<int, Point>> touchesDown_;  // window touches in progress, last point
+    std::vector<std::string> keysDown_;               // window keys held
 
     // Shared so that a listener may add or remove listeners while it runs.
     struct Listener { int id; std::shared_ptr<std::function<void()>> fn; };

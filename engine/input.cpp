@@ -93,6 +93,7 @@ bool Input::touch(TouchPhase phase, double x, double y, int id) {
             for (const auto& [other, a] : active_)
                 if (other != id && other < kVirtualTouchBase) return false;  // a second finger: not followed
         }
+        focus_.erase(id);  // a touch that never ended (lost outside the window) leaves no focus behind
         active_[id] = Active{x, y, false};
     } else if (!active_.count(id)) {
         return false;  // never began (or was not followed)
