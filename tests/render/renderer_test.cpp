@@ -588,7 +588,7 @@ TEST(Headless, ScaleIsOneAndWindowPointsAreCanvasPoints) {
     EXPECT_EQ(r->window(), nullptr);
 }
 
-TEST(Window, LetterboxesTheCanvasAndConvertsPoints) {
+TEST(WindowRenderer, LetterboxesTheCanvasAndConvertsPoints) {
     // The dummy video driver gives a window without a display.
     auto r = Renderer::createWindow("test", 1000, 400, 500, 320);
     if (!r) GTEST_SKIP() << "no window on this video driver";
