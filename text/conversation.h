@@ -39,7 +39,8 @@ std::string loadLang(std::optional<std::string> code = std::nullopt);
 const std::string& currentLang();
 
 // The first record with this id in the current table. When the current table lacks the id (a table
-// still being translated), the English record; nullptr when English lacks it too.
+// still being translated), the English record; nullptr when English lacks it too. Loaded tables
+// stay for the run, so a record (and a text of getStory) stays valid until reset().
 const battuta* getBattuta(int id);
 // The text of getBattuta(id), placeholders unfilled; "" when no record is found.
 const std::string& getStory(int id);
