@@ -21,7 +21,7 @@ std::string fmt(const char* f, double a, double b, int id) {
     return buf;
 }
 
-class Window : public ::testing::Test {
+class WindowEvents : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = harness::makeTempDir();
@@ -84,7 +84,7 @@ protected:
     Seen seen;
 };
 
-TEST_F(Window, TheMouseIsTheFingerInCanvasUnits) {
+TEST_F(WindowEvents, TheMouseIsTheFingerInCanvasUnits) {
     // The window is the device size (1138 x 640) showing the 569 x 320 canvas: two pixels a unit.
     mouse(SDL_MOUSEBUTTONDOWN, 200, 100);
     mouse(SDL_MOUSEMOTION, 220, 100);
@@ -94,7 +94,7 @@ TEST_F(Window, TheMouseIsTheFingerInCanvasUnits) {
     EXPECT_EQ(seen.lines, (std::vector<std::string>{"began 100,50 id 0", "moved 110,50 id 0", "ended 110,50 id 0"}));
 }
 
-TEST_F(Window, FingersAreConvertedOnceAndTheirMouseEchoesIgnored) {
+TEST_F(WindowEvents, FingersAreConvertedOnceAndTheirMouseEchoesIgnored) {
     finger(SDL_FINGERDOWN, 0.5f, 0.25f, 77);
     mouse(SDL_MOUSEBUTTONDOWN, 569, 160, SDL_TOUCH_MOUSEID);  // SDL's copy of the same finger
     finger(SDL_FINGERDOWN, 0.25f, 0.5f, 12);
@@ -105,7 +105,7 @@ TEST_F(Window, FingersAreConvertedOnceAndTheirMouseEchoesIgnored) {
     EXPECT_EQ(seen.lines, (std::vector<std::string>{"began 284.5,80 id 1", "began 142.25,160 id 2", "ended 284.5,80 id 1"}));
 }
 
-TEST_F(Window, KeysComeByTheirGameNamesWithoutRepeats) {
+TEST_F(WindowEvents, KeysComeByTheirGameNamesWithoutRepeats) {
     key(SDL_KEYDOWN, SDLK_SPACE);
     key(SDL_KEYDOWN, SDLK_SPACE, true);
     key(SDL_KEYUP, SDLK_SPACE);
@@ -115,7 +115,7 @@ TEST_F(Window, KeysComeByTheirGameNamesWithoutRepeats) {
     EXPECT_EQ(seen.lines, (std::vector<std::string>{"key down action", "key up action", "key down left", "key up back"}));
 }
 
-TEST_F(Window, LosingTheWindowReleasesWhatIsHeld) {
+TEST_F(WindowEvents, LosingTheWindowReleasesWhatIsHeld) {
     key(SDL_KEYDOWN, SDLK_RIGHT);
     mouse(SDL_MOUSEBUTTONDOWN, 200, 100);
     SDL_Event e{};
@@ -126,7 +126,7 @@ TEST_F(Window, LosingTheWindowReleasesWhatIsHeld) {
     EXPECT_EQ(seen.lines, (std::vector<std::string>{"key down right", "began 100,50 id 0", "key up right", "cancelled 100,50 id 0"}));
 }
 
-TEST_F(Window, ClosingTheWindowQuits) {
+TEST_F(WindowEvents, ClosingTheWindowQuits) {
     SDL_Event e{};
     e.type = SDL_QUIT;
     SDL_PushEvent(&e);
