@@ -236,6 +236,40 @@ TEST_P(EachFont, RenderingIsPixelExactAtWholeMultiples) {
     }
 }
 
+// Runs of inked columns (or rows) along the text: what grid fitting must keep at any size.
+int inkRuns(const Alpha& a, bool columns) {
+    int runs = 0;
+    bool before = false;
+    for (int i = 0; i < (columns ? a.w : a.h); ++i) {
+        bool ink = false;
+        for (int j = 0; j < (columns ? a.h : a.w) && !ink; ++j) ink = (columns ? a.at(i, j) : a.at(j, i)) != 0;
+        runs += ink && !before;
+        before = ink;
+    }
+    return runs;
+}
+
+// Between the exact sizes the glyph programs round every point to the pixel grid: no grey, and
+// no stroke or gap of one design pixel vanishes or merges, from the design size up.
+TEST_P(EachFont, CrispAtAnySizeFromTheDesignSizeUp) {
+    const std::string text = "Hi! il.:|,;' mm ww Memento 1:07";
+    Font base = open(GetParam(), kEm);
+    ASSERT_TRUE(base);
+    const Alpha one = render(base.get(), text);
+    ASSERT_GT(one.w, 0);
+    for (int size : {11, 12, 13, 14, 16, 18, 27, 36}) {
+        Font f = open(GetParam(), size);
+        ASSERT_TRUE(f);
+        const Alpha a = render(f.get(), text);
+        ASSERT_GT(a.w, 0) << size;
+        int grey = 0;
+        for (uint8_t v : a.a) grey += v != 0 && v != 255;
+        EXPECT_EQ(grey, 0) << "grey pixels at size " << size;
+        EXPECT_EQ(inkRuns(a, true), inkRuns(one, true)) << "columns at size " << size;
+        EXPECT_EQ(inkRuns(a, false), inkRuns(one, false)) << "rows at size " << size;
+    }
+}
+
 TEST_P(EachFont, LettersHaveInkAndAdvanceAndStayInsideTheLine) {
     Font f = open(GetParam(), 2 * kEm);
     ASSERT_TRUE(f);

@@ -122,6 +122,10 @@ int main(int argc, char** argv) {
         if (!out.empty()) {
             std::error_code ec;
             fs::create_directories(out, ec);
+            std::string summary;
+            for (const auto& f : fonts)
+                summary += (summary.empty() ? "" : ", ") + f.settings.file + " (" + std::to_string(f.glyphs.size()) + ")";
+            std::cout << "fontgen: " << summary << "\n";
             for (size_t i = 0; i < fonts.size(); ++i) {
                 std::string err;
                 if (!writeIfChanged(fs::path(out) / fonts[i].settings.file, files[i], &err)) {

@@ -63,16 +63,45 @@ int log2floor(unsigned n) {
 // 2024-01-01 00:00 UTC in seconds since 1904-01-01: a fixed stamp keeps the output repeatable.
 constexpr int64_t kTimestamp = 3786912000LL;
 
-// The control program: smart dropout control on. Its presence also tells renderers that the font
-// brings its own (empty) hinting, so they scale the pixel outlines as drawn instead of auto-hinting.
-const std::vector<uint8_t> kPrep = {0xB8, 0x01, 0xFF, 0x85, 0xB0, 0x04, 0x8D};
-constexpr int kPrepStack = 1;
+// Hinting. Every glyph program rounds every outline point to the pixel grid, on both axes: at
+// 10, 20, 30 ... px the points are on the grid already and nothing moves; at any other size the
+// design pixels become whole screen pixels (some one wider than others), so text stays crisp
+// instead of going grey. The control program turns on dropout control (no stroke vanishes below
+// the design size) and sets instruction control 3, which lets renderers with backward-compatible
+// hinting move points horizontally too. A font with instructions is never auto-hinted.
+const std::vector<uint8_t> kPrep = {
+    0xB8, 0x01, 0xFF, 0x85,  // PUSHW 511, SCANCTRL: dropout control at every size
+    0xB0, 0x04, 0x8D,        // PUSHB 4, SCANTYPE: smart dropout control
+    0xB1, 0x04, 0x03, 0x8E,  // PUSHB 4 3, INSTCTRL: the glyph programs may move points on x
+};
+constexpr int kPrepStack = 2;
+constexpr int kPushChunk = 255;
+
+// SVTCA x; MDAP[round] on every point; SVTCA y; MDAP[round] on every point.
+std::vector<uint8_t> gridFitProgram(int points) {
+    std::vector<uint8_t> p;
+    for (uint8_t axis : {uint8_t(0x01), uint8_t(0x00)}) {
+        p.push_back(axis);
+        for (int first = 0; first < points; first += kPushChunk) {
+            const int n = std::min(kPushChunk, points - first);
+            const bool words = first + n - 1 > 255;
+            p.push_back(words ? 0x41 : 0x40);  // NPUSHW / NPUSHB
+            p.push_back(static_cast<uint8_t>(n));
+            for (int i = first; i < first + n; ++i) {
+                if (words) p.push_back(static_cast<uint8_t>(i >> 8));
+                p.push_back(static_cast<uint8_t>(i & 0xFF));
+            }
+            p.insert(p.end(), static_cast<size_t>(n), 0x2F);  // MDAP[round]
+        }
+    }
+    return p;
+}
 
 struct GlyphData {
     std::vector<uint8_t> glyf;  // empty for a glyph without ink
     int advance = 0;            // font units
     int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-    int points = 0, contours = 0;
+    int points = 0, contours = 0, instructions = 0;
     bool hasInk = false;
 };
 
@@ -98,7 +127,12 @@ GlyphData encodeGlyph(const PixelGlyph& g, int upp) {
         end += static_cast<int>(c.size());
         o.u16(static_cast<unsigned>(end));
     }
-    o.u16(0);  // no instructions
+    int pointCount = 0;
+    for (const auto& c : contours) pointCount += static_cast<int>(c.size());
+    const std::vector<uint8_t> program = gridFitProgram(pointCount);
+    o.u16(static_cast<unsigned>(program.size()));
+    o.bytes(program);
+    d.instructions = static_cast<int>(program.size());
     std::vector<uint8_t> flags;
     Bytes xs, ys;
     int px = 0, py = 0;
@@ -332,6 +366,7 @@ std::vector<uint8_t> writeTrueType(const ResolvedFont& font) {
 
     int xMin = INT_MAX, yMin = INT_MAX, xMax = INT_MIN, yMax = INT_MIN;
     int advMax = 0, minLsb = INT_MAX, minRsb = INT_MAX, maxExtent = INT_MIN, maxPoints = 0, maxContours = 0;
+    int maxInstructions = 0;
     long long advSum = 0, advCount = 0;
     for (const auto& g : glyphs) {
         advMax = std::max(advMax, g.advance);
@@ -349,6 +384,7 @@ std::vector<uint8_t> writeTrueType(const ResolvedFont& font) {
         maxExtent = std::max(maxExtent, g.xMax);
         maxPoints = std::max(maxPoints, g.points);
         maxContours = std::max(maxContours, g.contours);
+        maxInstructions = std::max(maxInstructions, g.instructions);
     }
     if (xMin == INT_MAX) xMin = yMin = xMax = yMax = minLsb = minRsb = maxExtent = 0;
 
@@ -426,8 +462,8 @@ std::vector<uint8_t> writeTrueType(const ResolvedFont& font) {
         o.u16(0);
         o.u16(0);
         o.u16(0);
-        o.u16(kPrepStack);
-        o.u16(0);  // no glyph instructions
+        o.u16(static_cast<unsigned>(std::max(kPrepStack, std::min(kPushChunk, maxPoints))));
+        o.u16(static_cast<unsigned>(maxInstructions));
         o.u16(0);
         o.u16(0);
         tables["maxp"] = o.data();
