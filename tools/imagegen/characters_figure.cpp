@@ -31,9 +31,9 @@ Metrics metricsOf(const Look& L) {
   R r{};
   if (L.build == "child") r = {0.35f, 0.025f, 0.26f, 0.29f, 0.27f, 0.12f, 0.1f, 0.34f, 0.13f};
   else if (L.build == "toddler") r = {0.42f, 0.0f, 0.25f, 0.30f, 0.28f, 0.13f, 0.11f, 0.33f, 0.14f};
-  else if (L.build == "heavy") r = {0.19f, 0.02f, 0.32f, 0.22f, 0.21f, 0.095f, 0.075f, 0.39f, 0.085f};
-  else if (L.build == "elder") r = {0.20f, 0.025f, 0.31f, 0.17f, 0.16f, 0.075f, 0.06f, 0.40f, 0.075f};
-  else r = {0.19f, 0.03f, 0.31f, 0.17f, 0.15f, 0.075f, 0.06f, 0.40f, 0.075f};
+  else if (L.build == "heavy") r = {0.19f, 0.02f, 0.32f, 0.23f, 0.22f, 0.1f, 0.08f, 0.39f, 0.085f};
+  else if (L.build == "elder") r = {0.20f, 0.025f, 0.31f, 0.185f, 0.17f, 0.08f, 0.068f, 0.40f, 0.075f};
+  else r = {0.19f, 0.03f, 0.31f, 0.19f, 0.165f, 0.085f, 0.07f, 0.40f, 0.075f};
   m.headH = L.headH > 0 ? L.headH : std::round(H * r.head);
   m.headW = L.headW > 0 ? L.headW : std::round(m.headH * (L.build == "child" || L.build == "toddler" ? 1.0f : 0.9f));
   m.neck = L.neck >= 0 ? L.neck : std::round(H * r.neck);
@@ -149,9 +149,9 @@ Pose makePose(const FramePose& f, const Metrics& m, const Look& L) {
     if (s == 0) p.handF = {-A * 0.2f, A * 0.55f}, p.handB = {A * 0.15f, A * 0.55f};
     p.elbowPrefF = p.elbowPrefB = {0.3f, 1};
     if (ps == "jump") {
-      p.lift = m.legLen * 0.25f;
-      p.handF = {-A * 0.4f, -A * 0.6f};
-      p.handB = {A * 0.2f, -A * 0.7f};
+      p.lift = m.legLen * 0.15f;
+      p.handF = {-A * 0.55f, -A * 0.35f};
+      p.handB = {A * 0.45f, -A * 0.4f};
     }
   } else if (ps == "sneak") {
     p.hipDrop = std::round(m.legLen * 0.16f);
@@ -194,12 +194,14 @@ Pose makePose(const FramePose& f, const Metrics& m, const Look& L) {
     p.elbowPrefB = {0.3f, 1};
   } else if (ps == "take") {
     p.lean = -2;
-    p.handF = {-A * 0.9f, A * 0.4f};
+    p.hipDx = m.armLen * 0.15f;
+    p.handF = {-A * 0.8f, A * 0.45f};
     p.elbowPrefF = {0.3f, 1};
     p.footF = {-S * 0.6f, 0};
   } else if (ps == "punch") {
     p.lean = -3;
-    p.handF = {-A * 1.0f, A * 0.12f};
+    p.hipDx = m.armLen * 0.3f;
+    p.handF = {-A * 0.8f, A * 0.12f};
     p.handB = {-A * 0.3f, A * 0.35f};
     p.elbowPrefB = {0.5f, 1};
     p.footF = {-S * 1.1f, 0};
@@ -209,14 +211,15 @@ Pose makePose(const FramePose& f, const Metrics& m, const Look& L) {
     p.eyes = "angry";
   } else if (ps == "hit") {
     p.lean = 3;
+    p.hipDx = -m.armLen * 0.12f;
     p.headDx = 1.5f;
-    p.handF = {A * 0.45f, A * 0.6f};
-    p.handB = {A * 0.7f, A * 0.2f};
+    p.handF = {A * 0.3f, A * 0.6f};
+    p.handB = {A * 0.42f, A * 0.35f};
     p.footF = {-S * 0.9f, 0};
     p.footB = {S * 0.4f, 0};
     p.eyes = "closed";
     p.mouth = "open";
-    p.rot = 8;
+    p.rot = 5;
   } else if (ps == "drink") {
     p.handFAt = "mouth";
     p.elbowPrefF = {0.2f, 1};
@@ -250,22 +253,23 @@ Pose makePose(const FramePose& f, const Metrics& m, const Look& L) {
     p.tears = true;
     p.headDy = ph == "b" ? 1.0f : 0.0f;
   } else if (ps == "balance") {
-    p.handF = {-A * 0.95f, -A * 0.12f * s};
-    p.handB = {A * 0.95f, A * 0.12f * s};
+    p.handF = {-A * 0.66f, -A * 0.12f - A * 0.1f * s};
+    p.handB = {A * 0.62f, -A * 0.12f + A * 0.1f * s};
     p.elbowPrefF = p.elbowPrefB = {0, 1};
     p.footF = {-0.5f, 0};
     p.footB = {1.0f, 0};
     if (ph == "b") p.footB = {2.5f, 2.5f};
   } else if (ps == "fall") {
-    p.handF = {-A * 0.6f, -A * 0.75f};
-    p.handB = {A * 0.6f, -A * 0.7f};
+    p.hipDx = -m.armLen * 0.3f;
+    p.handF = {-A * 0.5f, -A * 0.7f};
+    p.handB = {A * 0.3f, -A * 0.82f};
     p.elbowPrefF = p.elbowPrefB = {0, 1};
     p.footF = {-S * 0.8f, 3};
     p.footB = {S * 0.9f, 6};
     p.kneePrefB = {-0.5f, 1};
     p.eyes = "wide";
     p.mouth = "wide";
-    p.rot = -14;
+    p.rot = 12;
   } else if (ps == "limp") {
     p.handF = {-0.5f, A};
     p.handB = {0.5f, A};
@@ -286,6 +290,7 @@ Pose makePose(const FramePose& f, const Metrics& m, const Look& L) {
     p.elbowPrefF = p.elbowPrefB = {-0.3f, 1};
     p.footF = {-S * 0.5f - k, 0};
     p.footB = {S * 0.5f + k * 0.5f, 0};
+    p.hipDx = k * 0.8f;
     p.eyes = k >= 3 ? "closed" : "wide";
     p.mouth = k >= 2 ? "wide" : "open";
   } else if (ps == "pickdown") {
@@ -311,7 +316,8 @@ Pose makePose(const FramePose& f, const Metrics& m, const Look& L) {
     p.lean = -2;
   } else if (ps == "kill") {
     p.lean = -std::round(m.torsoLen * 0.22f);
-    p.handF = {-A * 0.9f, -A * 0.3f};
+    p.hipDx = m.armLen * 0.22f;
+    p.handF = {-A * 0.8f, -A * 0.3f};
     p.handB = {-A * 0.6f, -A * 0.5f};
     p.elbowPrefF = p.elbowPrefB = {0.5f, 1};
     p.footF = {-S * 1.1f, 0};
@@ -320,7 +326,8 @@ Pose makePose(const FramePose& f, const Metrics& m, const Look& L) {
     p.eyes = "angry";
     p.mouth = "wide";
   } else if (ps == "slap") {
-    p.handF = {-A * 0.95f, A * 0.05f};
+    p.hipDx = m.armLen * 0.2f;
+    p.handF = {-A * 0.85f, A * 0.05f};
     p.handB = {A * 0.2f, A * 0.8f};
     p.lean = -2;
     p.footF = {-S, 0};
@@ -331,7 +338,8 @@ Pose makePose(const FramePose& f, const Metrics& m, const Look& L) {
     p.elbowPrefF = {0.5f, 1};
     p.hold = "syringe";
   } else if (ps == "inject") {
-    p.handF = {-A * 0.95f, A * 0.2f};
+    p.hipDx = m.armLen * 0.3f;
+    p.handF = {-A * 0.75f, A * 0.2f};
     p.lean = -2;
     p.footF = {-S * 0.8f, 0};
     p.hold = "syringe";
@@ -352,6 +360,7 @@ Pose makePose(const FramePose& f, const Metrics& m, const Look& L) {
     p.handF = ps == "wave" ? P{-A * 0.3f, -A * 0.85f} : P{-A * 0.95f, -A * 0.25f};
     p.elbowPrefF = {0.5f, 1};
   } else if (ps == "mop") {
+    p.hipDx = m.armLen * 0.15f;
     p.handF = {-A * 0.55f - s * 1.5f, A * 0.62f};
     p.handB = {-A * 0.22f - s * 1.5f, A * 0.35f};
     p.elbowPrefF = p.elbowPrefB = {0.4f, 1};
@@ -429,6 +438,7 @@ Pose makePose(const FramePose& f, const Metrics& m, const Look& L) {
     if (!t.empty()) v = std::stof(t);
   };
   fnum("lean", p.lean);
+  fnum("x", p.hipDx);
   fnum("bob", p.hipDrop);
   fnum("lift", p.lift);
   fnum("rot", p.rot);
@@ -1181,7 +1191,7 @@ Canvas drawHuman(const Look& L, const FramePose& f, int w, int h) {
     g.hip = {cx + wr * 0.55f, axleY - m.legLen * 0.62f};
     barF = {cx - wr * 1.05f, g.hip.y - m.torsoLen * 0.45f};
   } else if (p.ride == "broom") {
-    g.hip = {cx + 2, g.ground - m.legLen * 0.55f - 6 + (f.phase == "b" ? 1.0f : 0.0f)};
+    g.hip = {cx - 3, g.ground - m.legLen * 0.55f - 6 + (f.phase == "b" ? 1.0f : 0.0f)};
   }
   g.shoulder = g.hip + P{p.lean, -m.torsoLen};
   g.neckBase = g.shoulder + P{-L.hunch * 0.5f, 0};
