@@ -473,6 +473,7 @@ std::vector<uint8_t> writeTrueType(const ResolvedFont& font) {
         for (const auto& [cp, id] : cmap)
             for (const auto& r : kRangeBits)
                 if (cp >= r.first && cp <= r.last) ranges[r.bit / 32] |= 1u << (r.bit % 32);
+        if (!cmap.empty() && cmap.rbegin()->first > 0xFFFF) ranges[57 / 32] |= 1u << (57 % 32);  // beyond the BMP
         uint32_t codePages = 0;
         const std::pair<char32_t, int> pageProbe[] = {{0x00E9, 0}, {0x0159, 1}, {0x0436, 2}, {0x03B1, 3}, {0x011F, 4}};
         for (const auto& [cp, bit] : pageProbe)
