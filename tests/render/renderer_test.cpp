@@ -244,6 +244,32 @@ TEST_F(FrameTest, ObjectsPartlyOffTheCanvasShowTheirVisiblePart) {
     EXPECT_EQ(at(kW - 1, kH - 1), kBlue);
 }
 
+TEST_F(FrameTest, EmptyOrNegativeSizesDrawNothingAndDoNotFail) {
+    // A bar emptied past zero by a burst of taps, and other sizes a game can reach.
+    for (double w : {0.0, -1.0, -100.0, std::nan(""), double(INFINITY)}) {
+        auto r = rect(10, 10, w, 4, kRed);
+        if (w != 0) r->strokeWidth = 2;  // (a zero-wide rectangle with a stroke shows its stroke)
+        auto img = add(std::make_shared<ImageObject>(image(1, 1, {kRed}), w, 4));
+        img->x = 20;
+        img->y = 10;
+        auto c = add(std::make_shared<CircleObject>(w));
+        c->x = 30;
+        c->y = 10;
+        c->setFillColor(1, 0, 0);
+    }
+    auto nanPos = rect(std::nan(""), 5, 2, 2, kRed);
+    nanPos->xScale = std::nan("");
+    draw();
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            Rgb c = at(x, y);
+            EXPECT_TRUE(c == kBlack || c == kRed) << x << "," << y;
+        }
+    // Only the NaN-placed rectangle may show (at the origin); no other red.
+    for (int y = 6; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) EXPECT_EQ(at(x, y), kBlack) << x << "," << y;
+}
+
 // ---- Colour --------------------------------------------------------------------------------------
 
 TEST_F(FrameTest, AlphaMultipliesDownTheTree) {

@@ -433,6 +433,16 @@ TEST_F(TextFrame, DrawsInItsFillColourWithinItsBox) {
     EXPECT_EQ(brightest[2], 0);
 }
 
+TEST_F(TextFrame, TextCutInTheMiddleOfACharacterStillDraws) {
+    // A typed name cut to a number of bytes can end inside a multi-byte character.
+    auto t = text("Zo\xc3");
+    draw();
+    Rgb b{};
+    bool in = false;
+    EXPECT_GT(ink(b, in, 0, 0, kW, kH), 5);
+    EXPECT_GT(t->width(), 0);
+}
+
 TEST_F(TextFrame, ANewTextIsDrawnAgain) {
     auto t = text("I");
     draw();
