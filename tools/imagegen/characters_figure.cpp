@@ -925,9 +925,11 @@ void drawLeg(Canvas& l, P hipJ, P knee, P ankle, const Look& L, const Metrics& m
   Rgba trousers = L.bottom, skin = L.skin;
   Rgba thighC = trousers, shinC = trousers;
   if (L.bottomStyle == "shorts") shinC = skin;
-  (void)robe;
   if (L.bottomStyle == "skirt" || L.bottomStyle == "longskirt" || L.bottomStyle == "none")
     thighC = shinC = L.socks.a ? L.socks : skin;
+  // under a robe that falls to the feet the legs are folds of the cloth wherever a bent
+  // knee pushes them out of the hem
+  if (robe && hemDepth(L, m) > m.legLen * 0.7f && !L.socks.a) thighC = shinC = shade(hemColour(L), 0.85f);
   if (L.topStyle == "pyjama") thighC = shinC = L.bottom;
   fillCapsule2(l, hipJ, knee, r + 0.3f, r, thighC);
   fillCapsule2(l, knee, ankle, r, r - 0.4f, shinC);
