@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using imagegen::characters::parseFrameList;
 using imagegen::characters::parseSequenceTable;
 using imagegen::characters::Sequence;
-using imagegen::characters::SheetSpec;
+using imagegen::characters::SheetEntry;
 
 namespace {
 
@@ -32,8 +32,8 @@ std::string sourceDir() { return BRINDLEMOOR_SOURCE_DIR; }
 std::string tablePath() { return sourceDir() + "/assets/img/characters/sequences.txt"; }
 fs::path imageDir() { return fs::path(BRINDLEMOOR_BUILD_DIR) / "img"; }
 
-const std::vector<SheetSpec>& table() {
-  static const std::vector<SheetSpec> t = [] {
+const std::vector<SheetEntry>& table() {
+  static const std::vector<SheetEntry> t = [] {
     std::string err;
     auto r = imagegen::characters::loadSequenceTable(tablePath(), &err);
     EXPECT_FALSE(r.empty()) << err;
@@ -42,7 +42,7 @@ const std::vector<SheetSpec>& table() {
   return t;
 }
 
-const SheetSpec& spec(const std::string& name) {
+const SheetEntry& entry(const std::string& name) {
   for (const auto& s : table())
     if (s.name == name) return s;
   throw std::runtime_error("no sheet " + name + " in the table");
@@ -51,7 +51,7 @@ const SheetSpec& spec(const std::string& name) {
 // A loaded sheet, cut into frames of RGBA pixels.
 class Sheet {
  public:
-  explicit Sheet(const SheetSpec& s) : spec_(s) {
+  explicit Sheet(const SheetEntry& s) : entry_(s) {
     fs::path file = imageDir() / (s.name + ".png");
     SDL_Surface* raw = IMG_Load(file.string().c_str());
     if (!raw) {
@@ -72,29 +72,29 @@ class Sheet {
   int height() const { return h_; }
   // Pixel (x, y) of frame n (from 1), as 0xAABBGGRR.
   uint32_t at(int n, int x, int y) const {
-    int cols = spec_.columns();
-    int fx = ((n - 1) % cols) * spec_.frameW, fy = ((n - 1) / cols) * spec_.frameH;
+    int cols = entry_.columns();
+    int fx = ((n - 1) % cols) * entry_.frameW, fy = ((n - 1) / cols) * entry_.frameH;
     return px_[size_t(fy + y) * w_ + fx + x];
   }
   bool opaque(int n, int x, int y) const { return (at(n, x, y) >> 24) != 0; }
   int opaqueCount(int n) const {
     int c = 0;
-    for (int y = 0; y < spec_.frameH; ++y)
-      for (int x = 0; x < spec_.frameW; ++x) c += opaque(n, x, y);
+    for (int y = 0; y < entry_.frameH; ++y)
+      for (int x = 0; x < entry_.frameW; ++x) c += opaque(n, x, y);
     return c;
   }
   // Frames a and b differ somewhere in rows [y0, y1).
   bool differ(int a, int b, int y0, int y1) const {
     for (int y = y0; y < y1; ++y)
-      for (int x = 0; x < spec_.frameW; ++x)
+      for (int x = 0; x < entry_.frameW; ++x)
         if (at(a, x, y) != at(b, x, y)) return true;
     return false;
   }
-  bool differ(int a, int b) const { return differ(a, b, 0, spec_.frameH); }
+  bool differ(int a, int b) const { return differ(a, b, 0, entry_.frameH); }
   // The lowest row of frame n that holds an opaque pixel (the soles), -1 when blank.
   int lowestRow(int n) const {
-    for (int y = spec_.frameH - 1; y >= 0; --y)
-      for (int x = 0; x < spec_.frameW; ++x)
+    for (int y = entry_.frameH - 1; y >= 0; --y)
+      for (int x = 0; x < entry_.frameW; ++x)
         if (opaque(n, x, y)) return y;
     return -1;
   }
@@ -103,10 +103,10 @@ class Sheet {
       if ((p >> 24) && (p & 0xffffff) == rgb) return true;
     return false;
   }
-  const SheetSpec& spec() const { return spec_; }
+  const SheetEntry& entry() const { return entry_; }
 
  private:
-  const SheetSpec& spec_;
+  const SheetEntry& entry_;
   int w_ = 0, h_ = 0;
   std::vector<uint32_t> px_;
   std::string error_;
@@ -115,7 +115,7 @@ class Sheet {
 const Sheet& sheet(const std::string& name) {
   static std::map<std::string, std::unique_ptr<Sheet>> cache;
   auto& s = cache[name];
-  if (!s) s = std::make_unique<Sheet>(spec(name));
+  if (!s) s = std::make_unique<Sheet>(entry(name));
   return *s;
 }
 
@@ -241,7 +241,7 @@ TEST(CharacterSequenceTable, AgreesWithTheImageManifest) {
   }
   for (const auto& e : manifest.entries()) {
     if (e.generator != "character") continue;
-    EXPECT_NO_THROW(spec(e.name)) << e.name << " is drawn but not in the table";
+    EXPECT_NO_THROW(entry(e.name)) << e.name << " is drawn but not in the table";
   }
 }
 
@@ -253,16 +253,16 @@ class CharacterSheet : public ::testing::TestWithParam<std::string> {};
 TEST_P(CharacterSheet, IsDrawnAtTheTablesSize) {
   const Sheet& s = sheet(GetParam());
   ASSERT_TRUE(s.error().empty()) << s.error();
-  EXPECT_EQ(s.width(), s.spec().sheetW);
-  EXPECT_EQ(s.height(), s.spec().sheetH);
+  EXPECT_EQ(s.width(), s.entry().sheetW);
+  EXPECT_EQ(s.height(), s.entry().sheetH);
 }
 
 TEST_P(CharacterSheet, EveryFrameASequenceNamesIsDrawn) {
   const Sheet& s = sheet(GetParam());
   ASSERT_TRUE(s.error().empty()) << s.error();
   // A figure fills a good part of its frame, not a stray pixel or two.
-  const int minimum = s.spec().frameW * s.spec().frameH / 60;
-  for (const auto& q : s.spec().sequences)
+  const int minimum = s.entry().frameW * s.entry().frameH / 60;
+  for (const auto& q : s.entry().sequences)
     for (int f : distinct(q)) EXPECT_GE(s.opaqueCount(f), minimum) << q.name << " shows frame " << f << ", which is (nearly) empty";
 }
 
@@ -270,7 +270,7 @@ TEST_P(CharacterSheet, EveryFrameASequenceNamesIsDrawn) {
 TEST_P(CharacterSheet, TalkSequencesMoveTheMouth) {
   const Sheet& s = sheet(GetParam());
   ASSERT_TRUE(s.error().empty()) << s.error();
-  for (const auto& q : s.spec().sequences) {
+  for (const auto& q : s.entry().sequences) {
     if (!isTalk(q.name)) continue;
     auto fr = distinct(q);
     bool moves = false;
@@ -286,14 +286,14 @@ TEST_P(CharacterSheet, TalkSequencesMoveTheMouth) {
 TEST_P(CharacterSheet, TalkingLooksDifferentFromStaying) {
   const Sheet& s = sheet(GetParam());
   ASSERT_TRUE(s.error().empty()) << s.error();
-  for (const auto& q : s.spec().sequences) {
+  for (const auto& q : s.entry().sequences) {
     if (!isTalk(q.name)) continue;
     std::string stayName;
     if (q.name == "talkBlind") stayName = "stayBlind";
     else if (q.name == "talkLight") stayName = "stayLight";
     else if (q.name == "talkSit") stayName = "sit";
     else stayName = q.name.substr(0, q.name.size() - 4) + "stay";
-    const Sequence* stay = s.spec().find(stayName);
+    const Sequence* stay = s.entry().find(stayName);
     if (!stay) continue;  // families without a stay sequence keep whatever they show
     auto st = distinct(*stay);
     for (int t : distinct(q)) {
@@ -308,8 +308,8 @@ TEST_P(CharacterSheet, TalkingLooksDifferentFromStaying) {
 TEST_P(CharacterSheet, WalkCyclesMoveTheLegs) {
   const Sheet& s = sheet(GetParam());
   ASSERT_TRUE(s.error().empty()) << s.error();
-  const int h = s.spec().frameH;
-  for (const auto& q : s.spec().sequences) {
+  const int h = s.entry().frameH;
+  for (const auto& q : s.entry().sequences) {
     if (q.name.find("walk") == std::string::npos && q.name != "run") continue;
     auto fr = distinct(q);
     if (fr.size() < 3) continue;  // single poses ("walk" 3 of the wolf) and stay-like families
@@ -332,7 +332,7 @@ TEST_P(CharacterSheet, WalkCyclesMoveTheLegs) {
 TEST_P(CharacterSheet, IdleLoopsAreNotFrozen) {
   const Sheet& s = sheet(GetParam());
   ASSERT_TRUE(s.error().empty()) << s.error();
-  for (const auto& q : s.spec().sequences) {
+  for (const auto& q : s.entry().sequences) {
     if (!endsWith(q.name, "stay") && q.name != "off" && q.name != "sit") continue;
     auto fr = distinct(q);
     if (fr.size() < 2) continue;

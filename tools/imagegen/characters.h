@@ -92,7 +92,7 @@ bool loadDescription(const std::string& path, Description& out, std::string* err
 Canvas drawFrame(const Description& d, const FramePose& f, int frameW, int frameH);
 
 // Draws a whole sheet at its grid; frames without a description stay empty.
-Canvas drawSheet(const Description& d, const SheetSpec& spec);
+Canvas drawSheet(const Description& d, const SheetEntry& entry);
 
 // Parts of the figure renderer used by the other drawing files.
 namespace detail {

@@ -17,26 +17,26 @@ IMAGEGEN_GENERATOR(drawCharacterSheet, "character") {
   std::string err;
   auto table = characters::loadSequenceTable((descPath.parent_path() / "sequences.txt").string(), &err);
   if (table.empty()) throw std::runtime_error(e.where + ": " + err);
-  const characters::SheetSpec* spec = nullptr;
+  const characters::SheetEntry* entry = nullptr;
   for (const auto& s : table)
-    if (s.name == e.name) spec = &s;
-  if (!spec) throw std::runtime_error(e.where + ": " + e.name + " is not in sequences.txt");
-  if (spec->sheetW != e.width || spec->sheetH != e.height || spec->frameW != e.grid.frameW ||
-      spec->frameH != e.grid.frameH || spec->count != e.grid.count || e.grid.border != 0)
+    if (s.name == e.name) entry = &s;
+  if (!entry) throw std::runtime_error(e.where + ": " + e.name + " is not in sequences.txt");
+  if (entry->sheetW != e.width || entry->sheetH != e.height || entry->frameW != e.grid.frameW ||
+      entry->frameH != e.grid.frameH || entry->count != e.grid.count || e.grid.border != 0)
     throw std::runtime_error(e.where + ": the grid of " + e.name + " differs from sequences.txt");
   characters::Description d;
   if (!characters::loadDescription(descPath.string(), d, &err)) throw std::runtime_error(e.where + ": " + err);
   if (d.sheet != e.name) throw std::runtime_error(e.where + ": " + descPath.string() + " describes " + d.sheet);
-  for (int n = 1; n <= spec->count; ++n) {
+  for (int n = 1; n <= entry->count; ++n) {
     bool found = false;
     for (const auto& f : d.frames) found = found || f.frame == n;
     if (!found) throw std::runtime_error(e.where + ": frame " + std::to_string(n) + " of " + e.name + " is not described");
   }
   for (const auto& f : d.frames)
-    if (f.frame > spec->count)
-      throw std::runtime_error(e.where + ": " + e.name + " has " + std::to_string(spec->count) + " frames, not " +
+    if (f.frame > entry->count)
+      throw std::runtime_error(e.where + ": " + e.name + " has " + std::to_string(entry->count) + " frames, not " +
                                std::to_string(f.frame));
-  return characters::drawSheet(d, *spec);
+  return characters::drawSheet(d, *entry);
 }
 
 }  // namespace imagegen

@@ -21,7 +21,7 @@ struct Sequence {
   bool bounce = false;      // loopDirection "bounce"
 };
 
-struct SheetSpec {
+struct SheetEntry {
   std::string name;  // "detectiveJrOld" for "img/detectiveJrOld.png"
   int frameW = 0, frameH = 0;
   int count = 0;
@@ -112,13 +112,13 @@ inline std::optional<std::vector<int>> parseFrameList(const std::string& text) {
 
 // Reads the whole table. On a malformed line returns an empty list and sets *error
 // to "line N: what".
-inline std::vector<SheetSpec> parseSequenceTable(std::istream& in, std::string* error) {
-  std::vector<SheetSpec> sheets;
+inline std::vector<SheetEntry> parseSequenceTable(std::istream& in, std::string* error) {
+  std::vector<SheetEntry> sheets;
   std::string line;
   int lineNo = 0;
   auto fail = [&](const std::string& what) {
     if (error) *error = "line " + std::to_string(lineNo) + ": " + what;
-    return std::vector<SheetSpec>{};
+    return std::vector<SheetEntry>{};
   };
   while (std::getline(in, line)) {
     ++lineNo;
@@ -129,7 +129,7 @@ inline std::vector<SheetSpec> parseSequenceTable(std::istream& in, std::string* 
     if (!(ls >> first)) continue;
     if (first.front() == '[') {
       if (first.size() < 3 || first.back() != ']') return fail("bad sheet name " + first);
-      SheetSpec sh;
+      SheetEntry sh;
       sh.name = first.substr(1, first.size() - 2);
       std::string k1, frame, k2, k3, sheet, k4, built;
       if (!(ls >> k1 >> frame >> k2 >> sh.count >> k3 >> sheet >> k4 >> built) || k1 != "frame" ||
@@ -164,7 +164,7 @@ inline std::vector<SheetSpec> parseSequenceTable(std::istream& in, std::string* 
   return sheets;
 }
 
-inline std::vector<SheetSpec> loadSequenceTable(const std::string& path, std::string* error) {
+inline std::vector<SheetEntry> loadSequenceTable(const std::string& path, std::string* error) {
   std::ifstream in(path);
   if (!in) {
     if (error) *error = "cannot open " + path;

@@ -236,15 +236,15 @@ Canvas drawFrame(const Description& d, const FramePose& f, int frameW, int frame
   return img;
 }
 
-Canvas drawSheet(const Description& d, const SheetSpec& spec) {
-  Canvas sheet(spec.sheetW, spec.sheetH);
-  int cols = spec.columns();
+Canvas drawSheet(const Description& d, const SheetEntry& entry) {
+  Canvas sheet(entry.sheetW, entry.sheetH);
+  int cols = entry.columns();
   if (cols < 1) return sheet;
   for (const auto& fp : d.frames) {
-    if (fp.frame < 1 || fp.frame > spec.count) continue;
+    if (fp.frame < 1 || fp.frame > entry.count) continue;
     int i = fp.frame - 1;
-    Canvas frame = drawFrame(d, fp, spec.frameW, spec.frameH);
-    over(sheet, frame, (i % cols) * spec.frameW, (i / cols) * spec.frameH);
+    Canvas frame = drawFrame(d, fp, entry.frameW, entry.frameH);
+    over(sheet, frame, (i % cols) * entry.frameW, (i / cols) * entry.frameH);
   }
   return sheet;
 }
