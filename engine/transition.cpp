@@ -94,6 +94,14 @@ void TransitionManager::pause(const Tweenable* target) {
     }
 }
 
+void TransitionManager::pauseTag(const std::string& tag) {
+    size_t n = live_.size();
+    for (size_t i = 0; i < n && i < live_.size(); ++i) {
+        auto h = live_[i];
+        if (h->opt_.tag == tag) pause(h);
+    }
+}
+
 void TransitionManager::pauseAll() {
     size_t n = live_.size();
     for (size_t i = 0; i < n && i < live_.size(); ++i) pause(TransitionHandle(live_[i]));
@@ -113,6 +121,14 @@ void TransitionManager::resume(const Tweenable* target) {
     for (size_t i = 0; i < n && i < live_.size(); ++i) {
         auto h = live_[i];
         if (h->target_.lock().get() == target) resume(h);
+    }
+}
+
+void TransitionManager::resumeTag(const std::string& tag) {
+    size_t n = live_.size();
+    for (size_t i = 0; i < n && i < live_.size(); ++i) {
+        auto h = live_[i];
+        if (h->opt_.tag == tag) resume(h);
     }
 }
 

@@ -68,9 +68,11 @@ public:
     void cancelAll();
     void pause(const TransitionHandle& h);
     void pause(const Tweenable* target);
+    void pauseTag(const std::string& tag);
     void pauseAll();
     void resume(const TransitionHandle& h);
     void resume(const Tweenable* target);
+    void resumeTag(const std::string& tag);
     void resumeAll();
     void update(double nowMs, long long frame);
     // The frame's time and number, set by the engine at the start of each frame.

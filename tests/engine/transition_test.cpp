@@ -274,6 +274,23 @@ TEST(Transitions, PauseAllAndResumeByTarget) {
     EXPECT_GT(other->x, b);
 }
 
+TEST(Transitions, PauseAndResumeByTag) {
+    Fixture f;
+    auto other = engine::newRect(nullptr, 0, 0, 5, 5);
+    TweenOptions tagged;
+    tagged.tag = "weather";
+    f.tr.to(f.obj, {{"x", 100}}, tagged);
+    f.tr.to(other, {{"x", 100}});
+    f.g.advance(3);
+    f.tr.pauseTag("weather");
+    f.g.advance(3);
+    EXPECT_NEAR(f.obj->x, 100 * 3 * kF / 500, 1e-9);
+    EXPECT_NEAR(other->x, 100 * 6 * kF / 500, 1e-9);
+    f.tr.resumeTag("weather");
+    f.g.advance(1);
+    EXPECT_NEAR(f.obj->x, 100 * 4 * kF / 500, 1e-9);
+}
+
 TEST(Transitions, RemovedTargetEndsQuietly) {
     Fixture f;
     int completed = 0, cancelled = 0;
