@@ -56,9 +56,9 @@ void TimerManager::update(double nowMs) {
         if (last) t->finished_ = true;
         else t->dueMs_ = nowMs + t->delay_;
         if (t->fn_) {
+            // Safe to call in place: cancelling only flags the timer, and t keeps it alive.
             TimerEvent e{t->count_, t.get()};
-            auto fn = t->fn_;  // the callback may cancel its own timer
-            fn(e);
+            t->fn_(e);
         }
         if (t->finished_) t->fn_ = nullptr;  // let go of what the callback captured
     }
