@@ -181,36 +181,56 @@ bool DisplayObject::isOnStage() const {
     }
 }
 
-void DisplayObject::addTouchListener(TouchListener fn) {
-    if (fn) touchListeners_.push_back(std::move(fn));
+int DisplayObject::addTouchListener(TouchListener fn) {
+    if (!fn) return 0;
+    const int id = nextListenerId_++;
+    touchListeners_.emplace_back(id, std::move(fn));
+    return id;
 }
-void DisplayObject::addTapListener(TapListener fn) {
-    if (fn) tapListeners_.push_back(std::move(fn));
+int DisplayObject::addTapListener(TapListener fn) {
+    if (!fn) return 0;
+    const int id = nextListenerId_++;
+    tapListeners_.emplace_back(id, std::move(fn));
+    return id;
+}
+void DisplayObject::removeTouchListener(int id) {
+    std::erase_if(touchListeners_, [id](const auto& p) { return p.first == id; });
+}
+void DisplayObject::removeTapListener(int id) {
+    std::erase_if(tapListeners_, [id](const auto& p) { return p.first == id; });
 }
 void DisplayObject::clearTouchListeners() { touchListeners_.clear(); }
 void DisplayObject::clearTapListeners() { tapListeners_.clear(); }
 
+namespace {
+// Runs a copy of the listeners newest first (a listener may add or remove listeners while it
+// runs); one that was removed meanwhile is skipped.
+template <class Event, class Fn>
+bool runListeners(const std::vector<std::pair<int, Fn>>& live, const Event& ev) {
+    auto fns = live;
+    for (auto it = fns.rbegin(); it != fns.rend(); ++it) {
+        const int id = it->first;
+        const bool still = std::any_of(live.begin(), live.end(), [id](const auto& p) { return p.first == id; });
+        if (still && it->second(ev)) return true;
+    }
+    return false;
+}
+}  // namespace
+
 bool DisplayObject::dispatchTouch(const TouchEvent& e) {
     if (touchListeners_.empty()) return false;
-    // A copy: a listener may add, clear or remove while it runs.
     auto keep = weak_from_this().lock();
-    auto fns = touchListeners_;
     TouchEvent ev = e;
     ev.target = this;
-    for (auto it = fns.rbegin(); it != fns.rend(); ++it)
-        if ((*it)(ev)) return true;
-    return false;
+    return runListeners(touchListeners_, ev);
 }
 
 bool DisplayObject::dispatchTap(const TapEvent& e) {
     if (tapListeners_.empty()) return false;
     auto keep = weak_from_this().lock();
-    auto fns = tapListeners_;
     TapEvent ev = e;
     ev.target = this;
-    for (auto it = fns.rbegin(); it != fns.rend(); ++it)
-        if ((*it)(ev)) return true;
-    return false;
+    return runListeners(tapListeners_, ev);
 }
 
 bool DisplayObject::getNumber(std::string_view key, double& out) const {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/types.h"
@@ -136,8 +137,12 @@ public:
     Bounds localBox() const;
 
     // Input listeners; several may be added, they run newest first until one returns true.
-    void addTouchListener(TouchListener fn);
-    void addTapListener(TapListener fn);
+    // Adding returns an id (above 0; 0 for an empty function) that removes that one listener again;
+    // a listener removed while the event is being delivered is not called any more.
+    int addTouchListener(TouchListener fn);
+    int addTapListener(TapListener fn);
+    void removeTouchListener(int id);
+    void removeTapListener(int id);
     void clearTouchListeners();
     void clearTapListeners();
     bool hasTouchListener() const { return !touchListeners_.empty(); }
@@ -159,8 +164,9 @@ protected:
     bool removed_ = false;
     Group* parent_ = nullptr;  // cleared by the parent when it lets go or dies
     std::shared_ptr<Filter> filter_;
-    std::vector<TouchListener> touchListeners_;
-    std::vector<TapListener> tapListeners_;
+    std::vector<std::pair<int, TouchListener>> touchListeners_;
+    std::vector<std::pair<int, TapListener>> tapListeners_;
+    int nextListenerId_ = 1;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
