@@ -1,0 +1,77 @@
+// A player's actions in a room, on top of harness::Game: press the action button, hold and
+// release a walking arrow, tap the dialogue, wait for a line, and read what the dialogue box
+// shows and where the hero stands.
+//
+//     harness::Game g;
+//     harness::Player p(g);
+//     g.gotoScene("cap1_basement");
+//     p.walkTo(200);                  // hold the arrow until the hero stands there
+//     p.pressAction();                // examine what is in reach
+//     p.waitForLine();                // the line typed and past its guard
+//     EXPECT_EQ(p.currentLine(), "...");
+//     p.tapMessage();                 // the room's advance handler takes the tap
+//
+// Every action queues real touches at the buttons' places and runs the frames that dispatch them,
+// so the game sees exactly what a finger would do. A phone follows two fingers: the Player turns
+// multitouch on, so the action button can be pressed while an arrow is held.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/display.h"
+#include "tests/harness/harness.h"
+
+namespace harness {
+
+class Player {
+public:
+    explicit Player(Game& game);
+
+    Game& game() { return game_; }
+
+    // Presses and releases the action button (two frames: down, up). While no line is shown this
+    // examines the hotspot in reach; while a line is shown the tap goes to the dialogue.
+    void pressAction();
+    // Taps the dialogue's tap area (the same place as the action button: two frames).
+    void tapMessage();
+    // Waits for the line on the board to be typed in full and past its first 510 ms, so that the
+    // next tap reaches the room. False when no line came within maxFrames.
+    bool waitForLine(int maxFrames = 30 * 30);
+    // waitForLine, then tapMessage: the next line of a run (or the end of a comment).
+    bool nextLine(int maxFrames = 30 * 30);
+
+    // Puts a finger on an arrow ("l" or "r"; the up and down arrows of a vertical mini-game are
+    // "l" and "r" too) and keeps it there (one frame). releaseArrow lifts it (one frame).
+    void holdArrow(const std::string& side);
+    void releaseArrow();
+    bool isHoldingArrow() const { return held_.has_value(); }
+    // Holds the arrow towards x until the hero stands within tolerance of it, then releases; false
+    // when the hero stopped short of it (a bound, walking off) or maxFrames ran out.
+    bool walkTo(double x, double tolerance = 3, int maxFrames = 30 * 60);
+
+    // What the dialogue box shows now: the line's text as typed so far ("" when none) and the
+    // speaker's label ("Junior:", "" for narration).
+    std::string currentLine() const;
+    std::string talkerLabel() const;
+    // The id of the line shown (0 when none) and whether the whole line is up.
+    int lineId() const;
+    bool isLineComplete() const;
+
+    // The hero: the first of the walkers list, else the last registered "Junior"; nullptr when
+    // there is neither. heroX is its x (NaN when there is no hero).
+    engine::DisplayObjectPtr hero() const;
+    double heroX() const;
+
+private:
+    void touchAt(engine::TouchPhase phase, const engine::DisplayObjectPtr& obj, int id);
+    Game& game_;
+    std::optional<std::string> held_;
+    engine::Point heldAt_{};
+};
+
+// Finger ids the Player uses (the action button, the arrows).
+inline constexpr int kActionFinger = 0;
+inline constexpr int kArrowFinger = 1;
+
+}  // namespace harness
