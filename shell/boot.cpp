@@ -1,4 +1,5 @@
-// A plain start: register the scenes and open the first one.
+// The program's start: the scene table, then the start-up with its splash, or with --scene the
+// start-up without the splash and that scene at once (development).
 #include "shell/boot.h"
 
 #include <cstdio>
@@ -6,13 +7,19 @@
 
 #include "engine/engine.h"
 #include "shell/scene_registry.h"
+#include "shell/startup.h"
 
 namespace game {
 
 void boot(engine::Engine& eng) {
     registerAllScenes(eng.scenes());
     const std::string& first = eng.options().scene;
-    eng.scenes().gotoScene(first.empty() ? "menu" : first);
+    if (first.empty()) {
+        startUp(eng);
+        return;
+    }
+    startServices(eng);
+    eng.scenes().gotoScene(first);
 }
 
 int run(int argc, char** argv) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "shell/boot.h"
+#include "shell/lifetime.h"
 #include "shell/scene_registry.h"
 
 namespace harness {
@@ -71,6 +72,7 @@ Game::Game(Options options) : options_(std::move(options)) {
 }
 
 Game::~Game() {
+    game::resetAll();  // the game's long-lived slots go while the engine they point into still stands
     engine_.reset();
     if (ownDataDir_) {
         std::error_code ec;

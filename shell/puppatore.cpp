@@ -1,0 +1,54 @@
+// The file cipher: AES-256-CBC under the 32 hexadecimal digits of the MD5 digest of the pass
+// phrase of the game's configuration. Every enciphering draws a fresh initialisation vector,
+// stored as the first 16 bytes before the cipher text; both go into the Base64 text together.
+#include <optional>
+#include <string>
+
+#include "engine/crypto.h"
+#include "shell/config.h"
+#include "shell/lifetime.h"
+#include "shell/util_storage.h"
+
+namespace puppatore {
+
+namespace {
+
+constexpr size_t kIvSize = 16;
+
+std::optional<std::string>& keySlot() {
+    static std::optional<std::string> key;
+    return key;
+}
+
+// The key, made once per run from the configured pass phrase; "" when there is none.
+const std::string& key() {
+    auto& k = keySlot();
+    if (!k) {
+        const std::string phrase = game::config::passPhrase();
+        k = phrase.empty() ? std::string() : engine::crypto::md5Hex(phrase);
+        game::addResetHook([] { keySlot().reset(); });
+    }
+    return *k;
+}
+
+}  // namespace
+
+bool hasKey() { return !key().empty(); }
+
+std::string puppa(const std::string& text) {
+    if (!hasKey()) return {};
+    const std::string iv = engine::crypto::randomBytes(kIvSize);
+    auto cipher = engine::crypto::aes256CbcEncrypt(text, key(), iv);
+    if (!cipher) return {};
+    return engine::crypto::base64Encode(iv + *cipher);
+}
+
+std::optional<std::string> spuppa(const std::string& text) {
+    if (!hasKey()) return std::nullopt;
+    auto bytes = engine::crypto::base64Decode(text);
+    // At least the vector and one block, in whole blocks.
+    if (!bytes || bytes->size() < 2 * kIvSize || bytes->size() % kIvSize != 0) return std::nullopt;
+    return engine::crypto::aes256CbcDecrypt(bytes->substr(kIvSize), key(), bytes->substr(0, kIvSize));
+}
+
+}  // namespace puppatore

@@ -1,0 +1,26 @@
+// What the util files share among themselves (not for other modules).
+#pragma once
+
+#include <string>
+
+namespace util::detail {
+
+// One console line for a name read from a file that chooses nothing because it is unknown
+// (what + " \"name\" is unknown; ignored"), once per name and kind in a run.
+void reportUnknown(const std::string& what, const std::string& name);
+
+// Registers, once per run, the reset hook that puts every slot of util back as it was at load
+// (the harness drops them before its engine goes away). Every entry point that fills a slot calls it.
+void touch();
+
+// Whether reproducTheme has switched the music switch on.
+bool themeSwitchOn();
+
+// Each family's part of that reset.
+void resetStorage();
+void resetSaved();
+void resetAudio();
+void resetFrame();
+void resetShift();
+
+}  // namespace util::detail

@@ -1,0 +1,273 @@
+// The saved game, the episode record, the settings and the counters kept in the saved game.
+#include "shell/util_saved.h"
+
+#include <cmath>
+#include <set>
+
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "shell/lifetime.h"
+#include "shell/scene_registry.h"
+#include "shell/util_hooks.h"
+#include "shell/util_internal.h"
+#include "shell/util_storage.h"
+#include "text/conversation.h"
+
+namespace util {
+
+namespace {
+
+bool settingsRead = false;         // loadSettings has made its first call
+std::set<std::string> rejected;    // names from files already reported as unknown (one line each)
+
+nlohmann::json defaultSettings() { return {{"chatVolume", 2}, {"generalVolume", 10}, {"effetti", 10}}; }
+
+// The record getVar and setVar work on: the episode record while isOnExtra, else the main one.
+nlohmann::json& current() { return isOnExtra ? extraData : gameData; }
+
+double numberOr(const nlohmann::json& record, const char* key, double fallback) {
+    if (!record.is_object()) return fallback;
+    auto it = record.find(key);
+    return it != record.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+// A whole number is stored as one ("5", not "5.0").
+nlohmann::json numberValue(double v) {
+    if (std::floor(v) == v && std::abs(v) < 1e15) return static_cast<long long>(v);
+    return v;
+}
+
+void applyGeneralVolume(double v) {
+    settingsTable["generalVolume"] = numberValue(v);
+    if (engine::Engine::exists()) engine::Engine::get().audio().setVolume(v / 10.0, 0);
+}
+
+
+bool isRegisteredScene(const std::string& name) {
+    if (game::sceneTable().count(name)) return true;
+    return engine::Engine::exists() && engine::Engine::get().scenes().isRegistered(name);
+}
+
+// A scene name read from a file: only a registered scene may be gone to.
+std::optional<std::string> checkedScene(const nlohmann::json& value, const std::string& what) {
+    if (value.is_null()) return std::nullopt;
+    if (!value.is_string()) {
+        detail::reportUnknown(what, value.dump());
+        return std::nullopt;
+    }
+    const auto& name = value.get_ref<const std::string&>();
+    if (!isRegisteredScene(name)) {
+        detail::reportUnknown(what, name);
+        return std::nullopt;
+    }
+    return name;
+}
+
+void unlockAt(int position) {
+    if (auto& fn = hooks::table().unlockAchievementAt) fn(position);
+}
+
+}  // namespace
+
+bool loadGame() {
+    detail::touch();
+    if (isOnExtra) {
+        nlohmann::json t = loadTable(kExtraFile);
+        extraData = t.is_object() ? std::move(t) : nlohmann::json::object();
+        return true;
+    }
+    nlohmann::json t = loadTable(kGameFile);
+    if (!t.is_null() && !t.is_object()) {
+        engine::consoleLine(std::string("File error: ") + kGameFile + " does not hold a saved game");
+        t = nullptr;
+    }
+    gameData = std::move(t);
+    return !gameData.is_null();
+}
+
+void newGame() {
+    detail::touch();
+    gameData = {{"lastScene", "cap1"}, {"campaneOn", true}};
+    saveTable(gameData, kGameFile);
+}
+
+void saveGame() {
+    detail::touch();
+    if (isOnExtra) {
+        saveTable(extraData, kExtraFile);
+        return;
+    }
+    // Without a saved game in memory there is nothing to write (and a damaged file stays as it is).
+    if (gameData.is_object()) saveTable(gameData, kGameFile);
+}
+
+nlohmann::json getVar(const std::string& key) {
+    const nlohmann::json& record = current();
+    if (!record.is_object()) return nullptr;
+    auto it = record.find(key);
+    return it == record.end() ? nlohmann::json() : *it;
+}
+
+void setVar(const std::string& key, nlohmann::json value) {
+    detail::touch();
+    nlohmann::json& record = current();
+    if (!record.is_object()) {
+        engine::consoleLine("Saved game: no saved game is loaded; \"" + key + "\" is not stored");
+        return;
+    }
+    if (value.is_null()) record.erase(key);
+    else record[key] = std::move(value);
+    saveGame();
+}
+
+std::optional<std::string> getLastScene() {
+    if (!gameData.is_object()) return std::nullopt;
+    auto it = gameData.find("lastScene");
+    if (it == gameData.end()) return std::nullopt;
+    return checkedScene(*it, "Saved game: the resume scene");
+}
+
+void setLastScene(const std::string& name) {
+    detail::touch();
+    currScene = name;
+    if (!gameData.is_object()) {
+        engine::consoleLine("Saved game: no saved game is loaded; the resume scene \"" + name + "\" is not stored");
+        return;
+    }
+    gameData["lastScene"] = name;
+    saveTable(gameData, kGameFile);
+}
+
+std::optional<std::string> getLastSceneExtra(const std::string& code) {
+    if (!extraData.is_object()) return std::nullopt;
+    auto it = extraData.find("lastScene_" + code);
+    if (it == extraData.end()) return std::nullopt;
+    return checkedScene(*it, "Episode record: the resume scene");
+}
+
+void setLastSceneExtra(const std::string& code, const std::string& scene) {
+    detail::touch();
+    currScene = scene;
+    if (!extraData.is_object()) extraData = nlohmann::json::object();
+    extraData["lastScene_" + code] = scene;
+    extraData["lastScene"] = scene;
+    saveTable(extraData, kExtraFile);
+}
+
+bool loadSettings() {
+    detail::touch();
+    bool read = false;
+    if (!settingsRead) {
+        settingsRead = true;
+        nlohmann::json t = loadTable(kSettingsFile);
+        if (t.is_object()) {
+            settingsTable = std::move(t);
+            read = true;
+        } else if (!t.is_null()) {
+            engine::consoleLine(std::string("File error: ") + kSettingsFile + " does not hold settings; keeping the defaults");
+        }
+        auto gv = settingsTable.find("generalVolume");
+        if (gv == settingsTable.end() || !gv->is_number()) settingsTable["generalVolume"] = 10;
+        double v = settingsTable["generalVolume"].get<double>();
+        if (v >= 0 && v <= 10) applyGeneralVolume(v);
+    }
+    // The language: the stored code when it is one of ours, else the device's.
+    std::optional<std::string> code;
+    auto lang = settingsTable.find("lang");
+    if (lang != settingsTable.end() && !lang->is_null()) {
+        if (lang->is_string() && conversation::isLangCode(lang->get<std::string>()))
+            code = lang->get<std::string>();
+        else
+            detail::reportUnknown("Settings: the language code", lang->is_string() ? lang->get<std::string>() : lang->dump());
+    }
+    settingsTable["lang"] = conversation::loadLang(code);
+    return read;
+}
+
+void saveSetting() {
+    detail::touch();
+    saveTable(settingsTable, kSettingsFile);
+}
+
+void setGeneralVolume(double v) {
+    detail::touch();
+    if (!(v >= 0 && v <= 10)) return;
+    applyGeneralVolume(v);
+    // Written at once, so that the change outlives a quit that no other settings save follows.
+    saveSetting();
+}
+
+double getChatVolumeLevel() {
+    loadSettings();
+    return chatVolume() * 10;
+}
+
+bool isCampaneOn() {
+    if (!gameData.is_object()) return true;
+    nlohmann::json v = getVar("campaneOn");
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_number()) return v.get<double>() != 0;
+    return true;
+}
+
+void setCampane(bool on) {
+    setVar("campaneOn", on);
+    saveGame();
+}
+
+void setPlayedFrom(int n) {
+    nlohmann::json v = getVar("playedFrom");
+    setVar("playedFrom", v.is_null() ? nlohmann::json(n) : v);
+}
+
+int getGameOverCount() {
+    nlohmann::json v = getVar("totalGameOver");
+    return v.is_number() ? v.get<int>() : 0;
+}
+
+void addGameOver() {
+    const int count = getGameOverCount() + 1;
+    setVar("totalGameOver", count);
+    if (count == 20) unlockAt(18);
+}
+
+void bookRidden(int id) {
+    nlohmann::json list = getVar("ach_books");
+    if (!list.is_array()) list = nlohmann::json::array();
+    bool found = false;
+    for (const auto& e : list)
+        if (e.is_number() && e.get<double>() == id) found = true;
+    bool unlock = false;
+    if (!found) {
+        list.push_back(id);
+        unlock = list.size() >= 4;
+    }
+    setVar("ach_books", list);
+    if (unlock) unlockAt(7);
+}
+
+bool easyMode() {
+    auto it = settingsTable.find("easyMode");
+    return it != settingsTable.end() && it->is_boolean() && it->get<bool>();
+}
+double effetti() { return numberOr(settingsTable, "effetti", 10); }
+double chatVolume() { return numberOr(settingsTable, "chatVolume", 2); }
+
+namespace detail {
+void reportUnknown(const std::string& what, const std::string& name) {
+    if (rejected.insert(what + "\n" + name).second)
+        engine::consoleLine(what + " \"" + name + "\" is unknown; ignored");
+}
+
+void resetSaved() {
+    gameData = nullptr;
+    extraData = nlohmann::json::object();
+    isOnExtra = false;
+    currScene.clear();
+    settingsTable = defaultSettings();
+    settingsRead = false;
+    rejected.clear();
+}
+}  // namespace detail
+
+}  // namespace util

@@ -1,0 +1,274 @@
+// The saved game, the episode record, the settings and the counters, through util as the scenes
+// and the menus call it, checked against what the files hold.
+#include <gtest/gtest.h>
+
+#include "engine/audio.h"
+#include "shell/scene_registry.h"
+#include "shell/lifetime.h"
+#include "shell/util.h"
+#include "shell/util_hooks.h"
+#include "shell_test_util.h"
+#include "text/conversation.h"
+
+using nlohmann::json;
+using namespace shelltest;
+
+namespace {
+
+class SavedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        util::hooks::table().unlockAchievementAt = [this](int position) { unlocked.push_back(position); };
+    }
+    void TearDown() override { util::hooks::table().unlockAchievementAt = nullptr; }
+
+    harness::Game g;
+    std::vector<int> unlocked;
+};
+
+}  // namespace
+
+TEST_F(SavedTest, NewGameDropsEverythingButTheTwoStartingKeys) {
+    util::newGame();
+    for (int i = 0; i < 50; ++i) util::setVar("key" + std::to_string(i), i);
+    util::setLastScene("cap1_basement");
+    util::newGame();
+    EXPECT_EQ(util::gameData, (json{{"lastScene", "cap1"}, {"campaneOn", true}}));
+    EXPECT_EQ(stored(g, "gameFile.txt"), util::gameData);
+    util::setVar("hasDirtyShoes", true);
+    EXPECT_EQ(stored(g, "gameFile.txt"), (json{{"lastScene", "cap1"}, {"campaneOn", true}, {"hasDirtyShoes", true}}));
+}
+
+TEST_F(SavedTest, EverySetVarRewritesTheFileAndNullRemovesTheKey) {
+    util::newGame();
+    const long before = saves(g, "gameFile.txt");
+    util::setVar("keyTaken", true);
+    util::setVar("keyTaken", true);
+    util::setVar("count", 3);
+    EXPECT_EQ(saves(g, "gameFile.txt"), before + 3);
+    EXPECT_EQ(util::getVar("count"), 3);
+    util::setVar("keyTaken", nullptr);
+    EXPECT_TRUE(util::getVar("keyTaken").is_null());
+    EXPECT_FALSE(stored(g, "gameFile.txt").contains("keyTaken"));
+    EXPECT_TRUE(util::getVar("neverSet").is_null());
+}
+
+TEST_F(SavedTest, LoadGameReportsWhetherASavedGameExists) {
+    game::sceneTable().emplace("cap1", [] { return std::unique_ptr<engine::Scene>(); });  // the title card
+    EXPECT_FALSE(util::loadGame());
+    EXPECT_TRUE(util::gameData.is_null());
+    EXPECT_FALSE(util::getLastScene());
+    EXPECT_TRUE(util::isCampaneOn());
+
+    util::newGame();
+    util::setVar("x", json::array({1, 2}));
+    util::gameData = nullptr;
+    EXPECT_TRUE(util::loadGame());
+    EXPECT_EQ(util::getVar("x"), json::array({1, 2}));
+    EXPECT_EQ(util::getLastScene(), std::optional<std::string>("cap1"));
+}
+
+TEST_F(SavedTest, WithoutASavedGameNothingIsWrittenAndNothingBreaks) {
+    util::setVar("x", 1);
+    util::setLastScene("cap1");
+    util::saveGame();
+    util::setPlayedFrom(2);
+    util::addGameOver();
+    util::bookRidden(1);
+    EXPECT_FALSE(fileExists(g, "gameFile.txt"));
+    EXPECT_TRUE(util::getVar("x").is_null());
+    EXPECT_EQ(util::currScene, "cap1") << "the scene now playing is known all the same";
+    EXPECT_TRUE(g.consoleHas("no saved game is loaded"));
+}
+
+TEST_F(SavedTest, ADamagedSavedGameIsNotOverwrittenByASave) {
+    writeRaw(g, "gameFile.txt", "puppa:garbage");
+    EXPECT_FALSE(util::loadGame());
+    util::saveGame();
+    EXPECT_EQ(readRaw(g, "gameFile.txt"), "puppa:garbage");
+}
+
+TEST_F(SavedTest, TheEpisodeRecordTakesOverWhileABonusEpisodeRuns) {
+    util::newGame();
+    util::setVar("mainKey", 1);
+    const long mainSaves = saves(g, "gameFile.txt");
+
+    util::isOnExtra = true;
+    EXPECT_TRUE(util::loadGame()) << "no extra.txt: an empty record";
+    EXPECT_EQ(util::extraData, json::object());
+    util::setVar("x", 1);
+    EXPECT_EQ(saves(g, "gameFile.txt"), mainSaves);
+    EXPECT_EQ(stored(g, "extra.txt"), (json{{"x", 1}}));
+    EXPECT_TRUE(util::getVar("mainKey").is_null());
+    util::addGameOver();
+    EXPECT_EQ(stored(g, "extra.txt")["totalGameOver"], 1);
+
+    // The resume scene and the chapter's bells stay with the main record.
+    util::setLastScene("cap2_forest");
+    EXPECT_EQ(saves(g, "gameFile.txt"), mainSaves + 1);
+    EXPECT_EQ(stored(g, "gameFile.txt")["lastScene"], "cap2_forest");
+    EXPECT_FALSE(stored(g, "extra.txt").contains("lastScene"));
+
+    util::setLastSceneExtra("extra_cap0_intro", "menu");
+    EXPECT_EQ(util::currScene, "menu");
+    EXPECT_EQ(stored(g, "extra.txt")["lastScene_extra_cap0_intro"], "menu");
+    EXPECT_EQ(stored(g, "extra.txt")["lastScene"], "menu");
+    EXPECT_EQ(util::getLastSceneExtra("extra_cap0_intro"), std::optional<std::string>("menu"));
+    EXPECT_FALSE(util::getLastSceneExtra("extra_summer"));
+
+    util::isOnExtra = false;
+    EXPECT_EQ(util::getVar("mainKey"), 1);
+    EXPECT_TRUE(util::getVar("x").is_null());
+    util::isOnExtra = true;
+    util::extraData = json::object();
+    EXPECT_TRUE(util::loadGame());
+    EXPECT_EQ(util::getVar("x"), 1);
+}
+
+TEST_F(SavedTest, ResumeScenesFromFilesMustBeRegisteredScenes) {
+    game::sceneTable().emplace("cap1_basement", [] { return std::unique_ptr<engine::Scene>(); });
+    const struct {
+        json value;
+        std::optional<std::string> expect;
+    } cases[] = {
+        {"cap1_basement", "cap1_basement"},
+        {"../../etc/passwd", std::nullopt},
+        {"no_such_scene", std::nullopt},
+        {42, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.dump());
+        writeRaw(g, "gameFile.txt", json{{"lastScene", c.value}}.dump());
+        ASSERT_TRUE(util::loadGame());
+        EXPECT_EQ(util::getLastScene(), c.expect);
+        writeRaw(g, "extra.txt", json{{"lastScene_extra_cap0_intro", c.value}}.dump());
+        util::isOnExtra = true;
+        util::loadGame();
+        util::isOnExtra = false;
+        EXPECT_EQ(util::getLastSceneExtra("extra_cap0_intro"), c.expect);
+    }
+    EXPECT_EQ(consoleCount(g, "\"no_such_scene\" is unknown; ignored"), 2) << "once for each record";
+}
+
+TEST_F(SavedTest, BooksReadUnlockTheAchievementOnTheFourthDistinctBook) {
+    util::newGame();
+    util::bookRidden(2);
+    util::bookRidden(2);
+    EXPECT_EQ(util::getVar("ach_books"), json::array({2}));
+    util::bookRidden(5);
+    util::bookRidden(1);
+    EXPECT_TRUE(unlocked.empty());
+    util::bookRidden(6);
+    EXPECT_EQ(unlocked, std::vector<int>({7}));
+    util::bookRidden(3);
+    EXPECT_EQ(unlocked, std::vector<int>({7, 7})) << "asked again; the achievements module ignores it";
+    util::bookRidden(3);
+    EXPECT_EQ(unlocked.size(), 2u) << "a book read again is no new book";
+    EXPECT_EQ(stored(g, "gameFile.txt")["ach_books"], json::array({2, 5, 1, 6, 3}));
+}
+
+TEST_F(SavedTest, TheTwentiethGameOverUnlocksItsAchievementOnce) {
+    util::newGame();
+    EXPECT_EQ(util::getGameOverCount(), 0);
+    for (int i = 0; i < 19; ++i) util::addGameOver();
+    EXPECT_TRUE(unlocked.empty());
+    util::addGameOver();
+    EXPECT_EQ(unlocked, std::vector<int>({18}));
+    util::addGameOver();
+    EXPECT_EQ(unlocked.size(), 1u);
+    EXPECT_EQ(util::getGameOverCount(), 21);
+    EXPECT_EQ(stored(g, "gameFile.txt")["totalGameOver"], 21);
+}
+
+TEST_F(SavedTest, TheFirstChapterReachedStays) {
+    util::newGame();
+    util::setPlayedFrom(1);
+    util::setPlayedFrom(3);
+    EXPECT_EQ(util::getVar("playedFrom"), 1);
+    EXPECT_EQ(stored(g, "gameFile.txt")["playedFrom"], 1);
+}
+
+TEST_F(SavedTest, TheBells) {
+    EXPECT_TRUE(util::isCampaneOn()) << "no saved game";
+    util::newGame();
+    util::setVar("campaneOn", nullptr);
+    EXPECT_TRUE(util::isCampaneOn()) << "unset";
+    util::setCampane(false);
+    EXPECT_FALSE(util::isCampaneOn());
+    EXPECT_EQ(stored(g, "gameFile.txt")["campaneOn"], false);
+    util::setCampane(true);
+    EXPECT_TRUE(util::isCampaneOn());
+}
+
+TEST_F(SavedTest, SettingsFromAFileReplaceTheDefaultsAsAWhole) {
+    writeRaw(g, "settings.txt", R"({"effetti": 4, "lang": "FRA", "easyMode": true, "lastMsg": 7})");
+    EXPECT_TRUE(util::loadSettings());
+    EXPECT_EQ(util::settingsTable,
+              (json{{"effetti", 4}, {"lang", "FRA"}, {"easyMode", true}, {"lastMsg", 7}, {"generalVolume", 10}}));
+    EXPECT_EQ(util::effetti(), 4);
+    EXPECT_EQ(util::chatVolume(), 2) << "missing: the default";
+    EXPECT_TRUE(util::easyMode());
+    EXPECT_EQ(conversation::currentLang(), "FRA");
+    EXPECT_FALSE(util::loadSettings()) << "later calls only apply the language again";
+}
+
+TEST_F(SavedTest, WithoutASettingsFileTheDefaultsStandAndTheLanguageComesFromTheDevice) {
+    EXPECT_FALSE(util::loadSettings());
+    EXPECT_EQ(util::settingsTable["generalVolume"], 10);
+    EXPECT_EQ(util::settingsTable["effetti"], 10);
+    EXPECT_EQ(util::settingsTable["chatVolume"], 2);
+    EXPECT_EQ(util::settingsTable["lang"], "ENG") << "the harness's device speaks en-GB";
+    EXPECT_FALSE(util::easyMode());
+    util::saveSetting();
+    EXPECT_EQ(stored(g, "settings.txt"), util::settingsTable);
+}
+
+TEST_F(SavedTest, AnUnknownLanguageCodeInTheSettingsIsIgnored) {
+    for (const char* bad : {R"("../../../etc/passwd")", R"("XX")", "12"}) {
+        SCOPED_TRACE(bad);
+        game::resetAll();
+        writeRaw(g, "settings.txt", std::string(R"({"lang": )") + bad + "}");
+        util::loadSettings();
+        EXPECT_EQ(util::settingsTable["lang"], "ENG");
+        EXPECT_TRUE(g.consoleHas("Settings: the language code"));
+    }
+}
+
+TEST_F(SavedTest, TheMasterVolumeFollowsGeneralVolumeAndIsWrittenAtOnce) {
+    util::loadSettings();
+    auto& audio = g.eng().audio();
+    EXPECT_DOUBLE_EQ(audio.volume(0), 1.0);
+    const long before = saves(g, "settings.txt");
+    util::setGeneralVolume(11);
+    util::setGeneralVolume(-1);
+    EXPECT_EQ(util::settingsTable["generalVolume"], 10);
+    EXPECT_DOUBLE_EQ(audio.volume(0), 1.0);
+    EXPECT_EQ(saves(g, "settings.txt"), before) << "a refused value writes nothing";
+    util::setGeneralVolume(0);
+    EXPECT_DOUBLE_EQ(audio.volume(0), 0.0);
+    util::setGeneralVolume(7);
+    EXPECT_DOUBLE_EQ(audio.volume(0), 0.7);
+    EXPECT_EQ(stored(g, "settings.txt")["generalVolume"], 7) << "written when it is made";
+
+    // The next run starts at that level.
+    game::resetAll();
+    audio.setVolume(1, 0);
+    util::loadSettings();
+    EXPECT_EQ(util::settingsTable["generalVolume"], 7);
+    EXPECT_DOUBLE_EQ(audio.volume(0), 0.7);
+}
+
+TEST_F(SavedTest, ASettingsFileWithoutAUsableGeneralVolumeGetsTen) {
+    for (const char* text : {R"({"effetti": 10})", R"({"generalVolume": "loud"})"}) {
+        SCOPED_TRACE(text);
+        game::resetAll();
+        writeRaw(g, "settings.txt", text);
+        util::loadSettings();
+        EXPECT_EQ(util::settingsTable["generalVolume"], 10);
+    }
+}
+
+TEST_F(SavedTest, ChatVolumeLevel) {
+    writeRaw(g, "settings.txt", R"({"chatVolume": 3})");
+    EXPECT_EQ(util::getChatVolumeLevel(), 30);
+}
