@@ -40,11 +40,14 @@ using HotspotList = std::vector<HotspotPtr>;
 // Rooms, the inventory and puzzles share one list; emptying it in place empties it for all.
 using HotspotListPtr = std::shared_ptr<HotspotList>;
 
-struct Hotspot {
+struct Hotspot : std::enable_shared_from_this<Hotspot> {
     // The object it stands for (nullptr for a plain record).
     engine::DisplayObjectPtr obj;
-    // A plain record's position (ignored when obj is set).
+    // A plain record's position and drop box (ignored when obj is set). A record without a
+    // width is no drop target.
     std::optional<double> plainX, plainY;
+    std::optional<double> plainWidth, plainHeight;
+    double plainAnchorY = 0.5;
 
     int index = 0;  // comment text id; 0 or below says nothing
     std::function<void(Hotspot&)> action;       // after the comment has been read
@@ -78,6 +81,15 @@ struct Hotspot {
     std::optional<double> height() const;
     double anchorY() const;
     bool isGone() const { return obj && obj->isRemoved(); }
+    // The object as a sprite, image... (nullptr when it is something else or a plain record).
+    template <class T>
+    std::shared_ptr<T> as() const {
+        return std::dynamic_pointer_cast<T>(obj);
+    }
 };
+
+// A hotspot that stands for obj, and a plain record at x (a point without an image).
+HotspotPtr makeHotspot(engine::DisplayObjectPtr obj);
+HotspotPtr makeHotspot(double x, std::optional<double> y = {});
 
 }  // namespace util
