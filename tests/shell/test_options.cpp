@@ -8,6 +8,7 @@
 #include "engine/platform.h"
 #include "shell/config.h"
 #include "shell/options_panel.h"
+#include "shell/startup.h"
 #include "shell/util_widgets.h"
 #include "tests/shell/test_widgets_fixture.h"
 
@@ -109,7 +110,8 @@ TEST_F(OptionsPanelTest, LanguageArrowsWrapAroundAtBothEndsAndApplyStoreAndRelab
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " " + c.arrow);
         util::settingsTable["lang"] = conversation::loadLang(std::string(c.from));
-        open();
+        std::string titleSeenOnHidden;
+        open([&] { titleSeenOnHidden = conversation::getStory(237); });
         const long savesBefore = saves(util::kSettingsFile);
         const int spitsBefore = playsOn("sound/spit.wav", kEffectChannel);
         tapArrow(c.arrow);
@@ -126,7 +128,9 @@ TEST_F(OptionsPanelTest, LanguageArrowsWrapAroundAtBothEndsAndApplyStoreAndRelab
         EXPECT_EQ(textOf("volumeLabel"), conversation::getStory(238));
         EXPECT_EQ(textOf("bellsLabel"), conversation::getStory(240));
         EXPECT_EQ(textOf("optionsClose"), conversation::getStory(306));
+        const std::string titleNow = conversation::getStory(237);
         soundOptions::hide();
+        EXPECT_EQ(titleSeenOnHidden, titleNow) << "the menu relabels itself in the new language";
     }
 }
 
@@ -172,6 +176,7 @@ TEST_F(OptionsPanelTest, VolumeArrowsStopAtBothEndsAndAlwaysSpit) {
         EXPECT_EQ(util::settingsTable["generalVolume"], c.expected);
         EXPECT_NEAR(g.eng().audio().volume(0), c.expected / 10.0, 1e-9) << "the master volume changes at once";
         EXPECT_EQ(playsOn("sound/spit.wav", kEffectChannel), spitsBefore + 1);
+        EXPECT_EQ(util::loadTable(util::kSettingsFile)["generalVolume"], c.expected) << "kept for the next start";
         soundOptions::hide();
     }
 }
@@ -303,4 +308,22 @@ TEST_F(OptionsPanelTest, OpeningTwiceLeavesOnePanel) {
     soundOptions::hide();
     g.tap(engine::centerX(), engine::centerY());
     EXPECT_EQ(roomProbe().taps, 1);
+}
+
+TEST_F(OptionsPanelTest, TheBackKeyClosesThePanelOnceThroughTheMenusHook) {
+    game::startServices(g.eng());
+    int hidden = 0;
+    open([&] {
+        ++hidden;
+        game::actionOnBack = nullptr;  // the menu's onHidden clears the back hook
+    });
+    game::actionOnBack = [] { soundOptions::hide(); };
+    g.pressKey("back");
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(soundOptions::isVisibleNow());
+    EXPECT_FALSE(live("soundOptions"));
+    EXPECT_FALSE(game::actionOnBack);
+    EXPECT_TRUE(onStage("toast").empty()) << "the release closed the panel and showed no leave toast";
+    g.pressKey("back");
+    EXPECT_EQ(hidden, 1);
 }
