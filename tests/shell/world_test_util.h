@@ -17,7 +17,7 @@ namespace worldtest {
 
 class RoomTest : public ::testing::Test {
 protected:
-    RoomTest() {
+    explicit RoomTest(harness::Options options = {}) : g(std::move(options)) {
         util::init();
         room = engine::newGroup();
         room->name = "room";
