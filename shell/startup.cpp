@@ -7,9 +7,11 @@
 #include "engine/engine.h"
 #include "engine/sensors.h"
 #include "engine/texture.h"
+#include "shell/achievements.h"
 #include "shell/lifetime.h"
 #include "shell/util.h"
 #include "shell/util_hooks.h"
+#include "shell/util_widgets.h"
 #include "text/conversation.h"
 
 namespace game {
@@ -80,9 +82,8 @@ void closeWindow(PressWindow& w) {
 // Shows the window's toast and closes the window after 3000 ms. The window keeps a timer of its
 // own rather than the toast's completion, which a later toast with a completion would cancel.
 void openWindow(PressWindow& w, int textId) {
-    if (auto& toast = util::hooks::table().newToast)
-        w.toast = toast(conversation::getStory(textId), engine::centerX(), engine::centerY(), 250, 20, nullptr, true,
-                        kWindowMs);
+    w.toast = util::newToast(conversation::getStory(textId), engine::centerX(), engine::centerY(), 250, 20, {}, true,
+                             kWindowMs);
     PressWindow* target = &w;
     w.timer = engine::timers().performWithDelay(kWindowMs, [target](const engine::TimerEvent&) { closeWindow(*target); });
 }
@@ -121,7 +122,7 @@ void loadShell() {
     util::loadSettings();
     util::loadSettings();
     util::saveSetting();
-    if (auto& bind = util::hooks::table().bindAchievements) bind();
+    achievements::bind();
 }
 
 // Steps 6 and 7: the globals and the application-wide listeners.

@@ -11,6 +11,7 @@
 #include "shell/util_hooks.h"
 #include "shell/util_internal.h"
 #include "shell/util_saved.h"
+#include "shell/util_weather.h"
 
 namespace util {
 
@@ -40,7 +41,7 @@ void countPlayTime() {
 void frameDriver() {
     ++frameCount;
     if (frameCount >= 10) countPlayTime();
-    if (auto& weather = hooks::table().weatherFrame) weather();
+    weatherFrame();
     if (detail::themeSwitchOn()) themeDriver();
 }
 

@@ -1,8 +1,11 @@
-// Calls from util and start-up into modules that are built beside them (toasts, weather, the
+// Calls from util and start-up into modules that were built beside them (toasts, weather, the
 // orderly return to the menu, achievements). Each owner fills its entry once, when its module
-// loads (a static registration in its .cpp); an empty entry does nothing, so util and start-up
-// run before those modules exist. The entries are plain functions without state and are not
-// cleared between runs.
+// loads (a static registration in its .cpp); an empty entry does nothing. The entries are plain
+// functions without state and are not cleared between runs.
+//
+// Now that the widgets, the weather and the achievements have landed, util and start-up call them
+// directly; their entries stay filled for code that reaches them without including their headers.
+// exitPlease is still read by goToMainMenu (through it tests can stand in for the return).
 #pragma once
 
 #include <functional>

@@ -6,9 +6,9 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "shell/achievements.h"
 #include "shell/lifetime.h"
 #include "shell/scene_registry.h"
-#include "shell/util_hooks.h"
 #include "shell/util_internal.h"
 #include "shell/util_storage.h"
 #include "text/conversation.h"
@@ -63,9 +63,7 @@ std::optional<std::string> checkedScene(const nlohmann::json& value, const std::
     return name;
 }
 
-void unlockAt(int position) {
-    if (auto& fn = hooks::table().unlockAchievementAt) fn(position);
-}
+void unlockAt(int position) { achievements::unlock(achievements::keyAt(position)); }
 
 }  // namespace
 

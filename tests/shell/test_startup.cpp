@@ -6,7 +6,6 @@
 #include "engine/texture.h"
 #include "shell/startup.h"
 #include "shell/util.h"
-#include "shell/util_hooks.h"
 #include "shell_test_util.h"
 
 using nlohmann::json;
@@ -124,17 +123,6 @@ TEST(Startup, ASecondScreenReportDoesNotStartTheGameAgain) {
     EXPECT_EQ(effectPlays(), (std::vector<std::string>{"sound/lightBuzz.wav", "sound/pruno.wav"}));
     EXPECT_EQ(saves(g, "settings.txt"), 1);
     EXPECT_EQ(std::count(g.events().begin(), g.events().end(), "scene menu"), 1);
-}
-
-TEST(Startup, AchievementsAreBoundOnce) {
-    int binds = 0;
-    util::hooks::table().bindAchievements = [&] { ++binds; };
-    {
-        harness::Game g(booted());
-        g.advanceMs(3200);
-        EXPECT_EQ(binds, 1);
-    }
-    util::hooks::table().bindAchievements = nullptr;
 }
 
 TEST(Startup, TheMenuStartsTheMusicSwitch) {

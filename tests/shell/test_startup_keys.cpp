@@ -12,18 +12,10 @@ using namespace shelltest;
 
 namespace {
 
-// The game after its start-up, with a stand-in for the widgets' toast that records each toast.
+// The game after its start-up, on the menu; the orderly return to the menu is stood in for.
 class KeysTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        util::hooks::table().newToast = [this](const std::string& text, double x, double y, double w, double h,
-                                               std::function<void()>, std::optional<bool> autoRemove, double ms) {
-            auto group = engine::newGroup(nullptr);
-            group->name = "toast";
-            toasts.push_back({text, x, y, w, h, autoRemove.has_value(), ms, group});
-            if (autoRemove) g->eng().timers().performWithDelay(ms, [group](const engine::TimerEvent&) { group->removeSelf(); });
-            return group;
-        };
         util::hooks::table().exitPlease = [this] { ++exits; };
         harness::Options o;
         o.boot = true;
@@ -33,22 +25,19 @@ protected:
     }
     void TearDown() override {
         g.reset();
-        util::hooks::table().newToast = nullptr;
         util::hooks::table().exitPlease = nullptr;
     }
 
     void back() { g->pressKey("back"); }
-    size_t toastsShown() const { return toasts.size(); }
-    bool toastOnStage(size_t i) const { return toasts.at(i).group->isOnStage(); }
+    // The texts of the toasts on screen now.
+    std::vector<std::string> toasts() const {
+        std::vector<std::string> out;
+        for (const auto& t : g->findAll("toastText"))
+            if (t->isOnStage()) out.push_back(static_cast<const engine::TextObject&>(*t).text());
+        return out;
+    }
+    static std::vector<std::string> only(int textId) { return {conversation::getStory(textId)}; }
 
-    struct Toast {
-        std::string text;
-        double x, y, w, h;
-        bool autoRemove;
-        double ms;
-        engine::GroupPtr group;
-    };
-    std::vector<Toast> toasts;
     int exits = 0;
     std::unique_ptr<harness::Game> g;
 };
@@ -61,10 +50,10 @@ TEST_F(KeysTest, ABackReleaseWithAHookClosesThatPanelOnly) {
     back();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(game::actionOnBack);
-    EXPECT_EQ(toastsShown(), 0u);
+    EXPECT_TRUE(toasts().empty());
     back();
     EXPECT_EQ(closed, 1) << "one release, one run";
-    EXPECT_EQ(toastsShown(), 1u) << "the count was not touched by the hook";
+    EXPECT_EQ(toasts(), only(235)) << "the count was not touched by the hook";
     EXPECT_FALSE(g->eng().quitting());
 }
 
@@ -77,53 +66,49 @@ TEST_F(KeysTest, AHookStoredByTheHookItselfStaysForTheNextRelease) {
     back();
     back();
     EXPECT_EQ(runs, (std::vector<std::string>{"first", "second"}));
-    EXPECT_EQ(toastsShown(), 0u);
+    EXPECT_TRUE(toasts().empty());
 }
 
 TEST_F(KeysTest, TwoBackReleasesWithinTheWindowLeaveTheApplication) {
     back();
-    ASSERT_EQ(toastsShown(), 1u);
-    const auto& t = toasts[0];
-    EXPECT_EQ(t.text, conversation::getStory(235));
-    EXPECT_DOUBLE_EQ(t.x, g->eng().centerX());
-    EXPECT_DOUBLE_EQ(t.y, g->eng().centerY());
-    EXPECT_EQ(t.w, 250);
-    EXPECT_EQ(t.h, 20);
-    EXPECT_TRUE(t.autoRemove);
-    EXPECT_EQ(t.ms, 3000);
+    ASSERT_EQ(toasts(), only(235));
+    auto frame = g->find("toastFrame");
+    ASSERT_TRUE(frame);
+    EXPECT_DOUBLE_EQ(frame->x, g->eng().centerX());
+    EXPECT_DOUBLE_EQ(frame->y, g->eng().centerY() - 50);
+    EXPECT_DOUBLE_EQ(frame->width(), 350) << "a 250 x 20 text box";
+    EXPECT_DOUBLE_EQ(frame->height(), 30);
     EXPECT_FALSE(g->eng().quitting());
     g->advanceMs(2800);
     back();
-    EXPECT_EQ(toastsShown(), 1u);
     EXPECT_TRUE(g->eng().quitting());
 }
 
 TEST_F(KeysTest, BackReleasesMoreThanThreeSecondsApartEachShowTheToast) {
     back();
     g->advanceMs(3100);
-    EXPECT_FALSE(toastOnStage(0));
+    EXPECT_TRUE(toasts().empty()) << "the toast goes after 3000 ms";
     back();
-    EXPECT_EQ(toastsShown(), 2u);
-    EXPECT_TRUE(toastOnStage(1));
+    EXPECT_EQ(toasts(), only(235));
     EXPECT_FALSE(g->eng().quitting());
 }
 
 TEST_F(KeysTest, TheExitButtonAsksTwiceThenReturnsToTheMenu) {
     game::goToMainMenu();
-    ASSERT_EQ(toastsShown(), 1u);
-    EXPECT_EQ(toasts[0].text, conversation::getStory(236));
+    EXPECT_EQ(toasts(), only(236));
     EXPECT_EQ(exits, 0);
     g->advanceMs(1000);
     game::goToMainMenu();
     EXPECT_EQ(exits, 1);
-    EXPECT_FALSE(toastOnStage(0)) << "its toast goes at once";
+    EXPECT_TRUE(toasts().empty()) << "its toast goes at once";
     game::goToMainMenu();
     EXPECT_EQ(exits, 1) << "the window starts over";
-    EXPECT_EQ(toastsShown(), 2u);
+    EXPECT_EQ(toasts(), only(236));
     g->advanceMs(3100);
+    EXPECT_TRUE(toasts().empty());
     game::goToMainMenu();
     EXPECT_EQ(exits, 1);
-    EXPECT_EQ(toastsShown(), 3u);
+    EXPECT_EQ(toasts(), only(236));
 }
 
 TEST_F(KeysTest, OpeningOneWindowClosesTheOther) {
@@ -131,25 +116,23 @@ TEST_F(KeysTest, OpeningOneWindowClosesTheOther) {
     back();
     g->advanceMs(500);
     game::goToMainMenu();
-    EXPECT_FALSE(toastOnStage(0));
-    EXPECT_TRUE(toastOnStage(1));
+    EXPECT_EQ(toasts(), only(236));
     back();
     EXPECT_FALSE(g->eng().quitting());
-    EXPECT_EQ(toastsShown(), 3u);
-    EXPECT_FALSE(toastOnStage(1));
+    EXPECT_EQ(toasts(), only(235));
     // And the other way round: the next exit press shows its toast again instead of leaving.
     game::goToMainMenu();
     EXPECT_EQ(exits, 0);
-    EXPECT_EQ(toastsShown(), 4u);
+    EXPECT_EQ(toasts(), only(236));
 }
 
 TEST_F(KeysTest, OnlyTheReleaseOfBackIsTaken) {
     EXPECT_FALSE(game::onBackKey({"back", engine::KeyEvent::Phase::Down}));
     EXPECT_FALSE(game::onBackKey({"left", engine::KeyEvent::Phase::Up}));
     EXPECT_FALSE(game::onBackKey({"deleteBack", engine::KeyEvent::Phase::Up})) << "only in development runs";
-    EXPECT_EQ(toastsShown(), 0u);
+    EXPECT_TRUE(toasts().empty());
     EXPECT_TRUE(game::onBackKey({"back", engine::KeyEvent::Phase::Up}));
-    EXPECT_EQ(toastsShown(), 1u);
+    EXPECT_EQ(toasts(), only(235));
 }
 
 TEST(KeysInDevelopment, DeleteBackCountsAsBack) {
@@ -162,18 +145,6 @@ TEST(KeysInDevelopment, DeleteBackCountsAsBack) {
     game::actionOnBack = [&] { ++closed; };
     EXPECT_TRUE(game::onBackKey({"deleteBack", engine::KeyEvent::Phase::Up}));
     EXPECT_EQ(closed, 1);
-}
-
-TEST(KeysWithoutToasts, TheWindowsWorkBeforeTheWidgetsExist) {
-    util::hooks::table().newToast = nullptr;
-    harness::Options o;
-    o.boot = true;
-    harness::Game g(o);
-    g.advanceMs(3200);
-    g.pressKey("back");
-    EXPECT_FALSE(g.eng().quitting());
-    g.pressKey("back");
-    EXPECT_TRUE(g.eng().quitting());
 }
 
 // ---- Sensor probes ---------------------------------------------------------------------------------

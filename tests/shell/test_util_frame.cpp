@@ -3,7 +3,6 @@
 
 #include "engine/network_fake.h"
 #include "shell/util.h"
-#include "shell/util_hooks.h"
 #include "shell_test_util.h"
 
 using nlohmann::json;
@@ -127,15 +126,20 @@ TEST(PlayTime, StartsOnTheTenthFrameAfterUtilLoads) {
     EXPECT_EQ(util::frameCount, 10);
 }
 
-TEST(FrameDriver, RunsTheWeatherEveryFrameBeforeTheMusic) {
+TEST(FrameDriver, StepsTheWeatherEveryFrame) {
     harness::Game g;
-    std::vector<std::string> order;
-    util::hooks::table().weatherFrame = [&] { order.push_back("weather " + std::to_string(util::frameCount)); };
+    util::makeSnowing(util::Area(284.5, 160, 569, 320));
+    g.advance(3);
+    EXPECT_EQ(util::snowGroup()->children().size(), 0u) << "nothing falls before util is loaded";
     util::init();
     util::init();  // loading util twice registers one driver
-    g.advance(3);
-    util::hooks::table().weatherFrame = nullptr;
-    EXPECT_EQ(order, (std::vector<std::string>{"weather 1", "weather 2", "weather 3"}));
+    g.advance(1);
+    EXPECT_EQ(util::frameCount, 1);
+    const size_t burst = util::snowGroup()->children().size();
+    EXPECT_GT(burst, 0u);
+    g.advance(1);
+    EXPECT_EQ(util::frameCount, 2);
+    EXPECT_GT(util::snowGroup()->children().size(), burst) << "a flake more every frame";
 }
 
 TEST(Layout, ButtonPositionsOnWideAndNarrowCanvases) {

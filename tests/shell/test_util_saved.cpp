@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio.h"
+#include "shell/achievements.h"
 #include "shell/scene_registry.h"
 #include "shell/lifetime.h"
 #include "shell/util.h"
-#include "shell/util_hooks.h"
 #include "shell_test_util.h"
 #include "text/conversation.h"
 
@@ -17,14 +17,14 @@ namespace {
 
 class SavedTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        util::hooks::table().unlockAchievementAt = [this](int position) { unlocked.push_back(position); };
-    }
-    void TearDown() override { util::hooks::table().unlockAchievementAt = nullptr; }
-
     harness::Game g;
-    std::vector<int> unlocked;
 };
+
+json keys(std::initializer_list<int> positions) {
+    json list = json::array();
+    for (int p : positions) list.push_back(achievements::keyAt(p));
+    return list;
+}
 
 }  // namespace
 
@@ -157,13 +157,15 @@ TEST_F(SavedTest, BooksReadUnlockTheAchievementOnTheFourthDistinctBook) {
     EXPECT_EQ(util::getVar("ach_books"), json::array({2}));
     util::bookRidden(5);
     util::bookRidden(1);
-    EXPECT_TRUE(unlocked.empty());
+    EXPECT_TRUE(util::getUnlockedAchievements().empty());
     util::bookRidden(6);
-    EXPECT_EQ(unlocked, std::vector<int>({7}));
+    EXPECT_EQ(util::getUnlockedAchievements(), keys({7}));
+    EXPECT_EQ(achievements::shownCards().size(), 1u) << "its card is shown";
     util::bookRidden(3);
-    EXPECT_EQ(unlocked, std::vector<int>({7, 7})) << "asked again; the achievements module ignores it";
     util::bookRidden(3);
-    EXPECT_EQ(unlocked.size(), 2u) << "a book read again is no new book";
+    EXPECT_EQ(util::getUnlockedAchievements(), keys({7})) << "unlocked once";
+    EXPECT_EQ(saves(g, "unlockedAchievements.txt"), 1);
+    EXPECT_EQ(achievements::shownCards().size(), 1u);
     EXPECT_EQ(stored(g, "gameFile.txt")["ach_books"], json::array({2, 5, 1, 6, 3}));
 }
 
@@ -171,11 +173,13 @@ TEST_F(SavedTest, TheTwentiethGameOverUnlocksItsAchievementOnce) {
     util::newGame();
     EXPECT_EQ(util::getGameOverCount(), 0);
     for (int i = 0; i < 19; ++i) util::addGameOver();
-    EXPECT_TRUE(unlocked.empty());
+    EXPECT_TRUE(util::getUnlockedAchievements().empty());
     util::addGameOver();
-    EXPECT_EQ(unlocked, std::vector<int>({18}));
+    EXPECT_EQ(util::getUnlockedAchievements(), keys({18}));
+    g.advanceMs(6000);
     util::addGameOver();
-    EXPECT_EQ(unlocked.size(), 1u);
+    EXPECT_EQ(util::getUnlockedAchievements(), keys({18}));
+    EXPECT_TRUE(achievements::shownCards().empty()) << "no second card";
     EXPECT_EQ(util::getGameOverCount(), 21);
     EXPECT_EQ(stored(g, "gameFile.txt")["totalGameOver"], 21);
 }
