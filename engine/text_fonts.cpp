@@ -17,6 +17,9 @@ constexpr const char* kUnifont = "/usr/share/fonts/opentype/unifont/unifont.otf"
 constexpr const char* kUnifontUpper = "/usr/share/fonts/opentype/unifont/unifont_upper.otf";
 // Unifont draws Devanagari letters but does not form conjuncts and vowel signs; Noto does.
 constexpr const char* kDevanagari = "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf";
+// Unifont has the Arabic letters but no joining forms, so words fall apart into isolated letters;
+// Noto joins them.
+constexpr const char* kArabic = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
 
 // The one table: game font name -> our own files (relative to the resource folder), before the
 // shared fallbacks every stack ends with.
@@ -36,7 +39,7 @@ const std::vector<FontEntry>& table() {
 }
 
 const std::vector<const char*>& fallbacks() {
-    static const std::vector<const char*> f = {kUnifont, kUnifontUpper, kDevanagari};
+    static const std::vector<const char*> f = {kUnifont, kUnifontUpper, kDevanagari, kArabic};
     return f;
 }
 
@@ -131,8 +134,10 @@ TTF_Font* fontAt(const std::string& file, int pixelSize) {
 }
 
 std::string fontScript(const std::string& file) {
-    static const std::string deva = kDevanagari;
-    return file == deva ? "Deva" : "";
+    static const std::string deva = kDevanagari, arab = kArabic;
+    if (file == deva) return "Deva";
+    if (file == arab) return "Arab";
+    return "";
 }
 
 int pixelGrid(const std::string& file) {
