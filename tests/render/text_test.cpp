@@ -366,6 +366,23 @@ TEST(TextFonts, DevanagariIsShapedWithItsOwnFont) {
     EXPECT_TRUE(deva);
 }
 
+TEST(TextFonts, ArabicIsShapedWithAFontThatJoinsItsLetters) {
+    // Unifont has no joining forms: an Arabic word must go to the Arabic font, Latin must not.
+    auto l = text::layout(opts("\u0627\u0644\u0628\u064A\u062A abc"), 1);
+    ASSERT_FALSE(l.lines.empty());
+    bool arab = false;
+    for (const auto& run : l.lines[0].runs) {
+        if (run.script == "Arab") {
+            arab = true;
+            EXPECT_TRUE(run.rtl);
+            EXPECT_NE(run.fontFile.find("Arabic"), std::string::npos) << run.fontFile;
+        } else if (run.utf8.find("abc") != std::string::npos) {
+            EXPECT_EQ(run.fontFile.find("Arabic"), std::string::npos) << "Latin keeps the pixel fonts";
+        }
+    }
+    EXPECT_TRUE(arab);
+}
+
 TEST(TextFonts, MissingGlyphsListsEachAbsentCodePointOnce) {
     std::string s = "a\U0010FFFDb\U0010FFFD\n\u200D";
     auto missing = missingGlyphs("Minecraft", s);
