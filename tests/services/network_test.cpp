@@ -79,8 +79,12 @@ private:
                 if (n <= 0) break;
                 req.append(buf, static_cast<size_t>(n));
             }
-            std::string path = req.substr(4, req.find(' ', 4) - 4);
-            handle(c, path);
+            // A client that hangs up before its request line (an engine torn down mid-connect)
+            // gets nothing.
+            if (req.size() > 4 && req.compare(0, 4, "GET ") == 0) {
+                std::string path = req.substr(4, req.find(' ', 4) - 4);
+                handle(c, path);
+            }
             shutdown(c, SHUT_RDWR);
             close(c);
         }
