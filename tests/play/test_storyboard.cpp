@@ -141,7 +141,8 @@ TEST_F(DialogueTest, PlaceholdersAreFilledInOrderAndThoseWithoutAValueStay) {
     };
     enterRoom();
     for (const Case& c : {Case{{"3", "7", "1"}, "Code 3-7-1, again 3."}, Case{{"3", "7"}, "Code 3-7-{3}, again 3."},
-                          Case{{}, "Code {1}-{2}-{3}, again {1}."}, Case{{"{2}", "x"}, "Code x-x-{3}, again x."}}) {  // filled in turn, {1} first
+                          Case{{}, "Code {1}-{2}-{3}, again {1}."},
+                          Case{{"{2}", "x"}, "Code x-x-{3}, again x."}}) {  // filled in turn, {1} first
         storyboard::chat(kPlaceholders, c.args);
         g.advance(40);
         EXPECT_EQ(line()->text(), c.shown);

@@ -167,6 +167,9 @@ void PlayTest::SetUp() {
 }
 
 void PlayTest::enterRoom(const std::string& prev) {
+    // A room removes itself before the next one is built.
+    const std::string current = g.currentScene();
+    if (!current.empty()) g.eng().scenes().removeScene(current);
     if (!prev.empty()) util::setLastScene(prev);
     ASSERT_TRUE(g.gotoScene("test_playRoom"));
     g.advance();
