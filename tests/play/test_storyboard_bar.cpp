@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "play/catalogue.h"
 #include "play/fields.h"
 #include "play/storyboard.h"
 #include "play/walker.h"
@@ -208,4 +209,37 @@ TEST_F(BarTest, NarrationStopsTheWalkersAndLetsThemGoAgain) {
     p.holdArrow("l");
     EXPECT_EQ(walker::isMarching(), -1);
     p.releaseArrow();
+}
+
+TEST(SceneplayLifetime, TheBarTheArrowsAndTheRegistryStartAfreshInANewRun) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        harness::Game g;
+        harness::Player p(g);
+        useTestLines(g);
+        util::newGame();
+        EXPECT_TRUE(personaggi::personaggiAttivi().empty());
+        EXPECT_FALSE(walker::canWalk);
+        EXPECT_TRUE(storyboard::alertEnabled);
+        EXPECT_FALSE(storyboard::pickit);
+        auto hero = personaggi::createDetective();
+        engine::newGroup(nullptr)->insert(hero);
+        hero->x = 200;
+        walker::createWalk({hero});
+        storyboard::init();
+        storyboard::setNarration(false);
+        EXPECT_TRUE(walker::tastoLeft()->isOnStage());
+        EXPECT_TRUE(storyboard::tastoAlert()->isOnStage());
+        g.advance();
+        EXPECT_EQ(g.findAll("storyboardBand").size(), 4u);
+        p.pressAction();  // nothing in reach: the press still counts
+        EXPECT_TRUE(storyboard::pickit);
+        g.holdKey("right");
+        g.advance(3);
+        g.releaseKey("right");
+        EXPECT_DOUBLE_EQ(hero->x, 212);
+        storyboard::chat(kFive);
+        g.advance(5);
+        EXPECT_EQ(p.currentLine(), "Hello");
+    }
 }
