@@ -16,10 +16,13 @@
 // multitouch on, so the action button can be pressed while an arrow is held.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/display.h"
+#include "shell/hotspot.h"
 #include "tests/harness/harness.h"
 
 namespace harness {
@@ -62,6 +65,23 @@ public:
     // there is neither. heroX is its x (NaN when there is no hero).
     engine::DisplayObjectPtr hero() const;
     double heroX() const;
+
+    // ---- Items, choice menus and the saved game (play_harness_items.cpp) -------------------------
+    // Presses the inventory button (two frames); true when the panel is open afterwards.
+    bool openInventory();
+    // Opens the panel when it is closed, finds the item's picture (paging through a long list) and
+    // drags it to the hotspot's place (its x and y; a plain record without a y: the canvas centre
+    // line) or to a point, and lets go there. False when the item is not on the panel.
+    bool dragItemTo(const std::string& itemName, const util::HotspotPtr& target, int steps = 10);
+    bool dragItemTo(const std::string& itemName, engine::Point at, int steps = 10);
+    // Taps the choice menu's row of that text id, or the row in that slot (1 to 3 from the top).
+    // False when there is no such row on screen.
+    bool chooseOption(int textId);
+    bool chooseRow(int slot);
+    // The names in the stored inventory of the current mode, in order (what a restart finds).
+    std::vector<std::string> inventoryNames() const;
+    // A variable of the saved game now in use (null when unset).
+    nlohmann::json savedVar(const std::string& key) const;
 
 private:
     void touchAt(engine::TouchPhase phase, const engine::DisplayObjectPtr& obj, int id);
