@@ -1,0 +1,698 @@
+// Chapter 1's animated sheets: the ghost, the gecko, the torch and its beam, the cage the laser
+// cuts, the laser, curtains in the wind, the firefly, the bathroom spider, the light through the
+// ceiling, the ninja rope, the statue hand's fingers, Tommy stuck in the wall, Tony tied to his
+// chair, and the carriage of the last scene. Frames are numbered as the scenes' sequences name
+// them (see the manifest's comments).
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "tools/imagegen/art.h"
+#include "tools/imagegen/characters.h"
+#include "tools/imagegen/gen_cap1_art.h"
+#include "tools/imagegen/registry.h"
+
+namespace imagegen {
+namespace {
+using namespace cap1;
+int W(const Canvas& c) { return c.width(); }
+int H(const Canvas& c) { return c.height(); }
+
+// Alpha in a few dithered steps, so that light stays crisp when the game scales it.
+uint8_t stepAlpha(double a, int x, int y, int steps = 6) {
+    a = std::clamp(a, 0.0, 1.0) * steps;
+    double lo = std::floor(a);
+    return static_cast<uint8_t>(std::clamp(((a - lo) > bayer4(x, y) ? lo + 1 : lo) / steps * 255, 0.0, 255.0));
+}
+}  // namespace
+
+// A sheet ghost floating: frame 2 a little higher, its hem rippling the other way.
+IMAGEGEN_GENERATOR(drawCap1Ghost, "cap1_ghost") {
+    Sheet s = ctx.sheet();
+    Ramp sheet = Ramp::of({"#5a5670", "#8a86a4", "#b8b4d0", "#e0dcf0", "#f8f6ff"});
+    s.each([&](Canvas& f, int n) {
+        int bob = n == 2 ? -2 : 0;
+        double cx = 25;
+        for (int y = 4; y < 46; ++y)
+            for (int x = 6; x < 45; ++x) {
+                double yy = y - bob;
+                double half;
+                if (yy < 20) half = std::sqrt(std::max(0.0, 1 - std::pow((yy - 20) / 16.0, 2))) * 13;
+                else half = 13 + (yy - 20) * 0.28;
+                if (std::abs(x + 0.5 - cx) > half) continue;
+                // The hem: waves moving along it.
+                double hem = 40 + std::sin((x + n * 4) * 0.7) * 2.5;
+                if (yy > hem) continue;
+                double t = 0.85 - (x + 0.5 - cx + 8) * 0.025 - (yy / 46.0) * 0.3;
+                if ((static_cast<int>(x + yy * 0.4 + n * 3) % 9) == 0) t -= 0.15;  // folds
+                Rgba p = sheet.dithered(std::clamp(t, 0.0, 1.0), x, y);
+                f.set(x, y, p.withAlpha(yy > hem - 4 ? 170 : 225));
+            }
+        // Eye holes and a wailing mouth.
+        f.ellipse(20, 15 + bob, 2.6, 3.4, Rgba::parse("#0a0610"));
+        f.ellipse(30, 15 + bob, 2.6, 3.4, Rgba::parse("#0a0610"));
+        f.ellipse(25, 25 + bob, 2.4, n == 2 ? 3.6 : 2.8, Rgba::parse("#0a0610"));
+        f.set(19, 13 + bob, Rgba::parse("#60ffd0"));
+        f.set(29, 13 + bob, Rgba::parse("#60ffd0"));
+        // Arms raised under the sheet.
+        f.ellipse(8, 24 + bob - (n == 2 ? 2 : 0), 3, 5, sheet[3].withAlpha(220));
+        f.ellipse(42, 24 + bob + (n == 2 ? 0 : -2), 3, 5, sheet[2].withAlpha(220));
+        ink(f);
+    });
+    return s.image();
+}
+
+// A gecko seen from above, head up: frame 2 the tail flicked and the legs moved on.
+IMAGEGEN_GENERATOR(drawCap1Geco, "cap1_geco") {
+    Sheet s = ctx.sheet();
+    Ramp skin = Ramp::of({"#1a2a10", "#2e4a1a", "#4a6e26", "#6a9234", "#9ac04a"});
+    s.each([&](Canvas& f, int n) {
+        double sway = n == 2 ? 1 : -1;
+        // Tail: a tapering curve.
+        for (int i = 0; i < 26; ++i) {
+            double t = i / 26.0;
+            double x = 16 + std::sin(t * 3.2) * 5 * sway * t * 1.6;
+            double y = 36 + i;
+            double r = 3.2 * (1 - t) + 0.6;
+            ball(f, x, y, r, 1.3, skin, -0.1);
+        }
+        // Body and head.
+        ball(f, 16, 27, 5, 10, skin);
+        ball(f, 16, 13, 4.2, 5, skin, 0.05);
+        f.set(13, 11, kInk);
+        f.set(19, 11, kInk);
+        f.set(14, 10, skin[4]);
+        // Legs: splayed, toes spread; alternate pairs forward on frame 2.
+        for (int side = -1; side <= 1; side += 2)
+            for (int pair = 0; pair < 2; ++pair) {
+                double fwd = ((pair == 0) == (side == -1) ? 1 : -1) * (n == 2 ? -3 : 3);
+                double hx = 16 + side * 4, hy = pair == 0 ? 21 : 32;
+                double kx = 16 + side * 9, ky = hy - 2 + fwd;
+                double tx = 16 + side * 11, ty = ky - 3 * (pair == 0 ? 1 : -1);
+                stroke(f, hx, hy, kx, ky, 2, skin);
+                stroke(f, kx, ky, tx, ty, 1.6, skin);
+                for (int k = -1; k <= 1; ++k) f.set(static_cast<int>(tx + side + k * 0.5), static_cast<int>(ty + k), skin[3]);
+            }
+        // Spots down the back.
+        for (int k = 0; k < 5; ++k) f.set(16 + (k % 2 ? 1 : -1), 20 + k * 3, Rgba::parse("#d8a030"));
+        ink(f);
+    });
+    return s.image();
+}
+
+// A torch lying on the floor, its lens to the right: frame 2 the bulb flickering.
+IMAGEGEN_GENERATOR(drawCap1Torcia, "cap1_torcia") {
+    Sheet s = ctx.sheet();
+    const Ramps& R = ramps();
+    s.each([&](Canvas& f, int n) {
+        softGlow(f, 27, 16, 6, 10, Rgba(255, 240, 170), n == 1 ? 0.7 : 0.4);
+        cylinder(f, 5, 13, 16, 7, Ramp::of({"#101a2a", "#1e3050", "#2e4a7a", "#4a6aa0", "#7a9ac8"}));
+        for (int x = 8; x < 19; x += 3) f.vline(x, 13, 19, Rgba::parse("#142038"));
+        f.rect(2, 14, 3, 5, R.steel[2]);
+        f.polygon({{21, 12}, {25, 10}, {25, 22}, {21, 20}}, R.steel[3]);
+        f.vline(25, 10, 22, R.steel[5]);
+        f.rect(26, 11, 2, 11, n == 1 ? Rgba::parse("#fff8d0") : Rgba::parse("#e0c070"));
+        f.rect(12, 11, 3, 2, Rgba::parse("#c83020"));  // the switch
+        ink(f);
+    });
+    return s.image();
+}
+
+// The torch beam: from the torch at (105, 24) a cone to the left edge, faint at its far end;
+// frames 1 to 4 tilted up, level, down, level and dimmer.
+IMAGEGEN_GENERATOR(drawCap1FascioTorcia, "cap1_fascioTorcia") {
+    Sheet s = ctx.sheet();
+    s.each([&](Canvas& f, int n) {
+        const double tx = 105, ty = 24;
+        double tilt = n == 1 ? -7 : n == 3 ? 7 : 0;  // the far end's shift, in pixels
+        double dim = n == 4 ? 0.72 : 1.0;
+        for (int y = 0; y < H(f); ++y)
+            for (int x = 0; x < tx + 4; ++x) {
+                double u = (tx - x) / tx;  // 0 at the torch, 1 at the far end
+                if (u < 0) continue;
+                double centre = ty + tilt * u;
+                double half = 2 + u * 21;
+                double d = std::abs(y + 0.5 - centre) / half;
+                if (d > 1) continue;
+                double a = (1 - d * d) * (0.75 - 0.55 * u) * dim;
+                // A hot core near the torch and dust in the light.
+                if (u < 0.12) a = std::min(1.0, a + (0.12 - u) * 3);
+                if (gen::hashNoise(x, y, 40 + n) < 0.006) a = std::min(1.0, a + 0.35);
+                Rgba col = Rgba(255, 246, 210).mix(Rgba(255, 220, 150), u);
+                f.set(x, y, col.withAlpha(stepAlpha(a, x, y)));
+            }
+        softGlow(f, tx, ty, 8, 8, Rgba(255, 255, 230), 0.9 * dim, 5);
+    });
+    return s.image();
+}
+
+// Timmy's cage: a domed birdcage of iron bars on a base; the laser's hot spot grows (2), the bars
+// part (3), the front bends open (4), the dome tips off (5), the cage lies in pieces (6).
+IMAGEGEN_GENERATOR(drawCap1Cage, "cap1_cage") {
+    Sheet s = ctx.sheet();
+    const Ramps& R = ramps();
+    const Ramp& iron = R.iron;
+    Ramp hot = Ramp::of({"#5a0a04", "#b02a08", "#ff7010", "#ffd040", "#fffbe0"});
+    s.each([&](Canvas& f, int n) {
+        int base = 68, cx = 35, half = 27, top = 18;
+        auto barX = [&](int i) { return cx - half + i * (2 * half) / 9; };
+        if (n <= 4) {
+            // Base plate.
+            litBox(f, cx - half - 3, base - 5, 2 * half + 6, 5, iron, 0.6);
+            // Bars (frame 4: the middle ones bent out and cut).
+            for (int i = 0; i <= 9; ++i) {
+                int x = barX(i);
+                bool cut = n >= 3 && i >= 4 && i <= 6;
+                for (int y = top + 6; y < base - 5; ++y) {
+                    if (cut && y > 34 && y < 44) continue;
+                    int bx = x;
+                    if (n == 4 && i >= 3 && i <= 7 && y > 30) bx += (i - 5) * (y - 30) / 6;
+                    f.set(bx, y, iron[3]);
+                    f.set(bx + 1, y, iron[1]);
+                }
+            }
+            // The dome, the rings and the hook.
+            for (int i = 0; i <= 20; ++i) {
+                double a = M_PI * i / 20;
+                int x = static_cast<int>(cx - std::cos(a) * half), y = static_cast<int>(top + 8 - std::sin(a) * 12);
+                f.rect(x, y, 2, 2, iron[3]);
+            }
+            for (int i = 1; i < 9; i += 2) f.line(barX(i), top + 6, cx, top - 4, iron[2]);
+            f.hline(cx - half, cx + half, top + 7, iron[4]);
+            f.hline(cx - half, cx + half, top + 8, iron[1]);
+            f.hline(cx - half, cx + half, 50, iron[3]);
+            f.circle(cx, top - 6, 2.5, iron[3]);
+            f.circle(cx, top - 6, 1.2, kClear);
+            f.vline(cx, 0, top - 9, iron[2]);
+            f.rect(cx - half + 2, base - 9, 5, 4, iron[2]);  // the lock
+            f.rect(cx + 3, base - 12, 5, 6, R.brass[3]);
+            if (n >= 2) {
+                // The glowing spot where the laser bites.
+                softGlow(f, cx + 2, 39, 10 + n * 2, 8 + n, Rgba(255, 120, 40), 0.6, 5);
+                for (int i = 3; i <= 7; ++i)
+                    for (int y = 33; y < 46; ++y)
+                        if (f.get(barX(i), y).a) f.set(barX(i), y, hot.at(1 - std::abs(y - 39) / 8.0));
+            }
+            if (n == 4)
+                for (int k = 0; k < 8; ++k) f.set(cx - 6 + (k * 37) % 14, 30 + (k * 13) % 18, hot[4]);  // sparks
+        } else if (n == 5) {
+            // Falling apart: the dome tipped to the right, bars leaning, the base split.
+            litBox(f, cx - half - 3, base - 5, half, 5, iron, 0.6);
+            litBox(f, cx + 4, base - 4, half - 1, 4, iron, 0.5);
+            for (int i = 0; i <= 9; ++i) {
+                int x0 = barX(i), lean = (i - 4) * 3;
+                f.line(x0, base - 5, x0 + lean, 30 + std::abs(i - 5) * 2, iron[3]);
+            }
+            for (int i = 0; i <= 16; ++i) {
+                double a = M_PI * i / 16;
+                int x = static_cast<int>(cx + 14 - std::cos(a + 0.6) * 20), y = static_cast<int>(16 - std::sin(a + 0.6) * 10);
+                f.rect(x, y, 2, 2, iron[3]);
+            }
+            f.circle(cx + 26, 10, 2.2, iron[3]);
+            softGlow(f, cx, 40, 14, 10, Rgba(255, 110, 30), 0.3, 4);
+        } else {
+            // In pieces on the floor.
+            litBox(f, 3, base - 4, 26, 4, iron, 0.55);
+            litBox(f, 38, base - 3, 24, 3, iron, 0.5);
+            gen::Rng r(gen::hashName("cage-pieces"));
+            for (int k = 0; k < 9; ++k) {
+                int x0 = r.range(4, 60), len = r.range(12, 26);
+                int y0 = base - 1 - r.range(0, 5);
+                f.line(x0, y0, x0 + len, y0 - r.range(0, 4), iron[3]);
+            }
+            for (int i = 0; i <= 14; ++i) {
+                double a = M_PI * i / 14;
+                f.rect(static_cast<int>(46 - std::cos(a) * 16), static_cast<int>(base - 6 - std::sin(a) * 9), 2, 2, iron[3]);
+            }
+            f.circle(30, base - 3, 2, R.brass[3]);  // the lock, fallen
+        }
+        ink(f);
+    });
+    return s.image();
+}
+
+// The laser: a red beam across the frame with a white core; frame 2 thinner, sparks at the end
+// that bites the cage (the left end).
+IMAGEGEN_GENERATOR(drawCap1Laser, "cap1_laser") {
+    Sheet s = ctx.sheet();
+    s.each([&](Canvas& f, int n) {
+        double core = n == 1 ? 1.6 : 0.9, glow = n == 1 ? 6 : 4;
+        for (int y = 0; y < H(f); ++y)
+            for (int x = 0; x < W(f); ++x) {
+                double d = std::abs(y + 0.5 - 16);
+                double flicker = 0.85 + 0.15 * std::sin(x * 0.9 + n * 2);
+                if (d <= core) f.set(x, y, Rgba(255, 250, 240));
+                else if (d <= core + 1.5) f.set(x, y, Rgba(255, 90, 90));
+                else if (d < glow + core) f.set(x, y, Rgba(255, 30, 40, stepAlpha((1 - d / (glow + core)) * 0.8 * flicker, x, y)));
+            }
+        gen::Rng r(gen::hashName("laser") + n);
+        for (int k = 0; k < (n == 1 ? 6 : 10); ++k) {
+            double a = r.uniform(-1.2, 1.2), len = r.uniform(3, 10);
+            int x1 = static_cast<int>(2 + std::cos(a) * len), y1 = static_cast<int>(16 + std::sin(a) * len);
+            f.line(2, 16, x1, y1, k % 2 ? Rgba(255, 230, 120) : Rgba(255, 255, 255));
+        }
+        softGlow(f, 2, 16, 10, 10, Rgba(255, 200, 120), 0.9, 5);
+    });
+    return s.image();
+}
+
+// Curtains hung over a window from a rod: frame 2 the wind blowing them into the room.
+IMAGEGEN_GENERATOR(drawCap1Tende, "cap1_tende") {
+    Sheet s = ctx.sheet();
+    const Ramps& R = ramps();
+    s.each([&](Canvas& f, int n) {
+        f.rect(2, 4, W(f) - 4, 3, R.brass[3]);
+        f.hline(2, W(f) - 3, 4, R.brass[5]);
+        f.circle(3, 5, 2.5, R.brass[4]);
+        f.circle(W(f) - 4, 5, 2.5, R.brass[4]);
+        for (int side = 0; side < 2; ++side)
+            for (int y = 7; y < H(f); ++y) {
+                double v = (y - 7) / double(H(f) - 7);
+                // Each drape tied back a little at two thirds; the wind pushes its lower part.
+                double width = 26 - 6 * std::sin(std::clamp((v - 0.45) / 0.35, 0.0, 1.0) * M_PI / 2) + 4 * std::max(0.0, v - 0.8) * 5;
+                double push = n == 2 ? 10 * v * v : 0;
+                double wave = n == 2 ? std::sin(v * 9) * 2 : 0;
+                for (int k = 0; k < static_cast<int>(width + push * 0.5); ++k) {
+                    int x = side == 0 ? 3 + k + static_cast<int>(push * 0.6 + wave) : W(f) - 4 - k - static_cast<int>(push * 0.6 - wave);
+                    double t = 0.35 + 0.35 * std::sin(k * 0.9 + y * 0.03 + side) + (k < 2 ? 0.2 : 0);
+                    f.set(x, y, R.cloth.dithered(std::clamp(t, 0.0, 1.0), x, y));
+                }
+            }
+        // Gold tiebacks.
+        int ty = 7 + (H(f) - 7) * 55 / 100;
+        f.rect(24 + (n == 2 ? 4 : 0), ty, 3, 3, R.brass[4]);
+        f.rect(W(f) - 27 - (n == 2 ? 4 : 0), ty, 3, 3, R.brass[4]);
+        ink(f);
+    });
+    return s.image();
+}
+
+// The firefly: a small glowing beetle; frame 1 dim (held long), 2 to 5 the glow swelling and
+// fading.
+IMAGEGEN_GENERATOR(drawCap1Lucciola, "cap1_lucciola") {
+    Sheet s = ctx.sheet();
+    double level[] = {0.25, 0.55, 1.0, 0.75, 0.45};
+    s.each([&](Canvas& f, int n) {
+        double g = level[n - 1];
+        double cx = W(f) / 2.0, cy = H(f) / 2.0;
+        softGlow(f, cx, cy + 4, 20 + 40 * g, 20 + 40 * g, Rgba(210, 255, 90), 0.55 * g + 0.1, 8);
+        softGlow(f, cx, cy + 4, 8 + 6 * g, 8 + 6 * g, Rgba(250, 255, 190), 0.9, 5);
+        // Body: head, wing cases, the lamp at the tail.
+        f.ellipse(cx, cy - 3, 3, 4, Rgba::parse("#2a1a14"));
+        f.ellipse(cx, cy - 7, 2, 2, Rgba::parse("#c83a1a"));
+        f.ellipse(cx, cy + 4, 3, 3.5, Rgba(240, 255, 150).mix(Rgba(120, 140, 40), 1 - g));
+        f.line(static_cast<int>(cx - 3), static_cast<int>(cy - 4), static_cast<int>(cx - 9), static_cast<int>(cy - 8 + n % 2), Rgba(200, 210, 230, 170));
+        f.line(static_cast<int>(cx + 3), static_cast<int>(cy - 4), static_cast<int>(cx + 9), static_cast<int>(cy - 8 + n % 2), Rgba(200, 210, 230, 170));
+    });
+    return s.image();
+}
+
+// The bathroom spider, big and hairy, seen from above: the legs move in two frames.
+IMAGEGEN_GENERATOR(drawCap1Spider, "cap1_spider") {
+    Sheet s = ctx.sheet();
+    Ramp body = Ramp::of({"#050306", "#120a14", "#241628", "#3a2840", "#54405c"});
+    s.each([&](Canvas& f, int n) {
+        double cx = 32, cy = 32;
+        for (int side = -1; side <= 1; side += 2)
+            for (int i = 0; i < 4; ++i) {
+                double swing = ((i + (side > 0)) % 2 == 0 ? 1 : -1) * (n == 2 ? 0.18 : -0.18);
+                double a = (-0.9 + i * 0.6 + swing) * (side > 0 ? 1 : -1) + (side > 0 ? 0 : M_PI);
+                double kx = cx + std::cos(a) * 14, ky = cy - 2 + std::sin(a) * 12 - 5;
+                double tx = cx + std::cos(a) * 26, ty = cy - 2 + std::sin(a) * 22 + 4;
+                stroke(f, cx + side * 3, cy - 2 + (i - 1.5) * 2, kx, ky, 2.4, body);
+                stroke(f, kx, ky, tx, ty, 1.8, body);
+                // Hairs along the legs.
+                f.set(static_cast<int>(kx), static_cast<int>(ky) - 1, body[4]);
+            }
+        ball(f, cx, cy + 7, 9, 10, body);  // abdomen
+        ball(f, cx, cy - 5, 6, 5.5, body, 0.1);
+        // A red hourglass and eyes.
+        f.polygon({{30, 36}, {34, 36}, {32, 39}}, Rgba::parse("#c81a1a"));
+        f.polygon({{30, 42}, {34, 42}, {32, 39}}, Rgba::parse("#c81a1a"));
+        for (int k = 0; k < 4; ++k) f.set(29 + k * 2, cy - 8, Rgba::parse("#ff4040"));
+        f.set(31, cy - 3, Rgba::parse("#d8d0e0"));
+        f.set(33, cy - 3, Rgba::parse("#d8d0e0"));
+        ink(f);
+    });
+    return s.image();
+}
+
+// A straight shaft of light falling from a crack in the ceiling; frame 2 dimmer with a dark band.
+IMAGEGEN_GENERATOR(drawCap1FascioLuceSide, "cap1_fascioLuceSide") {
+    Sheet s = ctx.sheet();
+    s.each([&](Canvas& f, int n) {
+        for (int y = 0; y < H(f); ++y) {
+            double v = y / double(H(f) - 1);
+            double half = 5 + v * (W(f) / 2.0 - 6);
+            for (int x = 0; x < W(f); ++x) {
+                double d = std::abs(x + 0.5 - W(f) / 2.0) / half;
+                if (d > 1) continue;
+                double a = (1 - d * d) * (0.95 - 0.45 * v);
+                if (n == 2) a *= std::abs(y - 90) < 14 ? 0.55 : 0.85;
+                if (gen::hashNoise(x, y, 17 + n) < 0.012) a = std::min(1.0, a + 0.4);  // dust
+                f.set(x, y, Rgba(255, 250, 230, stepAlpha(a, x, y)));
+            }
+        }
+    });
+    return s.image();
+}
+
+// The ninja rope thrown up into the beam: the hook rises (1 to 4), catches at the top (5), the
+// rope swings (6) and hangs taut (7).
+IMAGEGEN_GENERATOR(drawCap1CordaTirata, "cap1_cordaTirata") {
+    Sheet s = ctx.sheet();
+    const Ramps& R = ramps();
+    s.each([&](Canvas& f, int n) {
+        int hookY[] = {178, 132, 84, 38, 6, 6, 6};
+        int hy = hookY[n - 1];
+        double sway = n == 5 ? 5 : n == 6 ? -3 : 0;
+        double cx = W(f) / 2.0;
+        // The rope from the hook down to the floor (a loose coil there until it is taut).
+        int bottom = H(f) - 4;
+        for (int y = hy + 8; y < bottom; ++y) {
+            double v = double(y - hy) / std::max(1, bottom - hy);
+            double x = cx + std::sin(v * M_PI * (n < 5 ? 3 : 1.5)) * (n < 5 ? 2.5 : std::abs(sway)) * (n == 7 ? 0 : 1) + sway * v;
+            f.set(static_cast<int>(x), y, ((y / 3) % 2) ? R.rope[3] : R.rope[1]);
+            f.set(static_cast<int>(x) + 1, y, R.rope[2]);
+        }
+        if (n < 7) {
+            int turns = n < 5 ? 3 - (n - 1) / 2 : 1;
+            for (int k = 0; k < turns; ++k) f.ellipseOutline(cx + 1, bottom - 1 - k * 2, 9 - k, 2.5, R.rope[2]);
+        }
+        // The hook: a shank and three flukes pointing down (caught on the ceiling's edge from 5).
+        stroke(f, cx + 0.5, hy, cx + 0.5, hy + 10, 2.4, R.steel);
+        for (int side = -1; side <= 1; ++side) {
+            double ex = cx + side * 7, ey = hy + (n >= 5 ? -4 : 4);
+            stroke(f, cx + 0.5, hy + (n >= 5 ? 2 : 8), ex, ey, 2, R.steel);
+        }
+        f.circle(cx + 0.5, hy + 11, 1.6, R.steel[4]);
+        if (n <= 4) {
+            // Speed lines under the rising hook.
+            for (int k = 0; k < 3; ++k) f.vline(static_cast<int>(cx) - 6 + k * 6, hy + 14, hy + 24 + k * 4, Rgba(230, 230, 255, 110));
+        }
+        ink(f);
+    });
+    return s.image();
+}
+
+// ---- the statue hand's fingers --------------------------------------------------------------
+
+namespace {
+// A stone finger standing on the frame's bottom edge: open (straight up, the nail at the top) or
+// closed (curled over, the knuckles facing the viewer).
+void stoneFinger(Canvas& f, bool open, double width, double length) {
+    const Ramp& st = ramps().marble;
+    double cx = W(f) / 2.0;
+    int base = H(f);
+    if (open) {
+        int top = static_cast<int>(base - length);
+        for (int y = top; y < base; ++y) {
+            double v = double(y - top) / length;
+            double half = width / 2 * (v < 0.08 ? std::sqrt(std::max(0.0, v / 0.08)) * 0.9 + 0.1 : 1.0) * (1 + v * 0.15);
+            for (int x = static_cast<int>(cx - half); x < cx + half; ++x) {
+                double u = (x + 0.5 - cx) / half;
+                double t = 0.8 - std::abs(u + 0.35) * 0.5;
+                f.set(x, y, st.dithered(std::clamp(t, 0.0, 1.0), x, y));
+            }
+        }
+        // The nail and the joint creases.
+        f.ellipse(cx, top + 9, width * 0.28, 6, st[4]);
+        f.ellipseOutline(cx, top + 9, width * 0.28, 6, st[2]);
+        for (double k : {0.36, 0.66})
+            for (int d = -1; d <= 1; ++d) f.hline(static_cast<int>(cx - width * 0.3), static_cast<int>(cx + width * 0.25), static_cast<int>(top + length * k + d * 2), st[1]);
+    } else {
+        // Folded: the first joint's knuckle standing up, the rest bent toward the viewer.
+        double top = base - length * 0.5;
+        ball(f, cx, top + width * 0.55, width * 0.58, width * 0.6, st);
+        for (int y = static_cast<int>(top + width * 0.55); y < base; ++y)
+            for (int x = static_cast<int>(cx - width * 0.58); x < cx + width * 0.58; ++x) {
+                double u = (x + 0.5 - cx) / (width * 0.58);
+                double t = 0.7 - std::abs(u + 0.3) * 0.45 - (y - top) / length * 0.3;
+                f.set(x, y, st.dithered(std::clamp(t, 0.0, 1.0), x, y));
+            }
+        // The fingertip tucked under, and the creases of the bent joints.
+        f.ellipse(cx, base - width * 0.45, width * 0.42, width * 0.3, st[1]);
+        f.ellipse(cx, base - width * 0.5, width * 0.3, width * 0.18, st[3]);
+        for (double k : {0.35, 0.62}) f.hline(static_cast<int>(cx - width * 0.45), static_cast<int>(cx + width * 0.4), static_cast<int>(top + (base - top) * k), st[1]);
+        f.set(static_cast<int>(cx - width * 0.25), static_cast<int>(top + width * 0.3), st.last());
+    }
+}
+}  // namespace
+
+IMAGEGEN_GENERATOR(drawCap1Dito, "cap1_dito") {
+    Sheet s = ctx.sheet();
+    s.each([&](Canvas& f, int n) {
+        stoneFinger(f, n == 1, 22, 94);
+        f.outline(Rgba::parse("#1a1620"));
+        ink(f);
+    });
+    return s.image();
+}
+
+// The thumb: frame 1 out to the right and up, frame 2 folded in across the palm.
+IMAGEGEN_GENERATOR(drawCap1Ditopollice, "cap1_ditopollice") {
+    Sheet s = ctx.sheet();
+    const Ramp& st = ramps().marble;
+    s.each([&](Canvas& f, int n) {
+        if (n == 1) {
+            stroke(f, 16, 64, 40, 34, 20, st);
+            stroke(f, 40, 34, 56, 12, 17, st);
+            f.ellipse(56, 13, 5, 6, st[4]);
+            f.ellipseOutline(56, 13, 5, 6, st[2]);
+            f.line(34, 40, 44, 32, st[1]);
+        } else {
+            stroke(f, 50, 64, 32, 48, 20, st);
+            stroke(f, 32, 48, 10, 50, 17, st);
+            f.ellipse(10, 50, 6, 5, st[4]);
+            f.ellipseOutline(10, 50, 6, 5, st[2]);
+            f.line(30, 42, 30, 56, st[1]);
+        }
+        ink(f);
+    });
+    return s.image();
+}
+
+// ---- people ---------------------------------------------------------------------------------
+
+// Tommy stuck head first in a crack of the wall: only his legs and seat stick out, kicking
+// (frames 1 and 2), then hanging still (3). His colours are his character sheet's.
+IMAGEGEN_GENERATOR(drawCap1TommyIncastrato, "cap1_tommyIncastrato") {
+    Sheet s = ctx.sheet();
+    const Ramps& R = ramps();
+    Ramp trousers = Ramp::of({"#2a2c34", "#484c58", "#707480", "#9498a4"});
+    Ramp shirt = Ramp::of({"#6a5a08", "#a8920e", "#e0c81c", "#f4e070"});
+    Ramp shoe = Ramp::of({"#2a0a06", "#5a1a10", "#8a2a20", "#b04434"});
+    s.each([&](Canvas& f, int n) {
+        // The wall: bricks under broken plaster, a dark crack he has squeezed into.
+        for (int y = 2; y < 50; ++y) {
+            int edge = 20 + static_cast<int>(art::noise1(y, 6, 3) * 5);
+            for (int x = 0; x < edge; ++x) {
+                int row = y / 4, col = (x + (row % 2) * 4) / 8;
+                bool mortar = y % 4 == 0 || (x + (row % 2) * 4) % 8 == 0;
+                Rgba b = mortar ? R.stone[1] : Ramp::of({"#3a1610", "#5a2418", "#7a3422", "#94482c"}).dithered(0.3 + gen::hashNoise(col, row, 5) * 0.5, x, y);
+                if (x > edge - 5 && y < 14) b = R.plaster.dithered(0.55, x, y);
+                f.set(x, y, b);
+            }
+        }
+        f.ellipse(21, 24, 4, 8, Rgba::parse("#050305"));
+        // Shirt hem at the crack, the seat of his trousers, the belt.
+        f.ellipse(24, 23, 4, 7, shirt[2]);
+        f.vline(22, 17, 29, shirt[3]);
+        ball(f, 30, 24, 7, 8, trousers, 0.05);
+        f.vline(25, 17, 31, Rgba::parse("#3a2414"));
+        // Legs: from the hips down to the floor; kicking in turns.
+        struct Leg {
+            double kx, ky, fx, fy;
+        } legs[3][2] = {
+            {{37, 33, 33, 46}, {31, 36, 40, 42}},   // 1: the far leg kicks back
+            {{33, 36, 29, 48}, {39, 30, 46, 36}},   // 2: the near leg kicks up
+            {{32, 38, 30, 48}, {36, 38, 37, 48}},   // 3: hanging
+        };
+        for (int i = 1; i >= 0; --i) {
+            const Leg& l = legs[n - 1][i];
+            const Ramp& tr = trousers;
+            stroke(f, 30 + i * 3, 28, l.kx, l.ky, 6.5, tr);
+            stroke(f, l.kx, l.ky, l.fx, l.fy - 3, 5.5, tr);
+            // The shoe, pointing back (away from the wall).
+            f.roundRect(static_cast<int>(l.fx) - 2, static_cast<int>(l.fy) - 3, 8, 4, 1, shoe[2]);
+            f.hline(static_cast<int>(l.fx) - 2, static_cast<int>(l.fx) + 5, static_cast<int>(l.fy) - 3, shoe[3]);
+        }
+        if (n < 3) {
+            // Motion marks of the kicking.
+            f.line(44, 30, 48, 27, Rgba(230, 230, 240, 170));
+            f.line(44, 36, 49, 35, Rgba(230, 230, 240, 170));
+        }
+        ink(f);
+    });
+    return s.image();
+}
+
+// Tony tied to a chair, close up: his portrait (from the description beside the manifest) over a
+// chair back, with ropes round his chest: 1 still, 2 blinking, 3 talking, 4 to 8 the ropes
+// working loose and falling away.
+IMAGEGEN_GENERATOR(drawCap1BoundTony, "cap1_boundTony") {
+    auto file = ctx.source(ctx.arg(0));
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    characters::Description d;
+    std::string err;
+    if (!characters::parseDescription(ss.str(), d, &err)) throw std::runtime_error(file.string() + ": " + err);
+    const Ramps& R = ramps();
+    Sheet s = ctx.sheet();
+    s.each([&](Canvas& f, int n) {
+        const characters::FramePose* pose = nullptr;
+        for (auto& p : d.frames)
+            if (p.frame == n) pose = &p;
+        if (!pose) throw std::runtime_error(file.string() + ": frame " + std::to_string(n) + " is not described");
+        const int px = 60;  // the portrait's left edge in the frame
+        // The chair's high back behind him.
+        litBox(f, px + 30, 40, 140, 14, R.darkWood, 0.6);
+        for (int k = 0; k < 2; ++k) litBox(f, px + 30 + k * 128, 40, 12, 160, R.darkWood, 0.5);
+        for (int k = 0; k < 4; ++k) f.rect(px + 54 + k * 28, 54, 6, 146, R.darkWood[2]);
+        Canvas face = characters::drawFrame(d, *pose, 200, 200);
+        // His thick curls: a mop of small round curls around the top of the head, behind the
+        // face, and curl marks over the hair (found by its colour in the drawn portrait).
+        Rgba hair = Rgba::parse("#241614");
+        int hx0 = 200, hx1 = -1, hy0 = 200, hy1 = -1;
+        auto isHair = [&](Rgba p) { return p.a && std::abs(p.r - hair.r) + std::abs(p.g - hair.g) + std::abs(p.b - hair.b) < 60 && p.luma() > 12; };
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (isHair(face.get(x, y))) {
+                    hx0 = std::min(hx0, x), hx1 = std::max(hx1, x), hy0 = std::min(hy0, y), hy1 = std::max(hy1, y);
+                }
+        int lift = n == 8 ? -6 : 0;  // free at last, he sits up
+        Ramp curls = Ramp::of({"#0c0706", "#1a0f0c", "#241614", "#3a2620", "#54382e"});
+        if (hx1 > hx0) {
+            double ccx = px + (hx0 + hx1) / 2.0, ccy = hy0 + (hy1 - hy0) * 0.7 + lift;
+            double rx = (hx1 - hx0) / 2.0 + 6, ry = (hy1 - hy0) * 0.7 + 7;
+            gen::Rng cr(gen::hashName("tony-curls"));
+            // The mass of hair behind the head, then curls along its rim.
+            for (int y = static_cast<int>(ccy - ry); y <= ccy; ++y)
+                for (int x = static_cast<int>(ccx - rx); x <= ccx + rx; ++x) {
+                    double dx = (x + 0.5 - ccx) / rx, dy = (y + 0.5 - ccy) / ry;
+                    if (dx * dx + dy * dy <= 1) f.set(x, y, curls.dithered(0.35 + (gen::hashNoise(x / 3, y / 3, 5) - 0.5) * 0.3, x, y));
+                }
+            for (int k = 0; k < 40; ++k) {
+                double a = M_PI * (1.0 + k / 39.0) + cr.uniform(-0.04, 0.04);
+                double x = ccx + std::cos(a) * rx, y = ccy + std::sin(a) * ry;
+                ball(f, x, y, 6, 5.5, curls, cr.uniform(-0.05, 0.2));
+            }
+            f.blit(face, px, lift);
+            // Curls over the hair the portrait drew.
+            for (int k = 0; k < 70; ++k) {
+                int x0 = cr.range(hx0, hx1), y0 = cr.range(hy0, hy1);
+                if (!isHair(face.get(x0, y0))) continue;
+                for (int y = y0 - 4; y <= y0 + 4; ++y)
+                    for (int x = x0 - 4; x <= x0 + 4; ++x) {
+                        double dd = std::hypot(x - x0, y - y0);
+                        if (dd > 3.8 || !isHair(face.get(x, y))) continue;
+                        double t = 0.75 - ((x - x0) + (y - y0)) * 0.09 - dd * 0.05;
+                        f.set(px + x, y + lift, curls.dithered(std::clamp(t, 0.0, 1.0), x, y));
+                    }
+            }
+        } else {
+            f.blit(face, px, lift);
+        }
+        // Ropes: two turns round his chest, the knot on the right, the ends hanging; from
+        // frame 4 they slacken and slide down, at 7 and 8 they lie in loops at the bottom.
+        double slack = n <= 3 ? 0 : (n - 3) * 6.0;
+        if (n <= 6)
+            for (int turn = 0; turn < 2; ++turn) {
+                double y = 176 + turn * 11 + slack;
+                if (y > 198) continue;
+                rope(f, px + 18, y - 3, px + 182, y - 1, R.rope, 3 + slack * 0.3, 3);
+            }
+        if (n <= 5) {
+            double ky = 181 + slack;
+            f.circle(px + 168, ky, 5, R.rope[3]);
+            f.circle(px + 168, ky, 2.5, R.rope[1]);
+            rope(f, px + 170, ky + 4, px + 178 + (n >= 4 ? 8 : 0), 199, R.rope, 2, 3);
+        }
+        if (n >= 7)
+            for (int k = 0; k < 3; ++k) rope(f, px + 30 + k * 48, 197 - k % 2, px + 84 + k * 48, 198, R.rope, -5, 3);
+        ink(f);
+    });
+    return s.image();
+}
+
+// ---- the carriage ---------------------------------------------------------------------------
+
+// The carriage of the underground seen from inside: ceiling lights, windows (see-through),
+// benches, poles and the doors at the centre: closed (1), half open (2), open (3).
+IMAGEGEN_GENERATOR(drawCap1Metro, "cap1_metro") {
+    Sheet s = ctx.sheet();
+    const Ramps& R = ramps();
+    Ramp wall = Ramp::of({"#2a3038", "#3e4650", "#56606c", "#707c88", "#8e9aa6"});
+    Ramp seat = Ramp::of({"#0e1e3a", "#162c54", "#203e72", "#2e5290", "#4a6eaa"});
+    Ramp floorR = Ramp::of({"#101214", "#1c2024", "#2a3036", "#3a424a"});
+    s.each([&](Canvas& f, int n) {
+        int w = W(f), h = H(f);
+        int doorX = w / 2 - 50, doorW = 100, floorY = 148;
+        // Walls, ceiling with light panels, the floor.
+        for (int y = 0; y < floorY; ++y)
+            for (int x = 0; x < w; ++x) f.set(x, y, wall.dithered(0.55 + (y < 18 ? 0.25 : 0) - (y > 120 ? 0.2 : 0), x, y));
+        for (int x = 20; x < w; x += 110) {
+            f.rect(x, 4, 70, 6, Rgba::parse("#f4f8ff"));
+            softGlow(f, x + 35, 8, 60, 18, Rgba(230, 240, 255), 0.3);
+        }
+        f.hline(0, w - 1, 18, wall[1]);
+        for (int y = floorY; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double t = 0.3 + (y - floorY) / double(h - floorY) * 0.4 + ((x / 14 + y / 6) % 2 ? 0.06 : 0);
+                f.set(x, y, floorR.dithered(std::clamp(t, 0.0, 1.0), x, y));
+            }
+        f.hline(0, w - 1, floorY, floorR[3]);
+        // Windows (see-through: the tunnel, then the platform, show behind), framed.
+        for (int wx = 30; wx < w - 60; wx += 150) {
+            if (wx + 110 > doorX - 10 && wx < doorX + doorW + 10) continue;
+            f.roundRect(wx - 4, 30, 118, 64, 6, wall[0]);
+            f.roundRect(wx - 2, 32, 114, 60, 5, wall[4]);
+            for (int y = 35; y < 89; ++y)
+                for (int x = wx + 1; x < wx + 109; ++x) f.set(x, y, Rgba(20, 30, 40, (x + y) % 19 < 2 ? 90 : 30));
+            // Benches under the windows.
+            f.roundRect(wx - 6, 104, 122, 12, 3, seat[2]);
+            f.hline(wx - 4, wx + 113, 104, seat[4]);
+            f.roundRect(wx - 6, 90, 122, 16, 3, seat[1]);
+            for (int k = 0; k < 4; ++k) f.vline(wx + 24 + k * 28, 92, 114, seat[0]);
+            f.rect(wx, 116, 110, 20, wall[0]);
+        }
+        // Poles and a hand rail.
+        for (int px = 20; px < w; px += 150) {
+            if (px > doorX - 16 && px < doorX + doorW + 16) continue;
+            f.rect(px + 125, 18, 3, floorY - 18, R.steel[4]);
+            f.vline(px + 125, 18, floorY, R.steel[5]);
+        }
+        f.rect(0, 22, w, 2, R.steel[3]);
+        for (int x = 8; x < w; x += 36) {
+            f.vline(x, 24, 32, R.steel[2]);
+            f.ellipseOutline(x + 0.5, 35, 3, 3, Rgba::parse("#e8d020"));
+        }
+        // The doors: two leaves sliding apart into the wall; the gap is see-through.
+        int open = n == 1 ? 0 : n == 2 ? 22 : 46;
+        f.rect(doorX - 6, 24, doorW + 12, floorY - 24, wall[1]);
+        for (int y = 26; y < floorY; ++y)
+            for (int x = doorX; x < doorX + doorW; ++x) f.set(x, y, kClear);
+        for (int leaf = 0; leaf < 2; ++leaf) {
+            int lx = leaf == 0 ? doorX - open : doorX + doorW / 2 + open;
+            litBox(f, lx, 26, doorW / 2, floorY - 26, wall, 0.62);
+            for (int y = 40; y < 96; ++y)
+                for (int x = lx + 8; x < lx + doorW / 2 - 8; ++x) f.set(x, y, Rgba(20, 30, 40, 40));
+            f.frame(lx + 7, 39, doorW / 2 - 14, 58, wall[0]);
+            f.vline(leaf == 0 ? lx + doorW / 2 - 1 : lx, 26, floorY - 1, Rgba::parse("#101010"));
+        }
+        // The door frame hides the leaves' outer halves when they slide away.
+        for (int side = 0; side < 2; ++side) {
+            int fx = side == 0 ? doorX - 56 : doorX + doorW;
+            litBox(f, fx, 24, 56, floorY - 24, wall, 0.5);
+        }
+        f.rect(doorX - 6, 22, doorW + 12, 6, Rgba::parse("#c8a020"));
+        f.rect(doorX + 30, 16, 40, 5, n == 1 ? Rgba::parse("#3a1010") : Rgba::parse("#40e060"));
+        f.hline(doorX, doorX + doorW - 1, floorY, Rgba::parse("#e8d020"));
+    });
+    return s.image();
+}
+
+}  // namespace imagegen
