@@ -79,6 +79,12 @@ const Settings& settings() {
         Settings fresh = defaults();
         readInto(fresh);
         if (const char* env = std::getenv("BRINDLEMOOR_PASSPHRASE"); env && *env) fresh.passPhrase = env;
+        // Development and tests point the message of the day at a server of their own; set but
+        // empty, it switches the request off.
+        if (const char* env = std::getenv("BRINDLEMOOR_MAKER_SERVER_URL")) {
+            fresh.makerServerUrl = env;
+            if (!fresh.makerServerUrl.empty() && fresh.makerServerUrl.back() != '/') fresh.makerServerUrl += '/';
+        }
         if (fresh.passPhrase.empty())
             engine::consoleLine("Configuration: no pass phrase for the stored files; saving is off");
         s = std::move(fresh);
@@ -94,7 +100,10 @@ std::string walkthroughUrl() { return settings().walkthroughUrl; }
 std::string socialUrl() { return settings().socialUrl; }
 std::string privacyUrl() { return settings().privacyUrl; }
 std::string makerServerUrl() { return settings().makerServerUrl; }
-std::string messageOfTheDayUrl() { return settings().makerServerUrl + "msn/msg.txt"; }
+std::string messageOfTheDayUrl() {
+    const std::string& server = settings().makerServerUrl;
+    return server.empty() ? std::string() : server + "msn/msg.txt";
+}
 
 void reload() { slot().reset(); }
 

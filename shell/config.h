@@ -5,7 +5,8 @@
 //
 // The pass phrase lives in the shipped file, not in the code; BRINDLEMOOR_PASSPHRASE in the
 // environment overrides it (tests, development). Files written under one pass phrase read back
-// only under the same one.
+// only under the same one. BRINDLEMOOR_MAKER_SERVER_URL overrides the maker's web server (a
+// development server, a test's loopback server); set but empty, it means no server.
 #pragma once
 
 #include <string>
@@ -48,7 +49,7 @@ std::string walkthroughUrl();
 std::string socialUrl();
 std::string privacyUrl();
 std::string makerServerUrl();
-// makerServerUrl() + "msn/msg.txt".
+// makerServerUrl() + "msn/msg.txt" ("" when there is no server).
 std::string messageOfTheDayUrl();
 
 // Forgets what was read, so that the next call reads the file and the environment again.

@@ -52,7 +52,8 @@ TEST_F(ExiterTest, TheSecondPressReturnsToTheMenuWithEverythingStopped) {
 
     // Timers and moves are cancelled; nothing of the room is left.
     EXPECT_EQ(util::registeredTimerCount(), 0u);
-    EXPECT_EQ(g.eng().transitions().activeCount(), 0u);
+    // The room's moves are cancelled; the menu's own two run (its blood drip and its title's blink).
+    EXPECT_EQ(g.eng().transitions().activeCount(), 2u);
     g.advanceMs(6000);
     EXPECT_FALSE(fired);
     EXPECT_FALSE(onStage("roomBack"));

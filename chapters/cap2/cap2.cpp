@@ -1,0 +1,44 @@
+// Chapter 2's title card: the dark forest, rows of bushes, the chapter's name; after 7000 ms the
+// forest.
+#include "engine/engine.h"
+#include "menus/chapter_card.h"
+#include "shell/scene_registry.h"
+#include "shell/util_audio.h"
+#include "shell/util_frame.h"
+
+namespace {
+
+class Cap2 : public menus::ChapterCard {
+protected:
+    int chapter() const override { return 2; }
+    int titleId() const override { return 267; }
+    std::string theme() const override { return util::theme_mainFlute; }
+    std::string firstScene() const override { return "cap2_anacletoForrest"; }
+
+    void buildPicture(const engine::GroupPtr& group) override {
+        auto bg = engine::newImage(group.get(), "img/forrestDark.png", engine::centerX(), engine::centerY());
+        bg->name = "cap2Background";
+        sepia(bg, 1, 0, 3000);
+        // Four rows of bushes, the lower rows in front, over the left 70% of the width.
+        auto sheet = engine::ImageSheet::load("img/cespuglio.png", engine::SheetOptions{100, 100, 2, 0, 200, 100});
+        const double limit = 0.7 * engine::contentWidth();
+        for (int r = 1; r <= 4; ++r) {
+            for (int i = 1; i <= 18 + 2 * r; ++i) {
+                const double x = 15.0 * i - 10;
+                if (x >= limit) continue;
+                engine::Sequence naked{"naked", {1, 2}, 1, 1, 100, 1, engine::LoopDirection::Forward};
+                auto bush = engine::newSprite(group.get(), sheet, {naked});
+                bush->name = "cap2Bush";
+                bush->xScale = bush->yScale = 0.5;
+                bush->alpha = 0.8;
+                bush->x = x;
+                util::SetItemYToBottom(bush.get(), bg.get(), 10.0 * (r - 1));
+                sepia(bush, 1, 0, 3000);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+BRINDLEMOOR_SCENE("cap2", Cap2);

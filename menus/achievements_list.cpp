@@ -1,0 +1,147 @@
+#include "menus/achievements_list.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/transition.h"
+#include "engine/widgets.h"
+#include "menus/panel_kit.h"
+#include "shell/achievements.h"
+#include "shell/lifetime.h"
+#include "shell/util_effects.h"
+#include "shell/util_frame.h"
+#include "shell/util_storage.h"
+#include "shell/util_widgets.h"
+#include "text/conversation.h"
+
+namespace achievementsList {
+
+namespace {
+
+constexpr int kConfetti = 200;
+constexpr double kConfettiMs = 5000;
+
+struct State {
+    engine::GroupPtr group, confetti;
+    std::shared_ptr<engine::ScrollView> scroll;
+    bool hooked = false;
+};
+State& st() {
+    static State s;
+    if (!s.hooked) {
+        s.hooked = true;
+        game::addResetHook([] { st() = State(); });
+    }
+    return s;
+}
+
+void throwConfetti(engine::Group* into) {
+    auto& eng = engine::eng();
+    const int w = engine::contentWidth();
+    for (int i = 0; i < kConfetti; ++i) {
+        const double x = eng.randomInt(1, std::max(1, w));
+        auto bit = engine::newRect(into, x, -50, eng.randomInt(1, 3), eng.randomInt(1, 3));
+        const int c = eng.randomInt(3, 45);
+        bit->setFillColor(std::min(1, c % 3), std::min(1, c % 4), std::min(1, c % 5));
+        engine::TweenOptions o;
+        o.time = kConfettiMs;
+        engine::transitions().to(bit,
+                                 {{"rotation", static_cast<double>(eng.randomInt(-900, 900))},
+                                  {"x", x + eng.randomInt(-100, 100)},
+                                  {"y", static_cast<double>(eng.randomInt(500, 1000))}},
+                                 o);
+    }
+}
+
+}  // namespace
+
+void show(std::function<void()> onClose) {
+    hide();
+    auto& s = st();
+    const double cw = engine::contentWidth(), ch = engine::contentHeight();
+    const double cx = engine::centerX(), cy = engine::centerY();
+    engine::Group* parent = menus::panelParent();
+    s.group = engine::newGroup(parent);
+    s.group->name = "achievementsList";
+    s.confetti = engine::newGroup(parent);
+    s.confetti->name = "achievementsConfetti";
+    engine::Group* g = s.group.get();
+
+    menus::shade(g)->name = "achievementsShade";
+    auto panel = menus::panelImage(g, cw - 20, ch - 30);
+    panel->name = "achievementsPanel";
+    const double pw = panel->width(), ph = panel->height();
+    auto heading = menus::label(g, conversation::getStory(20101), 14, pw - 40, 60, engine::TextAlign::Center, cx,
+                                menus::headingY(ph), menus::kLightGrey);
+    heading->name = "achievementsHeading";
+    menus::button(g, conversation::getStory(780), "r", 0, cy + ph / 2 - 40, std::move(onClose), "achievementsClose");
+
+    auto frame = engine::newRect(g, cx, cy - 5, 430, ph - 138);
+    frame->name = "achievementsFrame";
+    frame->setFillColor(1, 0, 0, 0.1);
+    frame->setStrokeColor(0, 0, 0, 0.6);
+    frame->strokeWidth = 2;
+    util::pixelizeRect(frame, engine::Color{0, 0, 0, 0.6});
+
+    engine::ScrollViewOptions so;
+    so.top = 80;
+    so.left = 0;
+    so.width = pw + 20;
+    so.height = ph - 140;
+    so.hideBackground = true;
+    so.horizontalScrollDisabled = true;
+    so.hideScrollBar = true;
+    s.scroll = engine::ScrollView::create(g, so);
+    s.scroll->name = "achievementsScroll";
+
+    const nlohmann::json unlocked = util::getUnlockedAchievements();
+    const auto& catalogue = achievements::achs();
+    int c = 0;
+    auto place = [&](const achievements::achEntry& entry) {
+        auto card = achievements::createAch(entry, unlocked);
+        if (!card) return;
+        ++c;
+        card->y = (c - 2) * 90.0 - 30;
+        s.scroll->insert(card);
+    };
+    int stored = 0;
+    if (unlocked.is_array()) {
+        stored = static_cast<int>(unlocked.size());
+        for (const auto& key : unlocked) {
+            if (!key.is_string()) continue;
+            auto it = std::find_if(catalogue.begin(), catalogue.end(),
+                                   [&](const achievements::achEntry& e) { return e.key == key.get<std::string>(); });
+            if (it != catalogue.end()) place(*it);
+        }
+    }
+    for (const auto& entry : catalogue)
+        if (!achievements::isUnlocked(entry.key, unlocked)) place(entry);
+
+    const int total = static_cast<int>(catalogue.size());
+    heading->setText("- " + conversation::getStory(20101) + " (" + std::to_string(stored) + "/" +
+                     std::to_string(total) + ") -");
+
+    if (stored == total) {
+        auto cup = util::createNewImage("img/cup.png", 0, heading->y - 20, s.group);
+        cup->name = "achievementsCup";
+        cup->x = util::buttonPos(cup.get(), "r");
+        heading->setFillColor(util::kGold.r, util::kGold.g, util::kGold.b);
+        throwConfetti(s.confetti.get());
+    }
+}
+
+bool hide() {
+    auto& s = st();
+    if (!s.group && !s.confetti) return true;
+    // The scroll view, its cards and the shade's handlers go with the groups.
+    s.scroll = nullptr;
+    menus::removeGroup(s.confetti);
+    menus::removeGroup(s.group);
+    achievements::clean();
+    return true;
+}
+
+bool isShowing() { return st().group != nullptr; }
+
+}  // namespace achievementsList
