@@ -75,7 +75,18 @@ protected:
     int firstLine() const override { return 61; }
 };
 
+// A room left through a fade to black.
+class Fading : public play::Room {
+protected:
+    void buildSet() override {
+        bg = util::createNewImage("img/ufficioBg.png", engine::centerX(), engine::centerY(), back());
+    }
+    void addHotspots() override { exitAt(engine::centerX(), [this] { fadeOutTo(kCellar, 1000); }); }
+    personaggi::CharacterPtr createHero() override { return personaggi::createYoungJr(); }
+};
+
 BRINDLEMOOR_SCENE("test_runner", Runner);
+BRINDLEMOOR_SCENE("test_fading", Fading);
 BRINDLEMOOR_SCENE("test_titleCard", Title);
 BRINDLEMOOR_SCENE("test_cutscene", Scene47);
 BRINDLEMOOR_SCENE("test_olderRoom", Older);
@@ -200,6 +211,24 @@ TEST_F(RoomTest, TheDoorCreaksAsTheRoomIsLeftAndOnlyTheFirstExitCounts) {
     EXPECT_EQ(g.currentScene(), kLeft);
     EXPECT_TRUE(room->isLeaving());
     EXPECT_TRUE(room->isDestroyed());
+}
+
+TEST_F(RoomTest, AFadeOutLeavesWhenTheScreenIsBlackAndOnlyOnce) {
+    ASSERT_TRUE(g.gotoScene("test_fading"));
+    g.advance();
+    g.advance();
+    p.pressAction();  // at the exit in the middle
+    auto fader = util::currentFader();
+    ASSERT_NE(fader, nullptr);
+    g.advanceMs(500);
+    EXPECT_EQ(g.currentScene(), "test_fading");
+    EXPECT_GT(fader->alpha, 0.3);
+    p.pressAction();  // a press during the fade does not start it again
+    EXPECT_EQ(util::currentFader(), fader);
+    g.advanceMs(560);
+    EXPECT_EQ(g.currentScene(), kCellar);
+    EXPECT_EQ(cellarVisits(), 1);
+    EXPECT_EQ(cellar()->previousScene(), "test_fading");
 }
 
 // ---- The dialogue cursor ---------------------------------------------------------------------------
