@@ -165,17 +165,19 @@ CAP1_LAYER(layerC1Furniture, "c1furniture", "kind x base w h ramp ramp2 style li
     else if (kind == "sofa") sofa(piece, x, base, w, h, r, r2);
     else if (kind == "bed") bed(piece, x, base, w, h, r, a.ramp("ramp2", R.sheet), R.velvet);
     else if (kind == "sickbed") {
-        // A hospital bed with someone asleep in it: the head on the pillow, the body under a
+        // A hospital bed with the old woman asleep in it: the head on the pillow, the body under a
         // pale blanket drawn up to the chin.
         Ramp blanket = Ramp::of({"#3a4a5a", "#52667a", "#6e8498", "#8ea2b4", "#b0c2d0"});
         bed(piece, x, base, w, h, r, a.ramp("ramp2", R.sheet), blanket);
         int legH = h / 5, mattressTop = base - legH - h * 30 / 100;
         piece.roundRect(x + 26, mattressTop - 6, w - 40, 9, 4, blanket[2]);
         piece.hline(x + 28, x + w - 16, mattressTop - 6, blanket[4]);
-        ball(piece, x + 20, mattressTop - 7, 6, 5.5, R.skinJr, -0.1);
-        piece.ellipse(x + 17, mattressTop - 11, 6, 3, Rgba::parse("#3a2a20"));
+        // The old woman found under the chandelier: grey-green skin, wild grey hair.
+        ball(piece, x + 20, mattressTop - 7, 6, 5.5, Ramp::of({"#4a5a3a", "#6a7a56", "#8a9c74", "#b4c49c", "#d0dcb8"}), -0.1);
+        for (int k = 0; k < 7; ++k) piece.ellipse(x + 13 + k * 2, mattressTop - 11 + (k % 2), 2.5, 2, Rgba::parse(k % 2 ? "#b8b8b0" : "#8a8a84"));
+        piece.set(x + 26, mattressTop - 7, Rgba::parse("#6a7a56"));  // the hooked nose
         piece.set(x + 23, mattressTop - 7, kInk);
-        piece.rect(x + 24, mattressTop - 5, 4, 1, R.skinJr[1]);
+        piece.rect(x + 23, mattressTop - 4, 3, 1, Rgba::parse("#3a2a20"));
     }
     else if (kind == "dresser") dresser(piece, x, base, w, h, r, std::max(1, style), R.brass[3]);
     else if (kind == "wardrobe") wardrobe(piece, x, base, w, h, r, R.brass[3]);

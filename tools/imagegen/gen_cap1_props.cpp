@@ -213,35 +213,46 @@ IMAGEGEN_GENERATOR(drawCap1Puff, "cap1_puff") {
     return c;
 }
 
-// The stone hand on its wall bracket: a forearm from a carved plinth, the fist at the centre.
+// The stone hand on its wall bracket: a forearm from a carved cuff on the right, the fist at the
+// centre (the room lays the keys there), its curled fingers toward the viewer.
 IMAGEGEN_GENERATOR(drawCap1ManoEnigma, "cap1_manoEnigma") {
     Canvas c = ctx.canvas();
     const Ramps& R = ramps();
-    const Ramp& st = R.marble;
-    // The plinth on the right, bolted to the wall.
-    litBox(c, 44, 22, 11, 32, R.stone, 0.55);
-    c.rect(42, 20, 14, 3, R.stone[4]);
-    c.rect(42, 52, 14, 3, R.stone[2]);
-    c.set(49, 26, R.stone[0]);
-    c.set(49, 48, R.stone[0]);
-    // The forearm, sleeve folds at the wrist.
-    stroke(c, 43, 38, 30, 30, 11, st);
-    for (int k = 0; k < 3; ++k) c.line(40 - k * 3, 32 + k, 38 - k * 3, 43 - k, st[1]);
-    // The fist: knuckles on top, the thumb over the fingers.
-    ball(c, 22, 28, 10, 9, st);
+    Ramp st = Ramp::of({"#2a2630", "#45404c", "#625c6a", "#827c8a", "#a49eac", "#c6c0cc"});
+    // The cuff bolted to the wall.
+    litBox(c, 45, 18, 10, 34, R.stone, 0.55);
+    c.rect(43, 16, 13, 3, R.stone[4]);
+    c.rect(43, 50, 13, 3, R.stone[2]);
+    c.set(50, 22, R.stone[0]);
+    c.set(50, 46, R.stone[0]);
+    // The forearm and wrist.
+    stroke(c, 46, 35, 34, 31, 12, st);
+    c.line(44, 29, 44, 41, st[1]);
+    // The fist: a rounded block; four curled fingers across its face, the thumb over them.
+    for (int y = 17; y < 41; ++y)
+        for (int x = 14; x < 36; ++x) {
+            double dx = (x + 0.5 - 25) / 11.5, dy = (y + 0.5 - 29) / 12.5;
+            if (dx * dx * dx * dx + dy * dy * dy * dy > 1) continue;
+            double t = 0.66 - dx * 0.22 - dy * 0.18;
+            c.set(x, y, st.dithered(std::clamp(t, 0.0, 1.0), x, y));
+        }
     for (int k = 0; k < 4; ++k) {
-        ball(c, 15 + k * 4.2, 21.5, 2.6, 2.4, st, 0.12);
-        c.hline(14 + static_cast<int>(k * 4.2), 16 + static_cast<int>(k * 4.2), 25 + k % 2, st[1]);
+        int y = 20 + k * 5;
+        ball(c, 18.5, y + 2.2, 4.2, 2.6, st, 0.1 - k * 0.03);  // the knuckle ends
+        c.hline(15, 33, y + 4, st[1]);                          // the gaps between fingers
+        c.set(15, y + 2, st[5]);
     }
-    for (int k = 0; k < 3; ++k) c.vline(17 + k * 4, 27, 34, st[1]);
-    stroke(c, 28, 34, 17, 33, 4, st);
-    c.set(16, 33, st[1]);
-    // Weathering: lichen and cracks.
-    for (int k = 0; k < 18; ++k) {
-        int x = ctx.rng.range(12, 46), y = ctx.rng.range(18, 44);
-        if (c.get(x, y).a) c.set(x, y, k % 3 ? st[1] : Rgba::parse("#5a6a3a"));
+    // The thumb wrapped down across the front, its nail.
+    stroke(c, 33, 19, 24, 26, 5.5, st);
+    ball(c, 23, 27, 3, 2.6, st, 0.1);
+    c.set(22, 26, st[5]);
+    c.line(30, 21, 26, 24, st[2]);
+    // Weathering: lichen and a crack.
+    for (int k = 0; k < 14; ++k) {
+        int x = ctx.rng.range(16, 46), y = ctx.rng.range(18, 42);
+        if (c.get(x, y).a) c.set(x, y, k % 3 ? st[2] : Rgba::parse("#5a6a3a"));
     }
-    c.line(24, 19, 27, 24, st[0]);
+    c.line(27, 36, 31, 40, st[0]);
     ink(c);
     return c;
 }
@@ -250,7 +261,7 @@ IMAGEGEN_GENERATOR(drawCap1ManoEnigma, "cap1_manoEnigma") {
 IMAGEGEN_GENERATOR(drawCap1BlackHole, "cap1_blackHole") {
     Canvas c = ctx.canvas();
     double cx = W(c) / 2.0, cy = H(c) / 2.0, r = W(c) / 2.0 - 1;
-    Ramp swirl = Ramp::of({"#000000", "#0a0410", "#1a0a26", "#341444", "#5a2470", "#8a40a8", "#c080e0"});
+    Ramp swirl = Ramp::of({"#000000", "#030105", "#08040c", "#120818", "#221030", "#3a1c50", "#6a3a8a"});
     for (int y = 0; y < H(c); ++y)
         for (int x = 0; x < W(c); ++x) {
             double dx = x + 0.5 - cx, dy = y + 0.5 - cy, d = std::hypot(dx, dy) / r;
@@ -259,7 +270,7 @@ IMAGEGEN_GENERATOR(drawCap1BlackHole, "cap1_blackHole") {
             // Three arms winding in.
             double arm = std::sin(a * 3 + std::log(d + 0.05) * 6);
             double t = d * d * (0.55 + 0.45 * arm);
-            if (d > 0.88) t = 0.75 + (1 - d) * 2;  // the bright rim
+            if (d > 0.9) t = 0.7 + (1 - d) * 2;  // a faint rim
             double alpha = d > 0.93 ? (1 - d) / 0.07 : 1;
             Rgba p = swirl.dithered(std::clamp(t, 0.0, 1.0), x, y);
             if (alpha < 1 && bayer4(x, y) > alpha) continue;
@@ -268,7 +279,7 @@ IMAGEGEN_GENERATOR(drawCap1BlackHole, "cap1_blackHole") {
     // Specks being sucked in.
     for (int k = 0; k < 24; ++k) {
         double a = ctx.rng.uniform(0, 2 * M_PI), d = ctx.rng.uniform(0.3, 0.85) * r;
-        c.set(static_cast<int>(cx + std::cos(a) * d), static_cast<int>(cy + std::sin(a) * d), Rgba::parse("#e0c0ff"));
+        c.set(static_cast<int>(cx + std::cos(a) * d), static_cast<int>(cy + std::sin(a) * d), Rgba::parse("#7a5a9a"));
     }
     return c;
 }
@@ -672,6 +683,22 @@ IMAGEGEN_GENERATOR(drawCap1Vasca, "cap1_vasca") {
     c.rect(8, 0, 3, 6, R.steel[3]);
     c.rect(8, 0, 8, 2, R.steel[4]);
     for (int y = 12; y < 26; ++y) c.set(12 + (y % 3 == 0), y, Rgba::parse("#8a5a2a"));
+    // Full to the brim with black goo, dribbling over the rim; one rubber duck afloat.
+    Ramp goo = Ramp::of({"#030204", "#0a080c", "#151218", "#262130"});
+    c.rect(3, 4, w - 6, 2, goo[1]);
+    for (int x = 4; x < w - 4; x += 3) c.set(x, 4, goo[3]);
+    for (int x : {20, 44, 71}) {
+        int len = 4 + (x % 5);
+        c.vline(x, 5, 9 + len, goo[1]);
+        c.set(x, 10 + len, goo[2]);
+    }
+    int dx = w - 30;
+    c.ellipse(dx, 5, 5, 2.2, Rgba::parse("#f0c820"));
+    c.circle(dx + 3, 2.6, 2.2, Rgba::parse("#f0c820"));
+    c.set(dx + 5, 2, Rgba::parse("#e86a10"));
+    c.set(dx + 6, 3, Rgba::parse("#e86a10"));
+    c.set(dx + 3, 2, kInk);
+    c.hline(dx - 4, dx + 1, 4, Rgba::parse("#fff070"));
     for (int fx : {10, w - 16}) {
         c.polygon({{fx, h - 8}, {fx + 6, h - 8}, {fx + 7, h - 1}, {fx - 1, h - 1}}, R.brass[3]);
         c.hline(fx - 1, fx + 7, h - 1, R.brass[1]);
@@ -704,7 +731,8 @@ IMAGEGEN_GENERATOR(drawCap1Water, "cap1_water") {
     c.rect(1, 1, 14, 3, R.porcelain[5]);
     c.rect(14, 6, 3, 2, R.steel[4]);
     c.rect(6, 22, 6, 6, R.porcelain[2]);
-    c.roundRect(4, 26, w - 4, 6, 2, R.porcelain[4]);  // seat
+    c.roundRect(4, 25, w - 4, 7, 3, R.porcelain[4]);  // the lid, shut
+    c.hline(7, w - 3, 28, R.porcelain[2]);
     c.polygon({{8, 32}, {w - 3, 32}, {w - 9, h - 8}, {12, h - 8}}, R.porcelain[3]);
     c.polygon({{12, h - 8}, {w - 9, h - 8}, {w - 7, h - 1}, {10, h - 1}}, R.porcelain[2]);
     c.vline(9, 32, h - 9, R.porcelain[5]);
@@ -721,7 +749,7 @@ IMAGEGEN_GENERATOR(drawCap1LavelloRotto, "cap1_lavelloRotto") {
     // The pipe on the wall and the spurting tap.
     c.rect(w / 2 - 1, 0, 3, 12, R.steel[2]);
     c.rect(w / 2 - 5, 10, 10, 3, R.steel[4]);
-    for (int k = 0; k < 7; ++k) c.set(w / 2 + 5 + k, 12 + k * k / 5, Rgba(150, 200, 255, 200));
+    for (int k = 0; k < 7; ++k) c.set(w / 2 + 5 + k, 12 + k * k / 5, k % 2 ? Rgba(120, 80, 30, 230) : Rgba(150, 100, 40, 200));
     // The basin, tilted, a chunk broken off its right corner.
     c.polygon({{3, 16}, {w - 3, 13}, {w - 6, 24}, {7, 27}}, R.porcelain[3]);
     c.line(3, 16, w - 3, 13, R.porcelain[5]);
@@ -734,7 +762,7 @@ IMAGEGEN_GENERATOR(drawCap1LavelloRotto, "cap1_lavelloRotto") {
     c.vline(w / 2 - 4, 28, h - 2, R.porcelain[4]);
     c.polygon({{w - 12, h - 1}, {w - 3, h - 4}, {w - 1, h - 1}}, R.porcelain[4]);
     // A puddle.
-    c.ellipse(w / 2.0 + 6, h - 1, 10, 1.5, Rgba(120, 160, 220, 150));
+    c.ellipse(w / 2.0 + 6, h - 1, 10, 1.5, Rgba(110, 76, 34, 170));
     ink(c);
     return c;
 }
@@ -915,38 +943,55 @@ IMAGEGEN_GENERATOR(drawCap1Skull, "cap1_skull") {
 
 IMAGEGEN_GENERATOR(drawCap1Bed, "cap1_bed") {
     Canvas c = ctx.canvas();
+    // The witch's bed: an iron frame, black sheets, a lumpy pillow.
     Ramp frame = Ramp::of({"#101014", "#22222a", "#3a3a44", "#5a5a66", "#80808c"});
-    bed(c, 2, H(c), W(c) - 4, H(c) - 2, frame, ramps().sheet, ramps().velvet);
+    Ramp sheets = Ramp::of({"#060508", "#0e0c12", "#18151e", "#24202c", "#332d3e"});
+    Ramp cover = Ramp::of({"#050406", "#0c0a10", "#16121c", "#221c2a", "#30283a"});
+    bed(c, 2, H(c), W(c) - 4, H(c) - 2, frame, sheets, cover);
     ink(c);
     return c;
 }
 
-// The anchor's hooks caught in a hole punched through the wainscot, the rope hanging.
+// A hole shaped like an anchor, punched through the wainscot by the grappling hook: the anchor's
+// outline in black, splintered boards round it, the rope's end hanging out.
 IMAGEGEN_GENERATOR(drawCap1BucoAncora, "cap1_bucoAncora") {
     Canvas c = ctx.canvas();
     const Ramps& R = ramps();
     int w = W(c), h = H(c);
-    // Splintered boards around a dark hole.
-    for (int y = 2; y < h - 2; ++y)
-        for (int x = 2; x < w - 2; ++x) {
-            double dx = (x + 0.5 - w / 2.0) / (w / 2.0 - 2), dy = (y + 0.5 - h / 2.0) / (h / 2.0 - 2);
-            double d = std::sqrt(dx * dx + dy * dy);
-            double jag = 0.62 + 0.12 * std::sin(std::atan2(dy, dx) * 7);
-            if (d > 1) continue;
-            if (d < jag) c.set(x, y, Rgba::parse("#050305"));
-            else c.set(x, y, R.darkWood.dithered(std::clamp(0.6 - dy * 0.2 + ((x / 6) % 2) * 0.1, 0.0, 1.0), x, y));
+    // The boards the hole is punched in (a patch of the wainscot, its edge ragged).
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - h / 2.0) / (h / 2.0);
+            if (dx * dx + dy * dy > 1.0 - 0.15 * gen::hashNoise(x / 3, y / 3, 6)) continue;
+            double t = 0.45 + ((x / 8) % 2) * 0.08 - dy * 0.1 + (gen::hashNoise(x, y, 3) - 0.5) * 0.1;
+            if (x % 8 == 0) t = 0.15;
+            c.set(x, y, R.darkWood.dithered(std::clamp(t, 0.0, 1.0), x, y));
         }
-    for (int k = 0; k < 7; ++k) {
-        double a = k * 2 * M_PI / 7 + 0.3;
-        int x0 = static_cast<int>(w / 2.0 + std::cos(a) * w * 0.3), y0 = static_cast<int>(h / 2.0 + std::sin(a) * h * 0.3);
-        c.line(x0, y0, static_cast<int>(w / 2.0 + std::cos(a) * w * 0.2), static_cast<int>(h / 2.0 + std::sin(a) * h * 0.2), R.wood[4]);
+    // The anchor's shape, cut right through: dark.
+    Canvas hole(w, h);
+    Ramp dark = Ramp::of({"#000000", "#030203", "#070406"});
+    auto S = [&](double x0, double y0, double x1, double y1, double wd) { stroke(hole, x0, y0, x1, y1, wd, dark); };
+    double cx = w / 2.0;
+    hole.circle(cx, 6, 3.5, dark[1]);
+    S(cx, 8, cx, 31, 4);
+    S(cx - 8, 11, cx + 8, 11, 3.5);
+    for (int i = 0; i < 12; ++i) {
+        double a0 = M_PI * (0.1 + i * 0.8 / 12), a1 = M_PI * (0.1 + (i + 1) * 0.8 / 12);
+        S(cx - std::cos(a0) * 13, 24 + std::sin(a0) * 9, cx - std::cos(a1) * 13, 24 + std::sin(a1) * 9, 4);
     }
-    // Two flukes hooked over the lower edge and the rope down.
-    for (int side = -1; side <= 1; side += 2) {
-        stroke(c, w / 2.0, h / 2.0 + 2, w / 2.0 + side * 9, h / 2.0 + 8, 2.6, R.steel);
-        c.triangle({w / 2 + side * 9, h / 2 + 9}, {w / 2 + side * 13, h / 2 + 5}, {w / 2 + side * 8, h / 2 + 3}, R.steel[4]);
+    hole.triangle({static_cast<int>(cx - 16), 21}, {static_cast<int>(cx - 10), 26}, {static_cast<int>(cx - 15), 28}, dark[1]);
+    hole.triangle({static_cast<int>(cx + 16), 21}, {static_cast<int>(cx + 10), 26}, {static_cast<int>(cx + 15), 28}, dark[1]);
+    Canvas lip = hole;
+    lip.outline(R.wood[5]);  // the freshly broken wood at the edge
+    c.blit(lip, 0, 0);
+    c.blit(hole, 0, 0);
+    // Splinters and the rope's end hanging out of the shank.
+    for (int k = 0; k < 6; ++k) {
+        double a = k * 1.1 + 0.4;
+        int x0 = static_cast<int>(cx + std::cos(a) * 15), y0 = static_cast<int>(h / 2.0 + std::sin(a) * 12);
+        c.line(x0, y0, x0 + static_cast<int>(std::cos(a) * 3), y0 + static_cast<int>(std::sin(a) * 3), R.wood[4]);
     }
-    rope(c, w / 2.0, h / 2.0, w / 2.0 + 2, h - 1, R.rope, 0, 2);
+    rope(c, cx + 1, 30, cx + 3, h - 1, R.rope, 1, 2);
     ink(c);
     return c;
 }
@@ -1194,11 +1239,11 @@ IMAGEGEN_GENERATOR(drawCap1News, "cap1_news") {
     c.vline(w / 2, 3, h - 4, R.paper[3]);
     for (int k = 0; k < 30; ++k) c.set(ctx.rng.range(4, w - 5), ctx.rng.range(4, h - 5), R.paper[3]);
     Rgba inkc = Rgba::parse("#1a1410");
-    centredText(c, "THE BRINDLEMOOR HERALD", w / 2, 6, inkc, 1);
+    centredText(c, "THE BRINDLEMOOR GAZETTE", w / 2, 6, inkc, 1);
     c.hline(6, w - 7, 15, inkc);
     c.hline(6, w - 7, 17, inkc);
-    centredText(c, "WITCH CRUSHED", w / 2, 21, inkc, 2);
-    centredText(c, "BY CHANDELIER", w / 2, 38, inkc, 1);
+    centredText(c, "THIRD MISSING", w / 2, 21, inkc, 2);
+    centredText(c, "NEAR THE OLD VILLA THIS MONTH", w / 2, 38, inkc, 1);
     // The photo: the villa at dawn, grainy.
     int px = 8, py = 50, pw = 90, ph = 60;
     for (int y = py; y < py + ph; ++y)
