@@ -475,8 +475,9 @@ IMAGEGEN_GENERATOR(drawCap1Ditopollice, "cap1_ditopollice") {
 
 // ---- people ---------------------------------------------------------------------------------
 
-// Tommy stuck head first in a crack of the wall: only his legs and seat stick out, kicking
-// (frames 1 and 2), then hanging still (3). His colours are his character sheet's.
+// Tommy stuck head first in a crack of the wall (six sandwiches too wide for it): only his legs
+// and seat stick out, kicking (frames 1 and 2), then hanging still (3). His colours are his
+// character sheet's. The wall is on the sheet's right.
 IMAGEGEN_GENERATOR(drawCap1TommyIncastrato, "cap1_tommyIncastrato") {
     Sheet s = ctx.sheet();
     const Ramps& R = ramps();
@@ -524,13 +525,16 @@ IMAGEGEN_GENERATOR(drawCap1TommyIncastrato, "cap1_tommyIncastrato") {
             f.line(44, 36, 49, 35, Rgba(230, 230, 240, 170));
         }
         ink(f);
+        // Drawn with the wall on the left; the sheet has it on the right, so that the room, which
+        // shows him mirrored, turns his seat to his right, where Tony comes to push.
+        f = f.mirroredX();
     });
     return s.image();
 }
 
-// Tony tied to a chair, close up: his portrait (from the description beside the manifest) over a
-// chair back, with ropes round his chest: 1 still, 2 blinking, 3 talking, 4 to 8 the ropes
-// working loose and falling away.
+// Tony tied to a chair with his own shoelaces, close up: his portrait (from the description
+// beside the manifest) over a chair back, the laces round his chest: 1 still, 2 blinking,
+// 3 talking, 4 to 8 the laces working loose and falling away.
 IMAGEGEN_GENERATOR(drawCap1BoundTony, "cap1_boundTony") {
     auto file = ctx.source(ctx.arg(0));
     std::ifstream in(file, std::ios::binary);
@@ -596,23 +600,34 @@ IMAGEGEN_GENERATOR(drawCap1BoundTony, "cap1_boundTony") {
         } else {
             f.blit(face, px, lift);
         }
-        // Ropes: two turns round his chest, the knot on the right, the ends hanging; from
-        // frame 4 they slacken and slide down, at 7 and 8 they lie in loops at the bottom.
+        // His own shoelaces, many times round his chest and the chair, a bow on the right, the
+        // tipped ends hanging; from frame 4 they slacken and slide down, at 7 and 8 they lie in
+        // loops at the bottom.
+        Ramp lace = Ramp::of({"#5a5a62", "#9a9aa2", "#d0d0d6", "#f4f4f8"});
+        auto aglet = [&](double x, double y) { f.rect(static_cast<int>(x) - 1, static_cast<int>(y), 2, 3, Rgba::parse("#2a2a30")); };
         double slack = n <= 3 ? 0 : (n - 3) * 6.0;
         if (n <= 6)
-            for (int turn = 0; turn < 2; ++turn) {
-                double y = 176 + turn * 11 + slack;
+            for (int turn = 0; turn < 3; ++turn) {
+                double y = 174 + turn * 7 + slack;
                 if (y > 198) continue;
-                rope(f, px + 18, y - 3, px + 182, y - 1, R.rope, 3 + slack * 0.3, 3);
+                rope(f, px + 16, y - 3 + turn, px + 184, y - 1 - turn, lace, 3 + slack * 0.3, 2);
             }
         if (n <= 5) {
-            double ky = 181 + slack;
-            f.circle(px + 168, ky, 5, R.rope[3]);
-            f.circle(px + 168, ky, 2.5, R.rope[1]);
-            rope(f, px + 170, ky + 4, px + 178 + (n >= 4 ? 8 : 0), 199, R.rope, 2, 3);
+            double ky = 180 + slack;
+            // The bow: two loops and two tails with their tips.
+            f.ellipseOutline(px + 160, ky - 3, 5, 3, lace[2]);
+            f.ellipseOutline(px + 172, ky - 3, 5, 3, lace[2]);
+            f.rect(px + 165, ky - 4, 3, 3, lace[3]);
+            rope(f, px + 165, ky, px + 158, std::min(196.0, ky + 14), lace, 1, 2);
+            rope(f, px + 167, ky, px + 174 + (n >= 4 ? 6 : 0), std::min(196.0, ky + 16), lace, 1, 2);
+            aglet(px + 158, std::min(196.0, ky + 14));
+            aglet(px + 174 + (n >= 4 ? 6 : 0), std::min(196.0, ky + 16));
         }
         if (n >= 7)
-            for (int k = 0; k < 3; ++k) rope(f, px + 30 + k * 48, 197 - k % 2, px + 84 + k * 48, 198, R.rope, -5, 3);
+            for (int k = 0; k < 3; ++k) {
+                rope(f, px + 30 + k * 48, 197 - k % 2, px + 84 + k * 48, 198, lace, -5, 2);
+                aglet(px + 84 + k * 48, 196);
+            }
         ink(f);
     });
     return s.image();
