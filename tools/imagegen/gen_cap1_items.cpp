@@ -286,10 +286,10 @@ const std::map<std::string, Drawer>& drawers() {
              // A little paper bag, open at the top, full of jelly beans, two spilling out.
              const Ramps& R = ramps();
              Ramp bag = R.paper;
-             c.polygon({{7, 11}, {25, 11}, {27, 29}, {5, 29}}, bag[3]);
-             c.vline(6, 12, 28, bag[1]);
-             for (int y = 13; y < 29; y += 4) c.hline(8, 24, y, bag[2]);
-             c.hline(5, 27, 29, bag[0]);
+             c.polygon({{8, 11}, {24, 11}, {25, 29}, {7, 29}}, bag[3]);
+             c.vline(8, 12, 28, bag[1]);
+             for (int y = 13; y < 29; y += 4) c.hline(9, 23, y, bag[2]);
+             c.hline(7, 25, 29, bag[0]);
              Rgba beans[] = {Rgba::parse("#e8343c"), Rgba::parse("#38c050"), Rgba::parse("#f0d030"), Rgba::parse("#7040d0"), Rgba::parse("#f07a20"), Rgba::parse("#f060b0")};
              int k = 0;
              for (int y = 6; y <= 11; y += 3)
@@ -298,8 +298,8 @@ const std::map<std::string, Drawer>& drawers() {
                      c.ellipse(x + 1, y + 1, 2.2, 1.6, b);
                      c.set(x, y, b.shade(1.5));
                  }
-             c.ellipse(29, 27, 1.8, 1.3, beans[3]);
-             c.ellipse(2.5, 28, 1.8, 1.3, beans[1]);
+             c.ellipse(28.5, 29.2, 1.6, 1.2, beans[3]);
+             c.ellipse(3.2, 29.2, 1.6, 1.2, beans[1]);
              ink(c);
          }},
         {"ciccaMasticata", [](Canvas& c) {
