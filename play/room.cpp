@@ -63,6 +63,8 @@ void Room::create(const engine::SceneEvent&) {
     front_ = newLayer();
     front_->name = "roomFront";
 
+    // The floor's step sound first, so that the resume point's write stores it too.
+    if (const std::string ws = walkingSound(); !ws.empty()) util::setWalkingSound(ws);
     // 1.
     prev = util::getLastScene().value_or("");
     // 2.
@@ -77,7 +79,6 @@ void Room::create(const engine::SceneEvent&) {
             util::setLastSceneExtra(episodeCode(), sceneName());
             break;
     }
-    if (const std::string ws = walkingSound(); !ws.empty()) util::setWalkingSound(ws);
     // 3. and 4.
     buildSet();
     addHotspots();

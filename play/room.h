@@ -7,10 +7,9 @@
 // next scene is entered by name. Nothing of a room survives it but the saved game and the
 // inventory.
 //
-// play::Room runs, in create:
+// play::Room runs, in create (the floor's step sound first, when the room has one):
 //   1. prev = the saved resume scene, read before anything is recorded;
-//   2. the room records itself (setLastScene; or only currScene, or the episode record) and sets
-//      its floor's step sound when it has one;
+//   2. the room records itself (setLastScene; or only currScene, or the episode record);
 //   3. buildSet()            - the set in back() and front(); bg is the background;
 //   4. addHotspots()         - the hotspot list, in the order that decides ties;
 //   5. the alert icon in front();

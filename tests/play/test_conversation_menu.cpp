@@ -71,6 +71,8 @@ struct RowsCase {
     Ids rows, queue;
 };
 
+void PrintTo(const RowsCase& c, std::ostream* os) { *os << c.what; }
+
 class MenuRowsTest : public MenuTest, public ::testing::WithParamInterface<RowsCase> {};
 
 TEST_P(MenuRowsTest, TheFirstTwoFreeOptionsAndTheLastShowTheOthersWait) {

@@ -221,6 +221,8 @@ struct DropCase {
     int expectFirst, expectSecond;  // uses of each
 };
 
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.what; }
+
 class DropTargetTest : public RoomTest, public ::testing::WithParamInterface<DropCase> {};
 
 // Two overlapping targets: A at (200, cy) 40 x 40, B at (215, cy) 40 x 40, both grown by 5.

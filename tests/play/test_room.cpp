@@ -101,6 +101,8 @@ struct EntranceCase {
     std::string readAs;  // the previous scene as the room read it
 };
 
+void PrintTo(const EntranceCase& c, std::ostream* os) { *os << "from \"" << c.prev << "\""; }
+
 class EntranceTest : public RoomTest, public ::testing::WithParamInterface<EntranceCase> {};
 
 TEST_P(EntranceTest, TheHeroComesInFromTheSideOfThePreviousScene) {
@@ -162,7 +164,8 @@ TEST_F(RoomTest, AnArrowHeldThroughTheEntranceWalksOnAfterIt) {
 TEST_F(RoomTest, TheRoomRecordsItselfAndItsFloorSoundAndTheme) {
     enterCellar();
     EXPECT_EQ(util::getVar("theme"), util::amb_windy);
-    EXPECT_EQ(util::gameData["walkingFileName"], util::jr_walk_wood);
+    // The step sound was set before the room recorded itself, so the saved game holds it.
+    EXPECT_EQ(util::loadTable(util::kGameFile)["walkingFileName"], util::jr_walk_wood);
     // The hotspots are the inventory's drop targets: the very same list.
     EXPECT_EQ(inventario::sceneItems(), cellar()->hotspotList());
 }

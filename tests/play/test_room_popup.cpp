@@ -39,6 +39,8 @@ struct PopupCase {
     bool solve;  // solved, or closed with the close button
 };
 
+void PrintTo(const PopupCase& c, std::ostream* os) { *os << c.what; }
+
 class PopupTest : public RoomTest, public ::testing::WithParamInterface<PopupCase> {};
 
 TEST_P(PopupTest, ThePuzzleCoversTheRoomAndGivesWalkingBackAsItsKindSays) {
