@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/network_fake.h"
 #include "engine/platform.h"
+#include "engine/widgets.h"
 #include "menus/menu.h"
 #include "shell/util.h"
 #include "tests/harness/harness.h"
@@ -33,7 +34,7 @@ inline const std::string kSpit = "sound/spit.wav";
 class StandIn : public engine::Scene {};
 
 class MenuTest : public ::testing::Test {
-protected:
+public:
     // The real start-up (splash, settings, then "menu"); files written by prepare() are there
     // before the menu reads them.
     void boot(harness::Options o = {}) {
