@@ -1,0 +1,214 @@
+// Inside the hole: pitch dark at first, then Junior's torch. He walks about and the beam reveals
+// whoever it falls on: Tony, then Timmy by a door, then Tommy stuck in the wall, and at last the
+// witch behind the door. Each find stops the walk for a few lines.
+#include "chapters/cap1/cap1_common.h"
+#include "play/catalogue.h"
+#include "play/fields.h"
+#include "play/room.h"
+#include "play/storyboard.h"
+#include "play/walker.h"
+#include "shell/scene_registry.h"
+#include "shell/util_audio.h"
+#include "shell/util_frame.h"
+#include "shell/util_widgets.h"
+
+namespace {
+
+using personaggi::CharacterPtr;
+using SpritePtr = std::shared_ptr<engine::SpriteObject>;
+
+class Cap1Hole : public play::Room {
+public:
+    int stage() const { return stage_; }
+
+protected:
+    std::string walkingSound() const override { return util::jr_walk_wood; }
+
+    // Nothing to see yet: the set comes with the light.
+    void buildSet() override {}
+
+    void enter() override {
+        storyboard::setNarration(true);
+        storyboard::clean();
+        startRun(24);
+        util::playSoundEffect("tommyAss");
+    }
+
+    std::string theme() const override { return util::amb_ghostly; }
+
+    std::vector<engine::DisplayObjectPtr> walkers() const override { return {hero, beam_}; }
+
+    // Walking with the torch: no hotspots down here, so neither the action button nor the items.
+    void startWalking() override {
+        walker::createWalk({hero, beam_});
+        storyboard::setNarration(false);
+    }
+
+    void onTap() override {
+        if (!storyboard::tapEnabled() || !storyboard::narrationOn) return;
+        switch (cursor) {
+            case 31:
+                util::playSoundEffect("lightsOn");
+                timer(500, [] { util::playSoundEffect("lightBuzz", -1, 0.02); });
+                buildRoom();
+                sayNext();
+                break;
+            case 33:
+                storyboard::clean();
+                startWalking();
+                break;
+            case 36:
+                tonyWalksBlind();
+                sayNext();
+                break;
+            case 37:
+                storyboard::clean();
+                storyboard::setNarration(false);
+                placeTimmyAndDoor();
+                break;
+            case 40:
+            case 46:
+                storyboard::clean();
+                storyboard::setNarration(false);
+                break;
+            case 44:
+                openDoor();
+                sayNext();
+                break;
+            case 47:
+                storyboard::clean();
+                climbOut();
+                break;
+            default: sayNext(); break;
+        }
+    }
+
+    void everyFrame() override {
+        if (!hero) return;
+        reveal(tony_);
+        reveal(timmy_);
+        reveal(tommy_);
+        if (stage_ < 3) reveal(door_);
+        reveal(witch_);
+    }
+
+private:
+    void buildRoom() {
+        const double cx = engine::centerX(), cy = engine::centerY();
+        bg = util::createNewImage("img/holeBg.png", cx, cy, back());
+        bg->alpha = 0.1;
+
+        tommy_ = cap1::sheetSprite(front(), "img/tommyIncastrato.png", {50, 50, 3, 100, 100},
+                                   {cap1::seq("stuck", {1, 2}, 1000)});
+        personaggi::createPersonaggio(tommy_, "Tommy");
+        cap1::playSequence(tommy_, "stuck");
+        tommy_->name = "tommyStuck";
+        tommy_->x = 50;
+        util::SetItemYToBottom(tommy_.get(), bg.get(), 0);
+        personaggi::turn(tommy_);
+        tommy_->alpha = 0.8;
+
+        hero = personaggi::createYoungJr();
+        front()->insert(hero);
+        hero->x = 80;
+        util::SetItemYToBottom(hero.get(), bg.get(), 0);
+        play::setFlag(hero, "light");
+        cap1::playSequence(hero, "stayLight");
+
+        beam_ = cap1::sheetSprite(front(), "img/fascioTorcia.png", {250, 50, 4, 250, 200},
+                                  {cap1::seq("walk", {1, 2, 3, 4, 1, 2, 3, 4}, 1000), cap1::seq("stay", {2, 4, 2, 4, 4, 4, 4, 4}, 300)});
+        beam_->name = "torchBeam";
+        beam_->x = hero->x;
+        beam_->y = hero->y;
+        play::setText(beam_, "dir", "l");
+        cap1::playSequence(beam_, "stay");
+
+        tony_ = personaggi::createTony();
+        front()->insert(tony_);
+        play::setFlag(tony_, "blind");
+        cap1::playSequence(tony_, "stayBlind");
+        tony_->x = hero->x + 100;
+        util::SetItemYToBottom(tony_.get(), bg.get(), 0);
+        tony_->alpha = 0;
+
+        hero->toFront();
+        beam_->toFront();
+    }
+
+    void tonyWalksBlind() {
+        cap1::playSequence(tony_, "walkBlind");
+        cap1::moveTo(tony_, {{"x", tommy_->x + 25}}, 2000, [this] {
+            if (!isDestroyed()) cap1::playSequence(tony_, "push");
+        });
+        walker::playWalkSound(2);
+    }
+
+    void placeTimmyAndDoor() {
+        const double w = engine::contentWidth();
+        play::setFlag(tony_, "canStay");
+        timmy_ = personaggi::createYoungTimmy();
+        front()->insert(timmy_);
+        timmy_->x = w - 121;
+        util::SetItemYToBottom(timmy_.get(), bg.get(), 0);
+        timmy_->alpha = 0;
+
+        door_ = cap1::sheetSprite(back(), "img/door.png", {70, 110, 3, 140, 220}, {cap1::seq("walk", {1, 2, 3}, 1000, 1)});
+        door_->name = "holeDoor";
+        door_->x = w - 51;
+        util::SetItemYToBottom(door_.get(), bg.get(), -10);
+        door_->alpha = 0;
+        // Junior cannot walk through the door.
+        play::setNumber(hero, "customLimitR", door_->x - 10);
+        play::setNumber(beam_, "customLimitR", door_->x - 10);
+    }
+
+    void openDoor() {
+        play::setFlag(timmy_, "gone");
+        door_->alpha = 0.5;
+        door_->play();
+        witch_ = personaggi::createStrega();
+        front()->insert(witch_);
+        witch_->x = door_->x + 30;
+        util::SetItemYToBottom(witch_.get(), bg.get(), 0);
+        witch_->alpha = 0;
+        hero->toFront();
+        beam_->toFront();
+        util::playOldDoor();
+    }
+
+    // The torch on one figure; a find in its own stage stops the walk for the next lines.
+    void reveal(const SpritePtr& fig) {
+        if (!fig || fig->isRemoved()) return;
+        const cap1::hole::Light l =
+            cap1::hole::torchLight(fig->x, hero->x, play::text(hero, "dir"), play::flag(fig, "gone"));
+        fig->alpha = l.lit ? 1 : 0;
+        if (l.lit) fig->setFillColor(l.grey);
+        if (!l.found) return;
+        const SpritePtr wanted[] = {tony_, timmy_, tommy_, witch_};
+        if (stage_ > 3 || fig != wanted[stage_]) return;
+        ++stage_;
+        storyboard::setNarration(true);
+        sayNext();
+        if (stage_ == 4) {
+            util::musicFadeOut();
+            util::playSoundEffect("pianoHit");
+        }
+    }
+
+    void climbOut() {
+        if (climbing_) return;
+        climbing_ = true;
+        cap1::moveTo(back(), {{"alpha", 0}}, 1000);
+        cap1::moveTo(front(), {{"alpha", 0}}, 1000, [this] {
+            if (!isDestroyed()) leaveTo(cap1::kBasement);
+        });
+    }
+
+    SpritePtr beam_, tony_, timmy_, tommy_, door_, witch_;
+    int stage_ = 0;
+    bool climbing_ = false;
+};
+
+}  // namespace
+
+BRINDLEMOOR_SCENE("cap1_hole", Cap1Hole);
