@@ -105,7 +105,8 @@ Locker& get() { return play::popupInstance<Locker>(); }
 }  // namespace
 
 void show(std::vector<int> code, std::function<void()> onOpen) {
-    if (!engine::Engine::exists()) return;
+    // Callers open the lock only while it is closed; a call while it shows is skipped.
+    if (!engine::Engine::exists() || get().isShowing()) return;
     get().show(std::move(code), std::move(onOpen));
 }
 

@@ -28,6 +28,9 @@ PopupGame::~PopupGame() {
 }
 
 engine::GroupPtr PopupGame::open() {
+    // Opened again while its overlay is still up and no removal is pending: the old one goes now,
+    // so that no overlay is left behind with nothing to remove it.
+    if (isShowing_ && !hiding_ && group_) remove(group_);
     isShowing_ = true;
     hiding_ = false;
     acceptsInput_ = true;

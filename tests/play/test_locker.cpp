@@ -132,6 +132,17 @@ TEST_F(LockerTest, TurningAWheelTicksAndATapDoesNot) {
     EXPECT_GE(stops, 2);  // the effect is stopped 300 and 600 ms after the release
 }
 
+TEST_F(LockerTest, ASecondShowWhileOpenIsSkipped) {
+    setWheel(1, 3);
+    bool other = false;
+    locker::show({0, 0, 0}, [&] { other = true; });
+    EXPECT_EQ(g.findAll("popupGame").size(), 1u);
+    EXPECT_EQ(locker::shownDigit(1), 3);  // the same lock, as it was
+    touchWheel(1);
+    g.advanceMs(1100);
+    EXPECT_FALSE(other);
+}
+
 TEST_F(LockerTest, TheCloseButtonClosesWithoutOpeningAndTheDrawerCanTryAgain) {
     setWheel(1, 3);
     setWheel(2, 7);

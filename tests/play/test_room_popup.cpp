@@ -118,5 +118,18 @@ TEST_F(RoomTest, APuzzleReopenedAtOnceKeepsItsNewOverlay) {
     EXPECT_EQ(g.findAll("popupGame").size(), 1u);
 }
 
+TEST_F(RoomTest, APuzzleOpenedTwiceLeavesOneOverlay) {
+    enterCellar();
+    OneButton puzzle(play::PopupGame::Restore::Later);
+    puzzle.show([] {});
+    puzzle.show([] {});
+    g.advance();
+    EXPECT_EQ(g.findAll("popupGame").size(), 1u);
+    puzzle.hide();
+    g.advanceMs(600);
+    EXPECT_TRUE(g.findAll("popupGame").empty());
+    EXPECT_TRUE(util::isInPopupGameMode);
+}
+
 }  // namespace
 }  // namespace roomtest
