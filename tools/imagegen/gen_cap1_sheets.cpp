@@ -660,6 +660,14 @@ IMAGEGEN_GENERATOR(drawCap1Metro, "cap1_metro") {
                 f.set(x, y, floorR.dithered(std::clamp(t, 0.0, 1.0), x, y));
             }
         f.hline(0, w - 1, floorY, floorR[3]);
+        // The floor's grooves run toward the far wall (a little perspective) and a worn aisle.
+        for (int x = -200; x < w + 200; x += 24) {
+            int x1 = x + (x - w / 2) / 3;
+            f.line(x, floorY + 1, x1, h - 1, floorR[1]);
+        }
+        for (int y = floorY + 14; y < floorY + 30; ++y)
+            for (int x = 0; x < w; ++x)
+                if (bayer4(x, y) < 0.3) f.set(x, y, f.get(x, y).shade(1.25));
         // Windows (see-through: the tunnel, then the platform, show behind), framed.
         for (int wx = 30; wx < w - 60; wx += 150) {
             if (wx + 110 > doorX - 10 && wx < doorX + doorW + 10) continue;
@@ -673,6 +681,23 @@ IMAGEGEN_GENERATOR(drawCap1Metro, "cap1_metro") {
             f.roundRect(wx - 6, 90, 122, 16, 3, seat[1]);
             for (int k = 0; k < 4; ++k) f.vline(wx + 24 + k * 28, 92, 114, seat[0]);
             f.rect(wx, 116, 110, 20, wall[0]);
+        }
+        // Posters on the wall between the windows: faded adverts, a map of the line.
+        int k = 0;
+        for (int wx = 30; wx < w - 60; wx += 150, ++k) {
+            int px = wx + 117;
+            if (px + 26 > doorX - 60 && px < doorX + doorW + 60) continue;
+            Rgba bg = k % 3 == 0 ? Rgba::parse("#c8b070") : k % 3 == 1 ? Rgba::parse("#7aa0b8") : Rgba::parse("#e8e0d0");
+            f.rect(px, 38, 26, 40, Rgba::parse("#1a1c20"));
+            f.rect(px + 1, 39, 24, 38, bg);
+            if (k % 3 == 2) {
+                f.hline(px + 3, px + 22, 56, Rgba::parse("#c83020"));
+                for (int d = 0; d < 5; ++d) f.rect(px + 4 + d * 4, 55, 2, 3, Rgba::parse("#202020"));
+            } else {
+                f.circle(px + 13, 52, 7, bg.shade(0.6));
+                f.hline(px + 4, px + 21, 68, bg.shade(0.5));
+                f.hline(px + 4, px + 16, 71, bg.shade(0.5));
+            }
         }
         // Poles and a hand rail.
         for (int px = 20; px < w; px += 150) {
@@ -702,6 +727,16 @@ IMAGEGEN_GENERATOR(drawCap1Metro, "cap1_metro") {
         for (int side = 0; side < 2; ++side) {
             int fx = side == 0 ? doorX - 56 : doorX + doorW;
             litBox(f, fx, 24, 56, floorY - 24, wall, 0.5);
+        }
+        // Grab bars beside the doors, a warning sticker on each side panel.
+        for (int bx : {doorX - 12, doorX + doorW + 9}) {
+            f.rect(bx, 40, 3, 90, R.steel[4]);
+            f.vline(bx, 40, 129, R.steel[5]);
+        }
+        for (int sx : {doorX - 44, doorX + doorW + 20}) {
+            f.rect(sx, 60, 22, 16, Rgba::parse("#e8c820"));
+            f.triangle({sx + 11, 62}, {sx + 4, 73}, {sx + 18, 73}, Rgba::parse("#1a1a1a"));
+            f.vline(sx + 11, 66, 70, Rgba::parse("#e8c820"));
         }
         f.rect(doorX - 6, 22, doorW + 12, 6, Rgba::parse("#c8a020"));
         f.rect(doorX + 30, 16, 40, 5, n == 1 ? Rgba::parse("#3a1010") : Rgba::parse("#40e060"));
