@@ -16,7 +16,7 @@
 
 #include "tools/fontgen/font_source.h"
 #include "tools/fontgen/glyph_set.h"
-#include "tools/fontgen/specimen.h"
+#include "tools/fontgen/sample_sheet.h"
 #include "tools/fontgen/truetype.h"
 
 namespace fs = std::filesystem;

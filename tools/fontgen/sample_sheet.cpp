@@ -1,4 +1,4 @@
-#include "tools/fontgen/specimen.h"
+#include "tools/fontgen/sample_sheet.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
