@@ -96,6 +96,9 @@ struct CodeCase {
     bool accepted;
     std::function<void(Console&)> check;
 };
+// Test logs name the case, not its bytes.
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
+
 
 class Codes : public Console, public ::testing::WithParamInterface<CodeCase> {};
 

@@ -18,6 +18,9 @@ struct Card {
     const char* first;
     double leaveMs;  // from the card's entry to its first scene
 };
+// Test logs name the case, not its bytes.
+void PrintTo(const Card& c, std::ostream* os) { *os << c.scene; }
+
 
 const Card kCards[] = {
     {"cap2", 2, 267, "mainFlute", "cap2_anacletoForrest", 7000},
