@@ -35,6 +35,11 @@ struct Rule {
     Outcome expected;
 };
 
+void PrintTo(const Rule& r, std::ostream* os) {
+    *os << cap1::timmy::targetName(r.target) << " + " << r.item << (r.secondPhase ? " (second phase)" : "") << " -> "
+        << static_cast<int>(r.expected.effect) << "/" << r.expected.reply;
+}
+
 class Cap1TimmyRules : public ::testing::TestWithParam<Rule> {};
 
 TEST_P(Cap1TimmyRules, FirstMatchingRule) {

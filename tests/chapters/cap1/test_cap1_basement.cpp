@@ -1,0 +1,177 @@
+// The basement: its three ways in, the shelf zone and the pouf, the five things that bring the
+// shelf down, and the two holes behind it (whichever is looked into first is the peek).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "chapters/cap1/cap1_common.h"
+#include "engine/audio_recording.h"
+#include "engine/engine.h"
+#include "play/inventario.h"
+#include "play/storyboard.h"
+#include "play/walker.h"
+#include "shell/util_effects.h"
+#include "shell/util_saved.h"
+#include "tests/chapters/cap1/cap1_steps.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class Cap1Basement : public cap1steps::Chapter1Test {
+protected:
+    // The basement as the player finds it with these things taken and the pouf in the pockets.
+    void prepare(std::initializer_list<const char*> taken, bool poufInPockets = false, bool poufPlaced = false) {
+        for (const char* name : taken) util::setVar(std::string(name) + "Taken", true);
+        if (poufInPockets) inventario::addItem(util::InventarioItem{"puff", 1377, 0, 0.75, 0.75}, true);
+        if (poufPlaced) util::setVar("sgabelloVilla", 2);
+    }
+    void enterFromLivingRoom() {
+        ASSERT_NO_FATAL_FAILURE(enter(cap1::kBasement, cap1::kLivingRoom));
+        ASSERT_TRUE(cap1steps::waitUntilWalking(g, 30 * 3));
+    }
+    bool has(const std::string& item) {
+        Names names = p.inventoryNames();
+        return std::find(names.begin(), names.end(), item) != names.end();
+    }
+};
+
+TEST_F(Cap1Basement, AContinueStandsJuniorInTheMiddleAndLetsHimWalk) {
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kBasement));
+    g.advance(2);
+    EXPECT_DOUBLE_EQ(p.heroX(), engine::centerX());
+    EXPECT_TRUE(walker::canWalk);
+    EXPECT_FALSE(storyboard::tapEnabled()) << "no lines";
+    EXPECT_EQ(util::currentFader(), nullptr) << "no fade";
+    EXPECT_EQ(p.inventoryNames(), (Names{"boomerang", "cicche", "jellybeans"}));
+}
+
+TEST_F(Cap1Basement, FromTheHoleJuniorComesRoundOnTheFloor) {
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kBasement, cap1::kHole));
+    auto junior = p.hero();
+    ASSERT_TRUE(junior);
+    EXPECT_DOUBLE_EQ(junior->x, engine::contentWidth() - 70);
+    EXPECT_DOUBLE_EQ(junior->rotation, 90);
+    const double lyingY = junior->y;
+    g.advanceMs(2900);
+    EXPECT_FALSE(storyboard::tapEnabled());
+    EXPECT_FALSE(walker::canWalk);
+    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 47, 30 * 5));
+    EXPECT_DOUBLE_EQ(junior->rotation, 0);
+    EXPECT_DOUBLE_EQ(junior->y, lyingY - 15);
+    ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 49));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 49));
+    EXPECT_TRUE(cap1steps::waitUntilWalking(g, 5));
+    // The pockets get their odds and ends once, however often he comes.
+    g.eng().scenes().removeScene(cap1::kBasement);
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kBasement));
+    EXPECT_EQ(p.inventoryNames(), (Names{"boomerang", "cicche", "jellybeans"}));
+}
+
+TEST_F(Cap1Basement, TheShelfZoneWantsThePouf) {
+    prepare({}, true);
+    ASSERT_NO_FATAL_FAILURE(enterFromLivingRoom());
+    // Where the toolbox stands, the shelf zone answers first.
+    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, engine::centerX(), 150));
+    p.tapMessage();
+    EXPECT_FALSE(has("cassetta"));
+    // Anything but the pouf: the usual reply, and it stays in the pockets.
+    ASSERT_NO_FATAL_FAILURE(cap1steps::drop(p, "boomerang", "shelfZone"));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 155));
+    EXPECT_TRUE(has("boomerang"));
+    EXPECT_EQ(p.savedVar("sgabelloVilla"), 1);
+    // The pouf: used up, on the floor under the shelf, and the box in reach.
+    ASSERT_NO_FATAL_FAILURE(cap1steps::drop(p, "puff", "shelfZone"));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 156));
+    EXPECT_FALSE(has("puff"));
+    EXPECT_EQ(p.savedVar("sgabelloVilla"), 2);
+    EXPECT_EQ(cap1steps::hotspotNamed("shelfZone"), nullptr);
+    EXPECT_DOUBLE_EQ(g.find("basementPouf")->alpha, 1);
+    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, engine::centerX(), 107));
+    p.tapMessage();
+    EXPECT_TRUE(has("cassetta"));
+    EXPECT_EQ(p.savedVar("cassettaTaken"), true);
+}
+
+TEST_F(Cap1Basement, ThePoufLiftsJuniorAndHushesHisSteps) {
+    prepare({"cassetta"}, false, true);
+    ASSERT_NO_FATAL_FAILURE(enterFromLivingRoom());
+    const double floorY = p.hero()->y;
+    auto pouf = g.find("basementPouf");
+    ASSERT_TRUE(pouf);
+    EXPECT_DOUBLE_EQ(pouf->alpha, 1) << "placed on an earlier visit";
+    ASSERT_TRUE(p.walkTo(pouf->x + 25, 2));
+    g.advance();
+    EXPECT_DOUBLE_EQ(p.hero()->y, floorY);
+    EXPECT_TRUE(walker::isSoundOn());
+    ASSERT_TRUE(p.walkTo(pouf->x + 15, 2));
+    g.advance();
+    EXPECT_DOUBLE_EQ(p.hero()->y, floorY - 30);
+    EXPECT_FALSE(walker::isSoundOn());
+    ASSERT_TRUE(p.walkTo(pouf->x - 30, 2));
+    g.advance();
+    EXPECT_DOUBLE_EQ(p.hero()->y, floorY);
+    EXPECT_TRUE(walker::isSoundOn());
+}
+
+TEST_F(Cap1Basement, TheDoorLeadsUpstairsUntilTheFiveThingsAreTaken) {
+    ASSERT_NO_FATAL_FAILURE(enterFromLivingRoom());
+    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, engine::contentWidth() - 51));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForScene(g, cap1::kLivingRoom, 5));
+}
+
+TEST_F(Cap1Basement, TheLightBeamSendsThingsBack) {
+    ASSERT_NO_FATAL_FAILURE(enterFromLivingRoom());
+    ASSERT_NO_FATAL_FAILURE(cap1steps::drop(p, "jellybeans", "lightBeam"));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 55));
+    EXPECT_TRUE(has("jellybeans"));
+}
+
+TEST_F(Cap1Basement, WithTheFiveThingsTheShelfFallsAndTheDoorStaysShut) {
+    prepare({"occhiali", "keys", "bastone", "cassetta", "ancora"}, false, true);
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kBasement, cap1::kLivingRoom));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 54, 30 * 5));
+    EXPECT_TRUE(cap1steps::hotspotNamed("leftHole") && cap1steps::hotspotNamed("rightHole"));
+    EXPECT_DOUBLE_EQ(g.find("leftHole")->alpha, 1);
+    p.tapMessage();
+    ASSERT_TRUE(cap1steps::waitUntilWalking(g, 30 * 3));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, engine::contentWidth() - 51, 57));
+    p.tapMessage();
+    g.advanceMs(500);
+    EXPECT_EQ(g.currentScene(), cap1::kBasement);
+}
+
+class Cap1BasementHoles : public Cap1Basement, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Cap1BasementHoles, TheHoleLookedIntoFirstIsThePeek) {
+    const std::string first = GetParam();
+    const std::string second = first == "leftHole" ? "rightHole" : "leftHole";
+    prepare({"occhiali", "keys", "bastone", "cassetta", "ancora"}, false, true);
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kBasement));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 54));
+    const double firstX = *cap1steps::hotspotNamed(first)->x(), secondX = *cap1steps::hotspotNamed(second)->x();
+    for (int visit = 0; visit < 2; ++visit) {
+        ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, firstX, 64));
+        p.tapMessage();
+        ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 65));
+        ASSERT_TRUE(g.find("arredoRoom") && g.find("arredoRoom")->isOnStage());
+        EXPECT_NEAR(g.find("basementPouf")->x, firstX, 3) << "he stands on the pouf to look";
+        p.tapMessage();
+        g.advance();
+        EXPECT_FALSE(g.find("arredoRoom") && g.find("arredoRoom")->isOnStage());
+        ASSERT_TRUE(cap1steps::waitUntilWalking(g, 5));
+        EXPECT_EQ(g.currentScene(), cap1::kBasement) << "the peek can be watched again";
+    }
+    auto& audio = dynamic_cast<engine::RecordingAudio&>(g.eng().audio());
+    audio.clearRecords();
+    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, secondX, 64));
+    p.tapMessage();
+    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForScene(g, cap1::kTimmyRoom, 5));
+    for (const auto& r : audio.recordsOf("play"))
+        EXPECT_EQ(r.sound.find("door"), std::string::npos) << "a hole has no door to creak: " << r.sound;
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherSide, Cap1BasementHoles, ::testing::Values("leftHole", "rightHole"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace
