@@ -1,0 +1,349 @@
+// Tommy's room "cap1_tommy": the zoom, the witch's recipe, the candles and the chandelier's fall.
+#include "chapters/cap1/cap1_tommy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/transition.h"
+#include "play/catalogue.h"
+#include "play/conversation_menu.h"
+#include "play/fields.h"
+#include "play/storyboard.h"
+#include "shell/scene_registry.h"
+#include "shell/util.h"
+#include "shell/util_widgets.h"
+
+namespace cap1_tommy {
+
+namespace {
+
+constexpr int kFirstLine = 108, kWitchEnters = 110, kCooking = 128, kFallLine = 128;
+constexpr int kHangIn = 220, kBlowOut = 223;
+
+engine::Sequence sequence(const std::string& name, std::vector<int> frames, double time,
+                          engine::LoopDirection dir = engine::LoopDirection::Forward) {
+    engine::Sequence s;
+    s.name = name;
+    s.frames = std::move(frames);
+    s.time = time;
+    s.loopDirection = dir;
+    return s;
+}
+
+// A sprite cut in frames of fw x fh from the sheet at path (laid out as the file has it).
+std::shared_ptr<engine::SpriteObject> sheetSprite(const engine::GroupPtr& g, const std::string& path, int fw, int fh,
+                                                  int n, std::vector<engine::Sequence> seqs) {
+    engine::SheetOptions o;
+    o.frameWidth = fw;
+    o.frameHeight = fh;
+    o.numFrames = n;
+    return engine::newSprite(g.get(), engine::ImageSheet::load(path, o), std::move(seqs));
+}
+
+// A yellow glow ("img/light.png") at x, y.
+std::shared_ptr<engine::SpriteObject> glowAt(const engine::GroupPtr& g, double x, double y) {
+    auto s = sheetSprite(g, "img/light.png", 128, 128, 2, {sequence("stay", {2, 1}, 600)});
+    s->name = "tommy_glow";
+    s->x = x;
+    s->y = y;
+    s->setFillColor(1, 1, 0);
+    s->alpha = 0.1;
+    play::setFlag(s, "noDark");
+    s->setSequence("stay");
+    s->play();
+    return s;
+}
+
+void playSequence(const std::shared_ptr<engine::SpriteObject>& s, const std::string& name) {
+    if (!s) return;
+    s->setSequence(name);
+    s->play();
+}
+
+}  // namespace
+
+double candleLight(int remaining, int total) {
+    if (total <= 0) return 1;
+    return std::min(1.0, 2.0 * remaining / total);
+}
+
+TommyRoom* live() {
+    if (!engine::Engine::exists()) return nullptr;
+    return dynamic_cast<TommyRoom*>(engine::scenes().current());
+}
+
+void TommyRoom::buildSet() {
+    const double W = engine::contentWidth(), cx = engine::centerX(), cy = engine::centerY();
+    bgImage_ = util::createNewImage("img/holeBg.png", cx, cy, back());
+    bg = bgImage_;
+
+    blood_ = util::createNewImage("img/blood.png", bg->x, 0, back());
+    blood_->name = "tommy_blood";
+    blood_->alpha = 0;
+
+    // Junior looks in from behind the wall at the far left.
+    junior_ = personaggi::createYoungJr();
+    back()->insert(junior_);
+    util::SetItemYToBottom(junior_.get(), bg.get(), -5);
+    junior_->x = 20;
+    personaggi::turn(junior_);
+    auto shade = engine::newRect(back().get(), junior_->x - 5, bg->y, 50, 200);
+    shade->setFillColor(0, 0, 0);
+    shade->alpha = 0.5;
+
+    wall_ = util::createNewImage("img/muro.png", junior_->x + 29, 0, back());
+    wall_->name = "tommy_wall";
+    util::SetItemYToBottom(wall_.get(), bg.get(), 0);
+    wardrobe_ = util::createNewImage("img/armadio.png", wall_->x + 70, 0, back());
+    wardrobe_->name = "tommy_wardrobe";
+    util::SetItemYToBottom(wardrobe_.get(), bg.get(), -5);
+
+    // The beam of light Junior came by.
+    beam_ = sheetSprite(back(), "img/fascioLuceSide.png", 40, 200, 2,
+                        {sequence("walk", {1, 1, 1, 2}, 1000, engine::LoopDirection::Bounce)});
+    beam_->name = "tommy_beam";
+    beam_->alpha = 0.1;
+    beam_->setFillColor(1, 1, 0);
+    beam_->x = wall_->x - 29;
+    beam_->y = bg->y;
+    beam_->setSequence("walk");
+    beam_->play();
+
+    window_ = util::createNewImage("img/window.png", W - 100, 0, back());
+    window_->name = "tommy_window";
+    util::SetItemYToBottom(window_.get(), bg.get(), -30);
+    window_->setFillColor(0.5, 0, 0.7);
+    curtain_ = sheetSprite(back(), "img/tende.png", 100, 100, 2, {sequence("wind", {1, 1, 1, 2}, 10000)});
+    curtain_->name = "tende";
+    curtain_->x = window_->x;
+    curtain_->y = window_->y;
+    curtain_->alpha = 0.5;
+    curtain_->setSequence("wind");
+    curtain_->play();
+
+    // Tommy's face fills the screen, then shrinks into place.
+    tommy_ = personaggi::createTommyStar();
+    front()->insert(tommy_);
+    tommy_->x = cx;
+    util::SetItemYToBottom(tommy_.get(), bg.get(), 0);
+    tommy_->xScale = tommy_->yScale = 10;
+    tommy_->toFront();
+}
+
+void TommyRoom::enter() {
+    util::playSoundEffect("pianoHit", 0);
+    engine::TweenOptions zoom;
+    zoom.time = kZoomMs;
+    zoom.onComplete = [this] {
+        if (!isDestroyed()) afterZoom();
+    };
+    engine::transitions().to(tommy_, {{"xScale", 0.8}, {"yScale", 0.8}}, zoom);
+}
+
+std::string TommyRoom::theme() const { return util::amb_ghostly; }
+
+play::Room::Ambience TommyRoom::ambience() const { return {"bat", 0.05}; }
+
+void TommyRoom::afterZoom() {
+    const double W = engine::contentWidth(), cx = engine::centerX();
+    zoomDone_ = true;
+    // 1. The witch waits out of sight.
+    witch_ = personaggi::createStrega();
+    back()->insert(witch_);
+    util::SetItemYToBottom(witch_.get(), bg.get(), -5);
+    witch_->x = W + 50;
+    playSequence(witch_, "walk");
+
+    // 2. A row of lit candles, each with its glow.
+    const int n = static_cast<int>(std::floor(W / 50));
+    for (int i = 1; i <= n; ++i) {
+        auto c = util::createCandela();
+        back()->insert(c);
+        c->name = "tommy_candle";
+        c->x = wall_->x + 50 * i;
+        util::SetItemYToBottom(c.get(), bg.get(), 0);
+        playSequence(c, "on");
+        candles_.push_back(c);
+        glows_.push_back(glowAt(back(), c->x, c->y));
+    }
+
+    // 3. The chandelier, dark.
+    chandelier_ = util::createLampadario("off", cx + 100, back(), bg);
+    chandelier_->name = "tommy_chandelier";
+
+    // 4. A bat flies back and forth.
+    bat_ = util::createBat();
+    back()->insert(bat_);
+    bat_->x = 100;
+    bat_->y = 100;
+    bat_->play();
+    play::setNumber(bat_, "deltaX", 400);
+    play::setNumber(bat_, "deltaY", 0);
+    play::setNumber(bat_, "timeX", 1500);
+    play::setNumber(bat_, "timeY", 0);
+    util::moveAnimal(bat_);
+
+    // 5.
+    startRun(kFirstLine);
+
+    // 6. The cauldron under the chandelier.
+    cauldron_ = util::createcalderone(chandelier_->x, 0, back());
+    util::SetItemYToBottom(cauldron_.get(), bg.get(), 5);
+}
+
+void TommyRoom::onTap() {
+    if (!storyboard::tapEnabled()) return;
+    const bool performing = personaggiConversation::isPerformingNow();
+    if (!performing && !falling_) {
+        if (cursor <= 0) {
+            storyboard::clean();
+        } else if (cursor == kWitchEnters) {
+            witchWalksIn();
+            sayNext();
+        } else if (cursor == kCooking) {
+            storyboard::clean();
+            cursor = 0;
+            startCooking();
+        } else {
+            sayNext();
+        }
+    } else if (performing && closingChosen_ && !blown_) {
+        // The tap that dismisses 224, the first answer to "Blow out the candles".
+        blowCandles();
+    }
+}
+
+void TommyRoom::witchWalksIn() {
+    witch_->x = engine::contentWidth();
+    play::setFlag(witch_, "walking");
+    engine::TweenOptions walk;
+    walk.time = kWitchWalkMs;
+    walk.onComplete = [this] {
+        playSequence(witch_, "stay");
+        play::setFlag(witch_, "walking", false);
+    };
+    engine::transitions().to(witch_, {{"x", chandelier_->x}}, walk);
+    util::playWalkSound(5);
+}
+
+void TommyRoom::startCooking() {
+    cooking_ = true;
+    engine::TextOptions o;
+    o.text = "";
+    o.font = util::pixelFont;
+    o.fontSize = 12;
+    o.align = engine::TextAlign::Center;
+    recipe_ = engine::newText(back().get(), o, chandelier_->x + 10, 150);
+    recipe_->name = "tommy_recipe";
+    recipe_->setFillColor(1, 34.0 / 255, 34.0 / 255);
+    recipeIndex_ = 1;
+    angle_ = 5;
+
+    blood_->alpha = 0.5;
+    blood_->y = 0;
+    engine::TweenOptions drip;
+    drip.time = kBloodMs;
+    engine::transitions().to(blood_, {{"y", 100}}, drip);
+
+    recipeTimer_ = timer(kRecipeTickMs, [this] { recipeTick(); }, 0);
+    util::setTheme(util::theme_spiders);
+
+    using Option = personaggiConversation::conversationOption;
+    personaggiConversation::show({Option(kHangIn, true),
+                                  Option(kBlowOut, true, true, true, [this](int) { closingChosen_ = true; })},
+                                 junior_, tommy_, [this] { menuClosed(); });
+}
+
+void TommyRoom::recipeTick() {
+    recipe_->setText(kRecipe[static_cast<size_t>(recipeIndex_ - 1)]);
+    recipeIndex_ = recipeIndex_ >= static_cast<int>(kRecipe.size()) ? 1 : recipeIndex_ + 1;
+    angle_ += 5;
+    engine::TweenOptions turn;
+    turn.time = kTurnMs;
+    engine::transitions().to(tommy_, {{"rotation", angle_}}, turn);
+}
+
+void TommyRoom::blowCandles() {
+    if (blown_) return;
+    blown_ = true;
+    totalGlows_ = static_cast<int>(glows_.size());
+    util::playSoundEffect("wind", 0);
+    if (totalGlows_ == 0) {
+        candleGoesOut();
+        return;
+    }
+    timer(kCandleMs, [this] { candleGoesOut(); }, totalGlows_);
+}
+
+void TommyRoom::candleGoesOut() {
+    if (!glows_.empty()) {
+        const size_t i = glows_.size() - 1;
+        glows_.back()->removeSelf();
+        glows_.pop_back();
+        if (i < candles_.size()) {
+            candles_[i]->setSequence("off");
+            candles_[i]->setFillColor(0.5);
+        }
+    }
+    const int remaining = static_cast<int>(glows_.size());
+    if (remaining > 0) {
+        const double level = candleLight(remaining, totalGlows_);
+        for (const engine::DisplayObjectPtr& o : std::initializer_list<engine::DisplayObjectPtr>{
+                 bgImage_, wardrobe_, tommy_, window_, witch_, junior_})
+            if (o) o->setFillColor(level);
+        beam_->alpha = 0;
+        return;
+    }
+    // The last one is out: the chandelier wakes up where it now is.
+    playSequence(chandelier_, "on");
+    chandelierGlow_ = glowAt(back(), chandelier_->x, chandelier_->y);
+    chandelierGlow_->name = "tommy_chandelierGlow";
+}
+
+void TommyRoom::menuClosed() {
+    if (closingChosen_) timer(kFallDelayMs, [this] { fall(); });
+}
+
+void TommyRoom::fall() {
+    if (falling_) return;
+    if (recipeTimer_) engine::timers().cancel(recipeTimer_);
+    recipeTimer_ = nullptr;
+    if (recipe_) recipe_->setText("");
+
+    chandelier_->toFront();
+    chandelier_->rotation = 30;
+    const double floorY = util::calcBottom(chandelier_.get(), bg.get());
+    const double drop = floorY - chandelier_->y;
+    engine::TweenOptions opt;
+    opt.time = kDropMs;
+    opt.onComplete = [this] {
+        if (isDestroyed()) return;
+        util::playSoundEffect("pianoHit", 0);
+        fadeOutTo(kNext, kFadeMs);
+    };
+    engine::transitions().to(chandelier_, {{"y", floorY}}, opt);
+    if (chandelierGlow_) {
+        engine::TweenOptions glow;
+        glow.time = kDropMs;
+        engine::transitions().to(chandelierGlow_, {{"y", chandelierGlow_->y + drop}}, glow);
+    }
+
+    cursor = kFallLine;
+    sayNext();
+    playSequence(witch_, "fall");
+    falling_ = true;
+    util::musicFadeOut();
+    util::playSoundEffect("fornitureFall", 0);
+}
+
+void TommyRoom::teardown() {
+    if (recipeTimer_) engine::timers().cancel(recipeTimer_);
+    recipeTimer_ = nullptr;
+    if (tommy_) engine::transitions().cancel(tommy_.get());
+    util::stopAmbient();
+}
+
+}  // namespace cap1_tommy
+
+BRINDLEMOOR_SCENE(cap1_tommy::kScene, cap1_tommy::TommyRoom);
