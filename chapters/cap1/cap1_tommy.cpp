@@ -208,9 +208,6 @@ void TommyRoom::onTap() {
         } else {
             sayNext();
         }
-    } else if (performing && closingChosen_ && !blown_) {
-        // The tap that dismisses 224, the first answer to "Blow out the candles".
-        blowCandles();
     }
 }
 
@@ -253,6 +250,17 @@ void TommyRoom::startCooking() {
     personaggiConversation::show({Option(kHangIn, true),
                                   Option(kBlowOut, true, true, true, [this](int) { closingChosen_ = true; })},
                                  junior_, tommy_, [this] { menuClosed(); });
+    // The candles go out on the tap that dismisses 224, while it is still on the board: this
+    // listener, added after the menu's, runs before it (listeners run newest first) and lets the
+    // tap go on to the menu, which then says 225.
+    if (auto tap = storyboard::tastoMsg()) {
+        candleTap_ = tap->addTapListener([this](const engine::TapEvent&) {
+            if (storyboard::tapEnabled() && personaggiConversation::isPerformingNow() && closingChosen_ && !blown_)
+                blowCandles();
+            return false;
+        });
+        candleTapTarget_ = tap;
+    }
 }
 
 void TommyRoom::recipeTick() {
@@ -338,6 +346,8 @@ void TommyRoom::fall() {
 }
 
 void TommyRoom::teardown() {
+    if (auto tap = candleTapTarget_.lock()) tap->removeTapListener(candleTap_);
+    candleTapTarget_.reset();
     if (recipeTimer_) engine::timers().cancel(recipeTimer_);
     recipeTimer_ = nullptr;
     if (tommy_) engine::transitions().cancel(tommy_.get());

@@ -77,6 +77,8 @@ private:
     personaggi::CharacterPtr junior_, tommy_, witch_;
     std::vector<std::shared_ptr<engine::SpriteObject>> candles_, glows_;
     engine::TimerHandle recipeTimer_;
+    int candleTap_ = 0;
+    std::weak_ptr<engine::RectObject> candleTapTarget_;
     int recipeIndex_ = 1;
     double angle_ = 5;
     int totalGlows_ = 0;
