@@ -78,6 +78,8 @@ constexpr uint64_t kTextUnusedFrames = 300;
 class SdlRenderer : public Renderer {
 public:
     ~SdlRenderer() override {
+        // Texts measured after this renderer is gone are laid out at scale 1 again, as before it came.
+        text::setMeasureScale(1);
         clearCaches();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "engine/filter.h"
+#include "engine/text_render.h"
 #include "render_test_util.h"
 
 namespace engine {
@@ -612,6 +613,16 @@ TEST(Headless, ScaleIsOneAndWindowPointsAreCanvasPoints) {
     EXPECT_EQ(p.x, 100);
     EXPECT_EQ(p.y, 50);
     EXPECT_EQ(r->window(), nullptr);
+}
+
+TEST(WindowRenderer, TextsMeasureAtScaleOneAgainOnceTheWindowIsGone) {
+    {
+        auto r = Renderer::createWindow("test", 1000, 400, 500, 320);
+        if (!r) GTEST_SKIP() << "no window on this video driver";
+        EXPECT_DOUBLE_EQ(text::measureScale(), 1.25);
+    }
+    // A later headless run (or a test in the same process) must not inherit the window's scale.
+    EXPECT_DOUBLE_EQ(text::measureScale(), 1);
 }
 
 TEST(WindowRenderer, LetterboxesTheCanvasAndConvertsPoints) {
