@@ -168,10 +168,10 @@ void EndScene::clearTrain() {
     for (const engine::DisplayObjectPtr& o :
          std::initializer_list<engine::DisplayObjectPtr>{platform_, train_, detective_, bar_})
         if (o) o->isVisible = false;
-    newspaper();
+    makeNewspaper();
 }
 
-void EndScene::newspaper() {
+void EndScene::makeNewspaper() {
     if (news_) return;
     ++newsMade_;
     news_ = util::createNewImage("img/news.png", engine::centerX(), engine::centerY(), back());

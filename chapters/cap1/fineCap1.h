@@ -46,7 +46,7 @@ private:
     void swing();
     void arrive();
     void clearTrain();
-    void newspaper();
+    void makeNewspaper();
 
     std::shared_ptr<engine::ImageObject> house_, platform_, news_, hospital_;
     std::shared_ptr<engine::SpriteObject> train_;

@@ -9,6 +9,7 @@
 #include "chapters/cap1/cap1_tommy.h"
 #include "chapters/cap1/cap1_tony.h"
 #include "chapters/cap1/cap1_topRoom.h"
+#include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "play/conversation_menu.h"
 #include "play/storyboard.h"
@@ -67,6 +68,24 @@ void look(harness::Game& g, harness::Player& p, const util::HotspotPtr& spot, in
 void lookAndDismiss(harness::Game& g, harness::Player& p, const util::HotspotPtr& spot, int id) {
     ASSERT_NO_FATAL_FAILURE(look(g, p, spot, id));
     p.tapMessage();
+}
+
+long timesPlayed(const std::string& sound, int channel) {
+    auto* audio = engine::recordingAudio();
+    if (!audio) return 0;
+    long n = 0;
+    for (const auto& r : audio->records())
+        if (r.op == "play" && r.sound == "sound/" + sound + ".wav" && (channel == 0 || r.channel == channel)) ++n;
+    return n;
+}
+
+double lastVolume(const std::string& sound) {
+    auto* audio = engine::recordingAudio();
+    double v = -1;
+    if (!audio) return v;
+    for (const auto& r : audio->records())
+        if (r.op == "play" && r.sound == "sound/" + sound + ".wav") v = r.volume;
+    return v;
 }
 
 // ---- The chase -------------------------------------------------------------------------------------
@@ -249,6 +268,8 @@ void SecondHalfTest::enter(const std::string& scene, const std::string& prev, co
     if (vars.is_object())
         for (auto it = vars.begin(); it != vars.end(); ++it) util::setVar(it.key(), it.value());
     util::setLastScene(prev.empty() ? scene : prev);
+    // As the game leaves a scene: the one shown goes first, then the next is entered.
+    if (const std::string shown = g.currentScene(); !shown.empty()) g.eng().scenes().removeScene(shown);
     ASSERT_TRUE(g.gotoScene(scene));
     g.advance();
 }

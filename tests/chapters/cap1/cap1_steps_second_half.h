@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/audio.h"
 #include "play/room.h"
 #include "shell/hotspot.h"
 #include "tests/harness/harness.h"
@@ -36,6 +37,11 @@ bool waitUntilWalking(harness::Game& g, int maxFrames = 30 * 10);
 void look(harness::Game& g, harness::Player& p, const util::HotspotPtr& spot, int id = 0);
 // look, then the tap that dismisses the comment (and so runs the hotspot's action).
 void lookAndDismiss(harness::Game& g, harness::Player& p, const util::HotspotPtr& spot, int id);
+
+// How many times a sound ("psycho") started playing, on that channel or (0) on any.
+long timesPlayed(const std::string& sound, int channel = 0);
+// The volume of the sound's last start (-1 when it never started).
+double lastVolume(const std::string& sound);
 
 // ---- The chase -------------------------------------------------------------------------------------
 
@@ -84,7 +90,8 @@ void playFinale(harness::Game& g, harness::Player& p);
 class SecondHalfTest : public ::testing::Test {
 protected:
     explicit SecondHalfTest(harness::Options o = {});
-    // Enters scene as if coming from prev ("": as Continue enters it), with these saved variables.
+    // Enters scene as if coming from prev ("": as Continue enters it), with these saved variables;
+    // the scene shown before is removed first.
     void enter(const std::string& scene, const std::string& prev = "", const nlohmann::json& vars = nullptr);
     // The room now shown (nullptr when it is not a room).
     play::Room* room() const;

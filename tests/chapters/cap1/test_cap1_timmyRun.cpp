@@ -9,7 +9,6 @@
 #include <set>
 
 #include "chapters/cap1/cap1_timmyRun.h"
-#include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "engine/filter.h"
 #include "play/exiter.h"
@@ -42,12 +41,6 @@ protected:
         ChasePolicy p;
         p.ignore = [placement](int n) { return n == placement; };
         return p;
-    }
-    long playsOf(const std::string& sound, int channel) {
-        const auto recs = engine::recordingAudio()->records();
-        return std::count_if(recs.begin(), recs.end(), [&](const engine::AudioRecord& r) {
-            return r.op == "play" && r.channel == channel && r.sound == "sound/" + sound + ".wav";
-        });
     }
 };
 
@@ -148,6 +141,8 @@ struct MoveCase {
     int jumpLead;
     bool swapMoves;     // press the other button than the obstacle needs
 };
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.what; }
 
 class WrongMoveTest : public ChaseTest, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -258,7 +253,7 @@ TEST_F(ChaseTest, AGameOverShowsTheCardCountsItAndRestartsFromTheSavedState) {
     EXPECT_TRUE(first->hitBy()->moved);
     EXPECT_DOUBLE_EQ(first->hitBy()->image->rotation, 180);
     EXPECT_DOUBLE_EQ(first->hitBy()->image->x, obstacleX + 100);
-    EXPECT_GE(playsOf("gameOver", 5), 1);
+    EXPECT_EQ(cap1second::timesPlayed("gameOver", 5), 1) << "on the ambience channel, once";
 
     // 3000 ms after the hit the chase starts again, its arrows still turned.
     ASSERT_TRUE(g.runUntil([&] { return chase() && !chase()->isCaught(); }, 30 * 4));

@@ -1,0 +1,120 @@
+// The bathroom "cap1_bagno": the opening line before any walking, the shower curtain that sets
+// "bagnoVisited" once, the sounds of its things, and the window back to the balcony.
+#include <gtest/gtest.h>
+
+#include "chapters/cap1/cap1_bagno.h"
+#include "engine/audio_recording.h"
+#include "engine/engine.h"
+#include "play/storyboard.h"
+#include "play/walker.h"
+#include "shell/util.h"
+#include "tests/chapters/cap1/cap1_steps_second_half.h"
+
+namespace {
+
+using cap1_bagno::Bathroom;
+using cap1second::dismiss;
+using cap1second::look;
+using cap1second::lookAndDismiss;
+
+class BathroomTest : public cap1second::SecondHalfTest {
+protected:
+    Bathroom* bathroom() { return cap1_bagno::live(); }
+};
+
+TEST_F(BathroomTest, TheHeroStandsByTheWindowUntilTheFirstLineIsDismissed) {
+    ASSERT_NO_FATAL_FAILURE(enter(cap1_bagno::kScene, "cap1_balcone", {{"timmyRunDone", true}}));
+    EXPECT_EQ(storyboard::currentId(), 213);
+    EXPECT_DOUBLE_EQ(p.heroX(), g.eng().contentWidth() - 120);
+    EXPECT_FALSE(util::currentFader()) << "no fade-in";
+    EXPECT_EQ(p.savedVar("theme"), util::amb_ghostly);
+    EXPECT_EQ(engine::recordingAudio()->playingOn(5), "sound/mice.wav") << "the mice on the ambience channel";
+    EXPECT_DOUBLE_EQ(cap1second::lastVolume("mice"), 0.15);
+    g.advanceMs(3000);
+    EXPECT_FALSE(walker::canWalk);
+    p.holdArrow("l");
+    g.advance(10);
+    p.releaseArrow();
+    EXPECT_DOUBLE_EQ(p.heroX(), g.eng().contentWidth() - 120) << "no walking while 213 is up";
+    ASSERT_NO_FATAL_FAILURE(dismiss(p, 213));
+    EXPECT_TRUE(cap1second::waitUntilWalking(g, 2));
+    EXPECT_EQ(bathroom()->dialogueCursor(), 0);
+}
+
+TEST_F(BathroomTest, PullingTheCurtainSetsTheFlagOnceWithItsScream) {
+    ASSERT_NO_FATAL_FAILURE(enter(cap1_bagno::kScene, "cap1_balcone"));
+    ASSERT_NO_FATAL_FAILURE(dismiss(p, 213));
+    const double curtainX = bathroom()->curtain()->x;
+
+    ASSERT_NO_FATAL_FAILURE(look(g, p, bathroom()->tubSpot(), 214));
+    EXPECT_EQ(p.savedVar("bagnoVisited"), nullptr) << "the look alone pulls nothing";
+    p.tapMessage();
+    EXPECT_EQ(p.savedVar("bagnoVisited"), true);
+    EXPECT_EQ(cap1second::timesPlayed("psycho", 3), 1);
+    EXPECT_EQ(bathroom()->tubSpot()->index, 226);
+    g.advanceMs(550);
+    EXPECT_DOUBLE_EQ(bathroom()->curtain()->x, curtainX - 80);
+
+    // Looking again shows what is in the tub; nothing more happens.
+    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, bathroom()->tubSpot(), 226));
+    g.advanceMs(550);
+    EXPECT_EQ(cap1second::timesPlayed("psycho"), 1);
+    EXPECT_DOUBLE_EQ(bathroom()->curtain()->x, curtainX - 80);
+}
+
+TEST_F(BathroomTest, OnALaterVisitTheCurtainIsAlreadyDrawnAndSilent) {
+    ASSERT_NO_FATAL_FAILURE(enter(cap1_bagno::kScene, "cap1_balcone"));
+    const double closedX = bathroom()->curtain()->x;
+    ASSERT_NO_FATAL_FAILURE(enter(cap1_bagno::kScene, "cap1_balcone", {{"bagnoVisited", true}}));
+    EXPECT_DOUBLE_EQ(bathroom()->curtain()->x, closedX - 80);
+    EXPECT_EQ(bathroom()->tubSpot()->index, 226);
+    ASSERT_NO_FATAL_FAILURE(dismiss(p, 213));
+    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, bathroom()->tubSpot(), 226));
+    g.advanceMs(550);
+    EXPECT_EQ(cap1second::timesPlayed("psycho"), 0);
+    EXPECT_DOUBLE_EQ(bathroom()->curtain()->x, closedX - 80);
+}
+
+struct ThingCase {
+    const char* what;
+    int comment;
+    const char* sound;  // the file heard with the look
+    int channel;
+};
+
+void PrintTo(const ThingCase& c, std::ostream* os) { *os << c.what; }
+
+class BathroomThingTest : public BathroomTest, public ::testing::WithParamInterface<ThingCase> {};
+
+TEST_P(BathroomThingTest, SaysItsCommentWithItsSound) {
+    const ThingCase c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(enter(cap1_bagno::kScene, "cap1_balcone"));
+    ASSERT_NO_FATAL_FAILURE(dismiss(p, 213));
+    util::HotspotPtr spot;
+    for (const auto& h : *bathroom()->hotspotList())
+        if (h->index == c.comment) spot = h;
+    ASSERT_TRUE(spot) << c.what;
+    const long before = cap1second::timesPlayed(c.sound, c.channel);
+    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, spot, c.comment));
+    EXPECT_EQ(cap1second::timesPlayed(c.sound, c.channel), before + 1) << c.what;
+    g.advance(10);
+    EXPECT_EQ(g.currentScene(), cap1_bagno::kScene) << "only the window leads out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bathroom, BathroomThingTest,
+                         ::testing::Values(ThingCase{"the locked door", 56, "doorClosed", 4},
+                                           ThingCase{"the broken sink", 217, "sinkBroken", 3}),
+                         [](const ::testing::TestParamInfo<ThingCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
+TEST_F(BathroomTest, TheWindowLeadsBackToTheBalconyAndTheMiceGoQuiet) {
+    ASSERT_NO_FATAL_FAILURE(enter(cap1_bagno::kScene, "cap1_balcone"));
+    ASSERT_NO_FATAL_FAILURE(dismiss(p, 213));
+    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, bathroom()->windowSpot(), 170));
+    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_balcone", 5));
+    EXPECT_EQ(engine::recordingAudio()->playingOn(5), "");
+    EXPECT_EQ(util::getLastScene(), std::optional<std::string>("cap1_balcone"));
+}
+
+}  // namespace

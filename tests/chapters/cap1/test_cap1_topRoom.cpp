@@ -1,0 +1,235 @@
+// The top room "cap1_topRoom": its four entry states, the bedside table that only slides once the
+// bathroom's curtain was pulled, the hole to Tony's room, and the night with the firefly and the
+// light beam to Tommy's room.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "chapters/cap1/cap1_topRoom.h"
+#include "engine/engine.h"
+#include "play/fields.h"
+#include "play/storyboard.h"
+#include "shell/util.h"
+#include "tests/chapters/cap1/cap1_steps_second_half.h"
+
+namespace {
+
+using cap1_topRoom::EntryState;
+using cap1_topRoom::TopRoom;
+using cap1second::dismiss;
+using cap1second::look;
+using cap1second::lookAndDismiss;
+
+class TopRoomTest : public cap1second::SecondHalfTest {
+protected:
+    TopRoom* room() { return cap1_topRoom::live(); }
+    double W() { return g.eng().contentWidth(); }
+    double cx() { return g.eng().centerX(); }
+};
+
+// ---- Entry states ---------------------------------------------------------------------------------
+
+struct EntryCase {
+    const char* what;
+    const char* prev;  // "" for Continue (the room's own name)
+    nlohmann::json vars;
+    EntryState state;
+    int firstLine;
+    int windowComment;
+    bool windowOpens;
+    const char* heroAt;  // "arrival" (W - 145), "window" (70), "table" (cx - 70)
+    bool night;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.what; }
+
+class TopRoomEntryTest : public TopRoomTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(TopRoomEntryTest, StartsInItsState) {
+    const EntryCase c = GetParam();
+    util::setTheme("mainStrings");
+    ASSERT_NO_FATAL_FAILURE(enter(cap1_topRoom::kScene, c.prev, c.vars));
+    ASSERT_TRUE(room());
+    EXPECT_EQ(room()->entryState(), c.state) << c.what;
+    EXPECT_EQ(storyboard::currentId(), c.firstLine) << c.what;
+    EXPECT_TRUE(storyboard::narrationOn);
+    EXPECT_EQ(room()->windowSpot()->index, c.windowComment) << c.what;
+    EXPECT_EQ(static_cast<bool>(room()->windowSpot()->action), c.windowOpens) << c.what;
+    EXPECT_EQ(util::getLastScene(), std::optional<std::string>(cap1_topRoom::kScene));
+
+    g.advanceMs(600);  // the arrival's climb
+    const std::string at = c.heroAt;
+    const double expectX = at == "arrival" ? W() - 145 : at == "window" ? 50 + 20 : cx() - 70;
+    EXPECT_DOUBLE_EQ(p.heroX(), expectX) << c.what;
+    EXPECT_DOUBLE_EQ(room()->heroObject()->y, util::calcBottom(room()->heroObject().get(), room()->background().get()) - 5)
+        << "the hero stands 5 above the floor: " << c.what;
+    EXPECT_EQ(play::text(room()->heroObject(), "dir"), "r");
+
+    EXPECT_EQ(room()->tableSlid(), c.night);
+    EXPECT_EQ(static_cast<bool>(room()->beamSpot()), c.night);
+    EXPECT_EQ(room()->chandelier()->sequence(), c.night ? "off" : "on");
+    EXPECT_EQ(room()->chandelier()->isPlaying(), !c.night);
+    EXPECT_EQ(p.savedVar("theme"), c.night ? util::amb_ghostly : "mainStrings")
+        << "only the night changes the music: " << c.what;
+    EXPECT_EQ(static_cast<bool>(g.find("topRoom_glow")), c.state == EntryState::Arrival);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TopRoom, TopRoomEntryTest,
+    ::testing::Values(
+        EntryCase{"the climb from Timmy's room", "cap1_timmy", nullptr, EntryState::Arrival, 168, 170, true, "arrival",
+                  false},
+        EntryCase{"Continue with nothing done", "", nullptr, EntryState::Arrival, 168, 170, true, "arrival", false},
+        EntryCase{"back from the balcony after the chase", "cap1_balcone", {{"timmyRunDone", true}},
+                  EntryState::BackFromBalcony, 211, 170, true, "window", false},
+        EntryCase{"back from the balcony after the bathroom", "cap1_balcone", {{"bagnoVisited", true}},
+                  EntryState::AfterBathroom, 211, 207, false, "window", false},
+        EntryCase{"Continue after the bathroom", "", {{"bagnoVisited", true}}, EntryState::AfterBathroom, 211, 207,
+                  false, "window", false},
+        EntryCase{"back from Tony's room", "cap1_tony", {{"bagnoVisited", true}, {"backFromTony", true}},
+                  EntryState::Night, 200, 207, false, "table", true},
+        EntryCase{"Continue at night", "", {{"backFromTony", true}}, EntryState::Night, 200, 207, false, "table",
+                  true}),
+    [](const ::testing::TestParamInfo<EntryCase>& info) { return "case" + std::to_string(info.index); });
+
+// ---- The day ----------------------------------------------------------------------------------------
+
+TEST_F(TopRoomTest, OnArrivalLooksAtTheTableOnlyCountAndTheWindowSavesTheCount) {
+    ASSERT_NO_FATAL_FAILURE(enter(cap1_topRoom::kScene, "cap1_timmy"));
+    ASSERT_NO_FATAL_FAILURE(dismiss(p, 168));
+    ASSERT_NO_FATAL_FAILURE(dismiss(p, 169));
+    ASSERT_TRUE(cap1second::waitUntilWalking(g));
+    EXPECT_EQ(room()->dialogueCursor(), 0);
+
+    for (int looks = 1; looks <= 2; ++looks) {
+        const long drawer = cap1second::timesPlayed("drawer");
+        ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->bedsideSpot(), 172));
+        EXPECT_EQ(cap1second::timesPlayed("drawer"), drawer + 1) << "the drawer sounds with the look";
+        EXPECT_EQ(room()->bedsideCount(), looks);
+        EXPECT_EQ(room()->bedsideSpot()->index, 172) << "no draught before the bathroom";
+        EXPECT_FALSE(room()->tableSlid());
+    }
+    EXPECT_EQ(p.savedVar("comodinoCount"), nullptr) << "kept until the hero leaves by the window";
+    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->windowSpot(), 170));
+    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_balcone"));
+    EXPECT_EQ(p.savedVar("comodinoCount"), 2);
+}
+
+TEST_F(TopRoomTest, ASavedCountFindsTheDraughtRightAfterTheArrivalLine) {
+    ASSERT_NO_FATAL_FAILURE(enter(cap1_topRoom::kScene, "cap1_balcone", {{"bagnoVisited", true}, {"comodinoCount", 1}}));
+    EXPECT_EQ(room()->bedsideSpot()->index, 172);
+    ASSERT_NO_FATAL_FAILURE(dismiss(p, 211));
+    EXPECT_EQ(room()->bedsideSpot()->index, 175);
+    EXPECT_FALSE(room()->bedsideSpot()->makeSound) << "the draught comment has no drawer sound";
+
+    // The next look pushes the table aside and opens the hole where it stood.
+    const double home = room()->tableHomeX();
+    ASSERT_NO_FATAL_FAILURE(look(g, p, room()->bedsideSpot(), 175));
+    EXPECT_EQ(cap1second::timesPlayed("drawer"), 0);
+    const long scrape = cap1second::timesPlayed("comodino");
+    p.tapMessage();
+    EXPECT_TRUE(room()->tableSlid());
+    EXPECT_EQ(cap1second::timesPlayed("comodino"), scrape + 1);
+    ASSERT_TRUE(room()->holeSpot());
+    EXPECT_EQ(room()->hotspotList()->back(), room()->holeSpot()) << "added at the end of the list";
+    EXPECT_EQ(room()->holeSpot()->index, 176);
+    EXPECT_DOUBLE_EQ(*room()->holeSpot()->x(), home);
+    EXPECT_EQ(room()->bedsideSpot()->index, 172) << "the table's own comment again";
+    g.advanceMs(250);
+    EXPECT_DOUBLE_EQ(*room()->bedsideSpot()->x(), home + 50);
+
+    // It slides once a visit.
+    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->bedsideSpot(), 172));
+    EXPECT_DOUBLE_EQ(*room()->bedsideSpot()->x(), home + 50);
+    EXPECT_EQ(std::count(room()->hotspotList()->begin(), room()->hotspotList()->end(), room()->holeSpot()), 1);
+
+    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->holeSpot(), 176));
+    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_tony"));
+    EXPECT_EQ(p.savedVar("comodinoCount"), 1) << "not written when leaving by the hole";
+}
+
+TEST_F(TopRoomTest, AfterTheBathroomTheFirstLookFindsTheDraughtAndTheWindowStaysShut) {
+    ASSERT_NO_FATAL_FAILURE(enter(cap1_topRoom::kScene, "cap1_balcone", {{"bagnoVisited", true}}));
+    ASSERT_NO_FATAL_FAILURE(dismiss(p, 211));
+    EXPECT_EQ(room()->bedsideSpot()->index, 172);
+
+    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->windowSpot(), 207));
+    g.advance(10);
+    EXPECT_EQ(g.currentScene(), cap1_topRoom::kScene) << "the shut window leads nowhere";
+
+    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->bedsideSpot(), 172));
+    EXPECT_EQ(room()->bedsideSpot()->index, 175);
+    EXPECT_FALSE(room()->tableSlid());
+    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->bedsideSpot(), 175));
+    EXPECT_TRUE(room()->tableSlid());
+    EXPECT_EQ(p.savedVar("comodinoCount"), nullptr);
+}
+
+TEST_F(TopRoomTest, AnActionRunsOnTheTapAfterItsCommentNotOnTheLook) {
+    ASSERT_NO_FATAL_FAILURE(enter(cap1_topRoom::kScene, "cap1_balcone", {{"timmyRunDone", true}}));
+    ASSERT_NO_FATAL_FAILURE(dismiss(p, 211));
+    ASSERT_NO_FATAL_FAILURE(look(g, p, room()->windowSpot(), 170));
+    g.advance(30);
+    EXPECT_EQ(g.currentScene(), cap1_topRoom::kScene) << "the comment is on the board; the hero is still here";
+    p.tapMessage();
+    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_balcone", 5));
+}
+
+// ---- The night -------------------------------------------------------------------------------------
+
+TEST_F(TopRoomTest, AtNightTheRoomIsTintedAndTheBeamLeadsToTommysRoom) {
+    ASSERT_NO_FATAL_FAILURE(
+        enter(cap1_topRoom::kScene, "cap1_tony", {{"bagnoVisited", true}, {"backFromTony", true}, {"comodinoCount", 3}}));
+    // The hole lies open where the table stood, the table beside it; the hole is no hotspot.
+    const auto hole = std::dynamic_pointer_cast<engine::ImageObject>(g.find("topRoom_hole"));
+    ASSERT_TRUE(hole);
+    EXPECT_DOUBLE_EQ(hole->x, room()->tableHomeX());
+    EXPECT_DOUBLE_EQ(*room()->bedsideSpot()->x(), room()->tableHomeX() + 50);
+    for (const auto& h : *room()->hotspotList()) EXPECT_NE(h->obj, hole);
+
+    // Everything in the room's colours of the night, but the beam (yellow) and the hero.
+    const auto tinted = [](const engine::DisplayObjectPtr& o) {
+        return o->fill.r == 0.5 && o->fill.g == 0.3 && o->fill.b == 0.6;
+    };
+    for (const char* name : {"topRoom_bed", "topRoom_door", "topRoom_skull", "topRoom_bedside", "topRoom_hole", "tende"})
+        EXPECT_TRUE(tinted(g.find(name))) << name;
+    EXPECT_TRUE(tinted(room()->background()));
+    const auto& hero = room()->heroObject();
+    EXPECT_DOUBLE_EQ(hero->fill.r, 0.55);
+    EXPECT_DOUBLE_EQ(hero->fill.g, 0.42);
+    EXPECT_DOUBLE_EQ(hero->fill.b, 0.67);
+    const auto beam = room()->beamSpot()->obj;
+    EXPECT_EQ(room()->hotspotList()->back(), room()->beamSpot());
+    EXPECT_EQ(room()->beamSpot()->index, 181);
+    EXPECT_DOUBLE_EQ(beam->fill.r, 1);
+    EXPECT_DOUBLE_EQ(beam->fill.b, 0);
+    EXPECT_DOUBLE_EQ(beam->alpha, 0.1);
+    EXPECT_DOUBLE_EQ(beam->x, W() - 20);
+
+    // After 200 to 203 the firefly sits on the skull.
+    EXPECT_FALSE(room()->fireflySpot());
+    for (int id = 200; id <= 203; ++id) ASSERT_NO_FATAL_FAILURE(dismiss(p, id));
+    ASSERT_TRUE(room()->fireflySpot());
+    EXPECT_EQ(room()->fireflySpot()->index, 180);
+    EXPECT_DOUBLE_EQ(room()->firefly()->x, *room()->skullSpot()->x());
+    EXPECT_EQ(room()->skullSpot()->index, 204);
+
+    // The table never slides at night, whatever the count says.
+    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->bedsideSpot(), 172));
+    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->bedsideSpot(), 172));
+    EXPECT_EQ(room()->bedsideSpot()->index, 172);
+
+    // A look at the skull sends the firefly off.
+    const double fireflyX = room()->firefly()->x;
+    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->skullSpot(), 204));
+    EXPECT_EQ(room()->skullSpot()->index, 206);
+    EXPECT_FALSE(room()->skullSpot()->action);
+    g.advanceMs(1000);
+    EXPECT_GT(room()->firefly()->x, fireflyX);
+    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->skullSpot(), 206));
+
+    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->beamSpot(), 181));
+    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_tommy"));
+}
+
+}  // namespace
