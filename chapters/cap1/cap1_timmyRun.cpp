@@ -28,6 +28,8 @@ constexpr double kSlideDownMs = 200, kSlideSequenceMs = 850, kJumpSequenceMs = 6
 constexpr double kFallAfterJumpMs = 200, kFallAfterSlideMs = 100, kLeapMs = 400;
 constexpr double kRemoveBelowX = -100;
 constexpr int kPuddles = 5;
+// The shelf picture's plank top lies 6 below its centre (assets/img/cap1/manifest.txt).
+constexpr double kShelfPlankBelowCentre = 6;
 
 const char* imageName(Kind k) {
     switch (k) {
@@ -134,11 +136,11 @@ engine::GroupPtr Chase::buildCopyB() {
     auto shelf = onFloor(g, "img/mensola.png", cx - 190, -80, bgB);
     if (shelf) {
         shelf->setFillColor(0.5);
-        const double top = shelf->y - shelf->height() / 2;
+        const double plank = shelf->y + kShelfPlankBelowCentre;  // where things stand on the shelf
         auto candles = util::createNewImage("img/candelabro.png", shelf->x - 25, 0, g);
-        if (candles) candles->y = top - candles->height() / 2;
+        if (candles) candles->y = plank - candles->height() / 2;
         auto box = util::createNewImage("img/carillon.png", shelf->x + 25, 0, g);
-        if (box) box->y = top - box->height() / 2;
+        if (box) box->y = plank - box->height() / 2;
     }
     auto axe = util::createNewImage("img/ascia.png", cx - 110, cy - 10, g);
     (void)axe;
