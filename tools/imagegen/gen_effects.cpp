@@ -20,8 +20,10 @@ uint8_t steppedAlpha(double a, int x, int y, int steps = 6) {
 }
 }  // namespace
 
-// A cone of light from a ceiling lamp: narrow at the top, wide and faint at the bottom. White:
-// the game colours and fades it. Frame 2 is a touch dimmer with a dark band (the flicker).
+// A cone of light from a ceiling lamp: narrow at the top, wide at the bottom. White: the game
+// colours and fades it, down to a tenth, so the cone is nearly solid and its edges crisp, or a
+// faded beam would vanish on a lit wall. Frame 2 is a touch dimmer with a dark band (the
+// flicker).
 IMAGEGEN_GENERATOR(drawBeam, "beam") {
     Sheet s = ctx.sheet();
     s.each([&](Canvas& f, int n) {
@@ -32,7 +34,7 @@ IMAGEGEN_GENERATOR(drawBeam, "beam") {
             for (int x = 0; x < w; ++x) {
                 double d = std::abs(x + 0.5 - w / 2.0) / half;
                 if (d > 1) continue;
-                double a = (1 - d * d) * (0.95 - 0.55 * t);
+                double a = (d < 0.75 ? 1.0 : (1 - d) / 0.25) * (1 - 0.15 * t);
                 if (n == 2) a *= (std::abs(y - h * 0.45) < 10 ? 0.6 : 0.85);
                 f.set(x, y, Rgba(255, 250, 235, steppedAlpha(a, x, y)));
             }

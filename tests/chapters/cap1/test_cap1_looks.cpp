@@ -1,0 +1,72 @@
+// What chapter 1 looks like on screen, read back from the drawn frame: the things a player must
+// see to play (the beams of light in Timmy's room), the statue hand that clutches its keys until it
+// opens, props that stand on the furniture the room puts them on, and the bar's tap areas that
+// must not show on the black band.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "chapters/cap1/cap1_common.h"
+#include "engine/engine.h"
+#include "engine/renderer.h"
+#include "play/storyboard.h"
+#include "shell/util_frame.h"
+#include "tests/chapters/cap1/cap1_steps.h"
+
+namespace {
+
+using cap1steps::Chapter1Test;
+
+class Cap1Looks : public Chapter1Test {
+protected:
+    // Draws the frame as it stands.
+    void draw() { g.eng().renderer().draw(*g.eng().stage(), g.eng().backgroundColor()); }
+    // The brightness (0 to 255, the mean of the channels) of the drawn frame, averaged over a box.
+    double brightness(double x0, double y0, double x1, double y1) {
+        double sum = 0;
+        int n = 0;
+        for (int y = static_cast<int>(y0); y < static_cast<int>(y1); ++y)
+            for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x, ++n) {
+                const engine::Color c = g.eng().renderer().pixel(x, y);
+                sum += (c.r + c.g + c.b) / 3 * 255;
+            }
+        return n ? sum / n : 0;
+    }
+    // How much brighter obj makes the box: drawn with it, then without it.
+    double lightAdded(const engine::DisplayObjectPtr& obj, double x0, double y0, double x1, double y1) {
+        draw();
+        const double with = brightness(x0, y0, x1, y1);
+        obj->isVisible = false;
+        draw();
+        const double without = brightness(x0, y0, x1, y1);
+        obj->isVisible = true;
+        return with - without;
+    }
+    engine::DisplayObjectPtr hotspotObject(const std::string& name) {
+        auto h = cap1steps::hotspotNamed(name);
+        return h ? h->obj : nullptr;
+    }
+};
+
+// The laser puzzle and the climb ask the player to find a beam of light on the wall of Timmy's
+// room: faded to a tenth as the room fades it, it must still light the wallpaper it falls on.
+TEST_F(Cap1Looks, TheBeamsOfLightInTimmysRoomShowOnTheWall) {
+    cap1steps::standInForTopRoom(g);
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kTimmyRoom, cap1::kBasement));
+    auto beam = g.find("lightBeam");
+    ASSERT_TRUE(beam);
+    // The upper half of the shaft, where it falls on bare wallpaper.
+    const double x = beam->x, top = engine::centerY() - 90;
+    EXPECT_GE(lightAdded(beam, x - 15, top, x + 15, top + 80), 12) << "the first beam hardly shows";
+
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyOpening(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyFirstPhase(g, p));
+    auto second = hotspotObject("secondBeam");
+    ASSERT_TRUE(second);
+    EXPECT_GE(lightAdded(second, second->x - 15, top, second->x + 15, top + 80), 12) << "the second beam hardly shows";
+}
+
+}  // namespace
