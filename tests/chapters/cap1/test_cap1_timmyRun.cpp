@@ -16,6 +16,7 @@
 #include "play/walker.h"
 #include "shell/util.h"
 #include "tests/chapters/cap1/cap1_steps_second_half.h"
+#include "tests/harness/menu_harness.h"
 
 namespace {
 
@@ -342,7 +343,7 @@ TEST_F(ChaseTest, NormalModeHasNoBrightenedObstacles) {
 
 // ---- Leaving ----------------------------------------------------------------------------------------
 
-TEST_F(ChaseTest, TheReturnToTheMenuTurnsTheArrowsBack) {
+TEST_F(ChaseTest, TheReturnToTheMenuTurnsTheArrowsBackAndContinueStartsAfresh) {
     ASSERT_NO_FATAL_FAILURE(enterChase());
     g.advance(30);
     ASSERT_TRUE(walker::isVertical());
@@ -351,8 +352,17 @@ TEST_F(ChaseTest, TheReturnToTheMenuTurnsTheArrowsBack) {
     EXPECT_FALSE(walker::isVertical());
     EXPECT_EQ(storyboard::buttonsBgAlpha, 1);
     EXPECT_TRUE(walker::isSoundOn());
-    EXPECT_EQ(util::getLastScene(), std::optional<std::string>(cap1_timmyRun::kScene))
-        << "Continue starts the chase again from the beginning";
+    EXPECT_EQ(util::getLastScene(), std::optional<std::string>(cap1_timmyRun::kScene));
+
+    // Continue on the menu starts the chase again from the beginning.
+    harness::MenuPlayer menu(g);
+    ASSERT_TRUE(menu.waitForMenu());
+    ASSERT_TRUE(menu.tapContinue());
+    ASSERT_TRUE(g.runUntil([&] { return chase() != nullptr; }, 30));
+    EXPECT_LE(chase()->chaseFrames(), 1);
+    EXPECT_EQ(placementsNow().size(), 17u);
+    EXPECT_TRUE(walker::isVertical());
+    EXPECT_EQ(storyboard::currentId(), cap1_timmyRun::kStartLine);
 }
 
 }  // namespace
