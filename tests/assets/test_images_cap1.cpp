@@ -198,18 +198,26 @@ TEST(Cap1Images, AnimatedSheetsMove) {
     }
 }
 
-// The statue hand's fingers: sequence "true" shows frame 1 (open), "false" frame 2 (closed). An
-// open finger stands taller; the open thumb reaches higher than the folded one.
-TEST(Cap1Images, OpenFingersStandTallerThanClosedOnes) {
-    for (const char* name : {"dito", "ditopollice"}) {
-        Pic open = load(name, 1), closed = load(name, 2);
+// The statue hand's fingers: sequence "true" shows frame 1 (open), "false" frame 2 (closed). The
+// hand clutches its keys: a closed finger curls up over the palm, taller than an open one lying
+// flat toward the viewer; the thumb opens out to the side, reaching higher than when folded across
+// the palm. Every frame stands on the hand: its lowest rows reach the frame's bottom.
+TEST(Cap1Images, ClosedFingersCurlOverThePalmAndTheThumbOpensOutward) {
+    struct Case {
+        const char* name;
+        bool closedIsTaller;
+    };
+    for (const Case& c : {Case{"dito", true}, Case{"ditopollice", false}}) {
+        Pic open = load(c.name, 1), closed = load(c.name, 2);
         int ox0, oy0, ox1, oy1, cx0, cy0, cx1, cy1;
-        ASSERT_TRUE(open.bounds(ox0, oy0, ox1, oy1)) << name;
-        ASSERT_TRUE(closed.bounds(cx0, cy0, cx1, cy1)) << name;
-        EXPECT_LT(oy0 + 10, cy0) << name << ": the open frame does not rise above the closed one";
-        // Both stand on the hand: their lowest rows reach the frame's bottom.
-        EXPECT_GE(oy1, open.h - 3) << name;
-        EXPECT_GE(cy1, closed.h - 3) << name;
+        ASSERT_TRUE(open.bounds(ox0, oy0, ox1, oy1)) << c.name;
+        ASSERT_TRUE(closed.bounds(cx0, cy0, cx1, cy1)) << c.name;
+        if (c.closedIsTaller)
+            EXPECT_LT(cy0 + 10, oy0) << c.name << ": the closed frame does not rise above the open one";
+        else
+            EXPECT_LT(oy0 + 10, cy0) << c.name << ": the open frame does not rise above the closed one";
+        EXPECT_GE(oy1, open.h - 3) << c.name;
+        EXPECT_GE(cy1, closed.h - 3) << c.name;
     }
 }
 

@@ -399,13 +399,15 @@ IMAGEGEN_GENERATOR(drawCap1CordaTirata, "cap1_cordaTirata") {
 // ---- the statue hand's fingers --------------------------------------------------------------
 
 namespace {
-// A stone finger standing on the frame's bottom edge: open (straight up, the nail at the top) or
-// closed (curled over, the knuckles facing the viewer).
-void stoneFinger(Canvas& f, bool open, double width, double length) {
+// A stone finger of the hand that lies palm up, its fingers toward the viewer, their roots on
+// the frame's bottom edge: closed, it curls up over the palm (the back of the finger rising tall
+// in front of the keys, the nail at the top); open, it lies flat toward the viewer (short, its
+// tip and pad at the bottom), leaving the keys in the palm to be seen.
+void stoneFinger(Canvas& f, bool curled, double width, double length) {
     const Ramp& st = ramps().marble;
     double cx = W(f) / 2.0;
     int base = H(f);
-    if (open) {
+    if (curled) {
         int top = static_cast<int>(base - length);
         for (int y = top; y < base; ++y) {
             double v = double(y - top) / length;
@@ -422,7 +424,7 @@ void stoneFinger(Canvas& f, bool open, double width, double length) {
         for (double k : {0.36, 0.66})
             for (int d = -1; d <= 1; ++d) f.hline(static_cast<int>(cx - width * 0.3), static_cast<int>(cx + width * 0.25), static_cast<int>(top + length * k + d * 2), st[1]);
     } else {
-        // Folded: the first joint's knuckle standing up, the rest bent toward the viewer.
+        // Flat: the root's knuckle standing up, the rest of the finger foreshortened toward the viewer.
         double top = base - length * 0.5;
         ball(f, cx, top + width * 0.55, width * 0.58, width * 0.6, st);
         for (int y = static_cast<int>(top + width * 0.55); y < base; ++y)
@@ -443,7 +445,7 @@ void stoneFinger(Canvas& f, bool open, double width, double length) {
 IMAGEGEN_GENERATOR(drawCap1Dito, "cap1_dito") {
     Sheet s = ctx.sheet();
     s.each([&](Canvas& f, int n) {
-        stoneFinger(f, n == 1, 22, 94);
+        stoneFinger(f, n == 2, 22, 94);  // frame 1 open, frame 2 closed
         f.outline(Rgba::parse("#1a1620"));
         ink(f);
     });

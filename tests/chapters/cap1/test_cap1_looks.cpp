@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chapters/cap1/cap1_common.h"
 #include "engine/engine.h"
@@ -45,6 +46,23 @@ protected:
         obj->isVisible = true;
         return with - without;
     }
+    // The share of the box in which the frame drawn with these objects equals the frame drawn
+    // without them: how much of what lies beneath they leave in view.
+    double shareLeftInView(const std::vector<engine::DisplayObjectPtr>& objs, const engine::Bounds& box) {
+        draw();
+        std::vector<engine::Color> with;
+        for (int y = static_cast<int>(box.yMin); y < static_cast<int>(box.yMax); ++y)
+            for (int x = static_cast<int>(box.xMin); x < static_cast<int>(box.xMax); ++x)
+                with.push_back(g.eng().renderer().pixel(x, y));
+        for (const auto& o : objs) o->isVisible = false;
+        draw();
+        size_t i = 0, same = 0;
+        for (int y = static_cast<int>(box.yMin); y < static_cast<int>(box.yMax); ++y)
+            for (int x = static_cast<int>(box.xMin); x < static_cast<int>(box.xMax); ++x, ++i)
+                same += with[i] == g.eng().renderer().pixel(x, y);
+        for (const auto& o : objs) o->isVisible = true;
+        return with.empty() ? 0 : double(same) / with.size();
+    }
     engine::DisplayObjectPtr hotspotObject(const std::string& name) {
         auto h = cap1steps::hotspotNamed(name);
         return h ? h->obj : nullptr;
@@ -70,3 +88,26 @@ TEST_F(Cap1Looks, TheBeamsOfLightInTimmysRoomShowOnTheWall) {
 }
 
 }  // namespace
+
+// "A stone hand, clutching a bunch of keys": closed, the fingers curl over the palm and hide most of
+// the keys; the hand that opens lets them be seen.
+TEST_F(Cap1Looks, TheStatueHandClutchesItsKeysUntilItOpens) {
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kLivingRoom, cap1::kBasement));
+    bool solved = false;
+    manoStatua::show([&] { solved = true; });
+    g.advance();
+    auto palm = g.find("keysZoom");
+    ASSERT_TRUE(palm);
+    std::vector<engine::DisplayObjectPtr> fingers;
+    for (const char* name : {"finger1", "finger2", "finger3", "finger4", "thumb"}) {
+        fingers.push_back(g.find(name));
+        ASSERT_TRUE(fingers.back()) << name;
+    }
+    const engine::Bounds box = palm->contentBounds();
+    const double clutching = shareLeftInView(fingers, box);
+    for (const char* finger : {"finger1", "finger3", "finger4", "thumb"}) ASSERT_TRUE(g.tap(finger)) << finger;
+    ASSERT_TRUE(solved);
+    const double open = shareLeftInView(fingers, box);  // the hand shows open until it goes
+    EXPECT_LT(clutching, 0.75) << "the closed fingers leave the keys in view";
+    EXPECT_GT(open, clutching + 0.15) << "the open hand shows no more of its palm than the closed one";
+}
