@@ -447,25 +447,27 @@ IMAGEGEN_GENERATOR(drawCap1Incudine, "cap1_incudine") {
     return c;
 }
 
-// A bedside lamp: a fringed shade on a turned brass stem.
+// A bedside lamp: a fringed shade on a turned brass stem. Small enough that, placed where Timmy's
+// room puts it (30 above the bedside table's centre), its foot rests on the table's top.
 IMAGEGEN_GENERATOR(drawCap1Lampada, "cap1_lampada") {
     Canvas c = ctx.canvas();
     const Ramps& R = ramps();
-    int cx = W(c) / 2;
-    c.ellipse(cx, H(c) - 3, 9, 2.5, R.brass[2]);
-    c.hline(cx - 8, cx + 8, H(c) - 4, R.brass[4]);
-    cylinder(c, cx - 1, 16, 3, H(c) - 20, R.brass);
-    c.ellipse(cx + 0.5, 24, 3, 2, R.brass[3]);
+    const int cx = W(c) / 2, h = H(c);
+    const int shadeTop = 1, shadeBottom = h * 2 / 5, top = W(c) / 4, bottom = W(c) / 2 - 1;
+    c.ellipse(cx, h - 2, bottom - 2, 1.8, R.brass[2]);
+    c.hline(cx - bottom + 3, cx + bottom - 3, h - 3, R.brass[4]);
+    cylinder(c, cx - 1, shadeBottom, 3, h - 3 - shadeBottom, R.brass);
+    c.ellipse(cx + 0.5, shadeBottom + (h - shadeBottom) / 3, 2.5, 1.5, R.brass[3]);
     Ramp shade = Ramp::of({"#4a2010", "#7a3a18", "#b06a2a", "#e0a050", "#f8d088"});
-    c.polygon({{cx - 6, 2}, {cx + 6, 2}, {cx + 12, 16}, {cx - 12, 16}}, shade[3]);
-    for (int y = 3; y < 16; ++y) {
-        int half = 6 + (y - 2) * 6 / 14;
+    c.polygon({{cx - top, shadeTop}, {cx + top, shadeTop}, {cx + bottom, shadeBottom}, {cx - bottom, shadeBottom}}, shade[3]);
+    for (int y = shadeTop + 1; y < shadeBottom; ++y) {
+        int half = top + (y - shadeTop) * (bottom - top) / (shadeBottom - shadeTop);
         c.set(cx - half, y, shade[4]);
         c.set(cx + half - 1, y, shade[1]);
     }
-    c.hline(cx - 12, cx + 11, 16, shade[1]);
-    for (int x = cx - 12; x < cx + 12; x += 2) c.set(x, 17, R.brass[3]);
-    c.hline(cx - 6, cx + 5, 2, shade[4]);
+    c.hline(cx - bottom, cx + bottom - 1, shadeBottom, shade[1]);
+    for (int x = cx - bottom; x < cx + bottom; x += 2) c.set(x, shadeBottom + 1, R.brass[3]);
+    c.hline(cx - top, cx + top - 1, shadeTop, shade[4]);
     ink(c);
     return c;
 }
@@ -531,29 +533,32 @@ IMAGEGEN_GENERATOR(drawCap1Divano, "cap1_divano") {
     return c;
 }
 
-// The bedside table: a tall cabinet with a drawer, a door and turned legs.
+// The bedside table: a tall cabinet with a drawer, a door and turned legs. Its top lies 16 rows
+// below the picture's top: at half size, where the rooms stand it (their bottom-edge rule takes the
+// picture's full height), Timmy's room's lamp rests on it and the top room's hole behind it stays
+// hidden.
 IMAGEGEN_GENERATOR(drawCap1Comodino, "cap1_comodino") {
     Canvas c = ctx.canvas();
     const Ramps& R = ramps();
-    int w = W(c), h = H(c);
-    litBox(c, 1, 1, w - 2, 8, R.wood, 0.72);  // the top
-    c.hline(1, w - 2, 1, R.wood[5]);
-    litBox(c, 4, 9, w - 8, h - 22, R.wood, 0.45);
-    grain(c, 5, 10, w - 10, h - 24, R.wood, true, 12, 0.45);
+    const int t = 16, w = W(c), h = H(c) - t;
+    litBox(c, 1, t + 1, w - 2, 8, R.wood, 0.72);  // the top
+    c.hline(1, w - 2, t + 1, R.wood[5]);
+    litBox(c, 4, t + 9, w - 8, h - 22, R.wood, 0.45);
+    grain(c, 5, t + 10, w - 10, h - 24, R.wood, true, 12, 0.45);
     // A drawer, then a door with a panel.
-    litBox(c, 9, 13, w - 18, 18, R.wood, 0.58);
-    c.rect(w / 2 - 4, 20, 8, 3, R.brass[3]);
-    c.hline(w / 2 - 4, w / 2 + 3, 20, R.brass[4]);
-    litBox(c, 9, 36, w - 18, h - 54, R.wood, 0.52);
-    c.frame(15, 42, w - 30, h - 66, R.wood[1]);
-    c.hline(16, w - 16, 43, R.wood[4]);
-    c.circle(w - 16, 36 + (h - 54) / 2, 2, R.brass[4]);
+    litBox(c, 9, t + 13, w - 18, 16, R.wood, 0.58);
+    c.rect(w / 2 - 4, t + 19, 8, 3, R.brass[3]);
+    c.hline(w / 2 - 4, w / 2 + 3, t + 19, R.brass[4]);
+    litBox(c, 9, t + 32, w - 18, h - 48, R.wood, 0.52);
+    c.frame(15, t + 37, w - 30, h - 58, R.wood[1]);
+    c.hline(16, w - 16, t + 38, R.wood[4]);
+    c.circle(w - 16, t + 32 + (h - 48) / 2, 2, R.brass[4]);
     // Plinth and legs.
-    litBox(c, 3, h - 13, w - 6, 4, R.wood, 0.6);
+    litBox(c, 3, t + h - 13, w - 6, 4, R.wood, 0.6);
     for (int lx : {6, w - 12}) {
-        c.rect(lx, h - 9, 6, 9, R.wood[2]);
-        c.vline(lx + 1, h - 9, h - 2, R.wood[4]);
-        c.hline(lx - 1, lx + 6, h - 6, R.wood[3]);
+        c.rect(lx, t + h - 9, 6, 9, R.wood[2]);
+        c.vline(lx + 1, t + h - 9, t + h - 2, R.wood[4]);
+        c.hline(lx - 1, lx + 6, t + h - 6, R.wood[3]);
     }
     ink(c);
     return c;

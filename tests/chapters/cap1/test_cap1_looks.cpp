@@ -4,6 +4,7 @@
 // must not show on the black band.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -63,6 +64,30 @@ protected:
         for (const auto& o : objs) o->isVisible = true;
         return with.empty() ? 0 : double(same) / with.size();
     }
+    // The box of the canvas pixels that obj changes: where it is drawn (nothing drawn: an empty box).
+    engine::Bounds drawnBox(const engine::DisplayObjectPtr& obj) {
+        const engine::Bounds b = obj->contentBounds();
+        const int x0 = std::max(0, static_cast<int>(b.xMin) - 1), x1 = static_cast<int>(b.xMax) + 1;
+        const int y0 = std::max(0, static_cast<int>(b.yMin) - 1), y1 = static_cast<int>(b.yMax) + 1;
+        draw();
+        std::vector<engine::Color> with;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) with.push_back(g.eng().renderer().pixel(x, y));
+        obj->isVisible = false;
+        draw();
+        engine::Bounds out{1e9, 1e9, -1e9, -1e9};
+        size_t i = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++i)
+                if (!(with[i] == g.eng().renderer().pixel(x, y))) {
+                    out.xMin = std::min(out.xMin, double(x));
+                    out.xMax = std::max(out.xMax, double(x + 1));
+                    out.yMin = std::min(out.yMin, double(y));
+                    out.yMax = std::max(out.yMax, double(y + 1));
+                }
+        obj->isVisible = true;
+        return out;
+    }
     engine::DisplayObjectPtr hotspotObject(const std::string& name) {
         auto h = cap1steps::hotspotNamed(name);
         return h ? h->obj : nullptr;
@@ -110,4 +135,25 @@ TEST_F(Cap1Looks, TheStatueHandClutchesItsKeysUntilItOpens) {
     const double open = shareLeftInView(fingers, box);  // the hand shows open until it goes
     EXPECT_LT(clutching, 0.75) << "the closed fingers leave the keys in view";
     EXPECT_GT(open, clutching + 0.15) << "the open hand shows no more of its palm than the closed one";
+}
+
+// The lamp of Timmy's room stands on the bedside table: its foot on the table's top, neither sunk
+// in front of the table nor floating above it.
+TEST_F(Cap1Looks, TheLampInTimmysRoomStandsOnTheBedsideTable) {
+    cap1steps::standInForTopRoom(g);
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kTimmyRoom, cap1::kBasement));
+    auto lamp = g.find("lamp"), table = g.find("bedsideTable");
+    ASSERT_TRUE(lamp && table);
+    const engine::Bounds lampBox = drawnBox(lamp);
+    lamp->isVisible = false;
+    const engine::Bounds tableBox = drawnBox(table);
+    lamp->isVisible = true;
+    ASSERT_LT(lampBox.yMin, lampBox.yMax) << "the lamp is not drawn";
+    ASSERT_LT(tableBox.yMin, tableBox.yMax) << "the table is not drawn";
+    EXPECT_GE(lampBox.xMin, tableBox.xMin) << "the lamp overhangs the table";
+    EXPECT_LE(lampBox.xMax, tableBox.xMax) << "the lamp overhangs the table";
+    // The table's top is a slab seen a little from above: the foot rests within its first rows.
+    EXPECT_GE(lampBox.yMax, tableBox.yMin) << "the lamp floats above the table";
+    EXPECT_LE(lampBox.yMax, tableBox.yMin + 3) << "the lamp's foot is sunk " << lampBox.yMax - tableBox.yMin
+                                                << " below the table's top";
 }
