@@ -253,8 +253,11 @@ void ensure() {
     s.grp->name = "storyboardGrp";
 
     // The dialogue's tap area lies over the action button; the guard rect above it.
+    // The tap areas are all but transparent, and black: they lie on the black band below the play
+    // strip, where even a hundredth of white shows as a grey square round the action button.
     s.tastoMsg = engine::newRect(s.grp.get(), 5 * slot, barY, 79, 79);
     s.tastoMsg->name = "tastoMsg";
+    s.tastoMsg->setFillColor(0, 0, 0);
     s.tastoMsg->alpha = 0.01;
 
     s.board = engine::newImageRect(s.grp.get(), "img/msg_x2.png", w, small() ? 90 : 70);
@@ -278,6 +281,7 @@ void ensure() {
 
     s.guard = engine::newRect(s.grp.get(), 5 * slot, barY, 79, 79);
     s.guard->name = "guardRect";
+    s.guard->setFillColor(0, 0, 0);
     s.guard->alpha = 0.01;
     s.guard->addTapListener(guardTap);
 
