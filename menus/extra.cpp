@@ -38,7 +38,7 @@ const std::vector<EpisodeRow>& episodeRows() {
 }
 
 void show(std::function<void()> onPlay, std::function<void()> onCancel) {
-    std::vector<menus::RowSpec> rows;
+    std::vector<menus::RowEntry> rows;
     for (const auto& r : episodeRows())
         rows.push_back({r.code, r.img, r.event ? *r.event : conversation::getStory(r.index), true});
     list().show("- " + conversation::getStory(1366) + " -", rows, std::move(onPlay), std::move(onCancel));

@@ -38,7 +38,7 @@ const std::vector<ChapterRow>& chapterRows() {
 void show(std::function<void(const std::string& code)> onConfirm, std::function<void()> onCancel) {
     // The unlocked list is read once; its order does not matter, and codes that name no row are ignored.
     const nlohmann::json unlocked = util::getUnlockedChapters();
-    std::vector<menus::RowSpec> rows;
+    std::vector<menus::RowEntry> rows;
     for (const auto& r : chapterRows())
         rows.push_back({r.code, r.img, conversation::getStory(r.title), achievements::isUnlocked(r.code, unlocked)});
     list().show(conversation::getStory(726), rows,

@@ -29,7 +29,7 @@ void strokeAll(const engine::GroupPtr& group, const engine::Color& c) {
 
 }  // namespace
 
-void RowList::show(const std::string& heading, const std::vector<RowSpec>& rows, std::function<void()> onConfirm,
+void RowList::show(const std::string& heading, const std::vector<RowEntry>& rows, std::function<void()> onConfirm,
                    std::function<void()> onCancel) {
     hide();
     const double cw = engine::contentWidth(), ch = engine::contentHeight();
@@ -81,46 +81,46 @@ void RowList::show(const std::string& heading, const std::vector<RowSpec>& rows,
     for (const auto& r : rows) addRow(r);
 }
 
-void RowList::addRow(const RowSpec& spec) {
+void RowList::addRow(const RowEntry& entry) {
     const double cx = engine::centerX(), y = cursor_;
-    const double opacity = spec.unlocked ? 1 : 0.5;
+    const double opacity = entry.unlocked ? 1 : 0.5;
     Row row;
     row.group = engine::newGroup(scroll_->content().get());
     engine::Group* g = row.group.get();
 
     row.bg = engine::newRect(g, cx, y, 400, 80);
-    row.bg->name = rowPrefix_ + "_" + spec.code;
+    row.bg->name = rowPrefix_ + "_" + entry.code;
     row.bg->setFillColor(0.1, 0.01, 0.01);
     row.bg->alpha = opacity;
-    row.bg->data["code"] = spec.code;
-    if (spec.unlocked) row.bars = util::pixelizeRect(row.bg, kRowBar);
+    row.bg->data["code"] = entry.code;
+    if (entry.unlocked) row.bars = util::pixelizeRect(row.bg, kRowBar);
 
-    auto picture = engine::newImage(g, spec.img, cx, y);
-    picture->name = rowPrefix_ + "Image_" + spec.code;
+    auto picture = engine::newImage(g, entry.img, cx, y);
+    picture->name = rowPrefix_ + "Image_" + entry.code;
     picture->xScale = picture->yScale = 0.3;
     picture->alpha = opacity;
 
     auto titleBand = engine::newRect(g, cx, y - 20, 300, 20);
     titleBand->setFillColor(0, 0, 0, 0.7);
-    auto title = label(g, spec.title, 12, 300, 20, engine::TextAlign::Center, cx, y - 20, {1, 1, 1, 1});
-    title->name = rowPrefix_ + "Title_" + spec.code;
+    auto title = label(g, entry.title, 12, 300, 20, engine::TextAlign::Center, cx, y - 20, {1, 1, 1, 1});
+    title->name = rowPrefix_ + "Title_" + entry.code;
     title->y += util::getOsShiftText() / 2;
 
     auto lowerBand = engine::newRect(g, cx, y + 20, 300, 20);
     lowerBand->setFillColor(0, 0, 0, 0.7);
-    if (spec.unlocked) {
+    if (entry.unlocked) {
         row.bg->data["abilitato"] = true;
         auto choose = label(g, conversation::getStory(266), 12, 300, 20, engine::TextAlign::Left, cx, y + 20, kChooseColour);
-        choose->name = rowPrefix_ + "Choose_" + spec.code;
+        choose->name = rowPrefix_ + "Choose_" + entry.code;
     } else {
         auto lock = engine::newImage(g, "img/locked.png", cx, y + 20);
-        lock->name = rowPrefix_ + "Lock_" + spec.code;
+        lock->name = rowPrefix_ + "Lock_" + entry.code;
     }
 
     const size_t index = rows_.size();
     rows_.push_back(row);
     std::weak_ptr<engine::ScrollView> weakScroll = scroll_;
-    const bool unlocked = spec.unlocked;
+    const bool unlocked = entry.unlocked;
     row.bg->addTouchListener([this, index, weakScroll, unlocked](const engine::TouchEvent& e) {
         switch (e.phase) {
             case engine::TouchPhase::Began:

@@ -23,7 +23,7 @@
 
 namespace menus {
 
-struct RowSpec {
+struct RowEntry {
     std::string code;
     std::string img;      // "img/....png"
     std::string title;    // the text shown on the title band
@@ -36,7 +36,7 @@ public:
         : prefix_(std::move(prefix)), rowPrefix_(std::move(rowPrefix)), selected_(selected) {}
 
     // Builds the panel; onConfirm runs on CONFIRM with a row selected (without one: "chatEnd").
-    void show(const std::string& heading, const std::vector<RowSpec>& rows, std::function<void()> onConfirm,
+    void show(const std::string& heading, const std::vector<RowEntry>& rows, std::function<void()> onConfirm,
               std::function<void()> onCancel);
     // Removes the panel; the selection and the row cursor start again.
     void hide();
@@ -51,7 +51,7 @@ private:
         util::PixelBorders bars;
         engine::GroupPtr group;
     };
-    void addRow(const RowSpec& spec);
+    void addRow(const RowEntry& entry);
     void select(Row& row);
 
     std::string prefix_, rowPrefix_;
