@@ -101,19 +101,30 @@ IMAGEGEN_GENERATOR(drawCap1Geco, "cap1_geco") {
     return s.image();
 }
 
-// A torch lying on the floor, its lens to the right: frame 2 the bulb flickering.
+// The torch on the wall of the room Junior peeks into: a burning brand in an iron ring on a wall
+// plate, its flame at the frame's centre (the room puts its glow there); frames 1 and 2 the flame
+// flickering, tall and leaning.
 IMAGEGEN_GENERATOR(drawCap1Torcia, "cap1_torcia") {
     Sheet s = ctx.sheet();
     const Ramps& R = ramps();
     s.each([&](Canvas& f, int n) {
-        softGlow(f, 27, 16, 6, 10, Rgba(255, 240, 170), n == 1 ? 0.7 : 0.4);
-        cylinder(f, 5, 13, 16, 7, Ramp::of({"#101a2a", "#1e3050", "#2e4a7a", "#4a6aa0", "#7a9ac8"}));
-        for (int x = 8; x < 19; x += 3) f.vline(x, 13, 19, Rgba::parse("#142038"));
-        f.rect(2, 14, 3, 5, R.steel[2]);
-        f.polygon({{21, 12}, {25, 10}, {25, 22}, {21, 20}}, R.steel[3]);
-        f.vline(25, 10, 22, R.steel[5]);
-        f.rect(26, 11, 2, 11, n == 1 ? Rgba::parse("#fff8d0") : Rgba::parse("#e0c070"));
-        f.rect(12, 11, 3, 2, Rgba::parse("#c83020"));  // the switch
+        softGlow(f, 16, 12, 9, 9, Rgba(255, 200, 110), n == 1 ? 0.55 : 0.4);
+        // The wall plate and the bracket arm holding the ring.
+        f.rect(8, 19, 4, 9, R.iron[1]);
+        f.vline(8, 19, 27, R.iron[3]);
+        f.circle(10, 21, 0.8, R.iron[4]);
+        f.circle(10, 26, 0.8, R.iron[4]);
+        stroke(f, 11, 23, 16, 22, 1.6, R.iron);
+        // The brand, leaning a little out from the wall, its head wrapped in pitch.
+        stroke(f, 16.5, 30, 17.5, 15, 2.6, R.darkWood);
+        f.ellipseOutline(17, 22, 3, 1.2, R.iron[2]);
+        f.rect(15, 13, 5, 4, Rgba::parse("#2a1a10"));
+        f.hline(15, 19, 14, Rgba::parse("#4a3020"));
+        // The flame.
+        const int lean = n == 1 ? 0 : 1, top = n == 1 ? 2 : 4;
+        f.polygon({{14, 14}, {20, 14}, {19 + lean, 8}, {17 + lean, top}, {15 + lean, 8}}, R.flame[2]);
+        f.polygon({{16, 14}, {19, 14}, {18 + lean, 10}, {17 + lean, top + 4}, {16 + lean, 10}}, R.flame[3]);
+        f.ellipse(17 + lean * 0.5, 12, 1.2, 1.6, R.flame[4]);
         ink(f);
     });
     return s.image();
