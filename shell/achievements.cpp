@@ -10,7 +10,6 @@
 #include "shell/lifetime.h"
 #include "shell/util_effects.h"
 #include "shell/util_frame.h"
-#include "shell/util_hooks.h"
 #include "shell/util_storage.h"
 #include "shell/util_widgets.h"
 #include "text/conversation.h"
@@ -202,13 +201,6 @@ const achEntry* find(const std::string& key) {
         if (e.key == key) return &e;
     return nullptr;
 }
-
-// Start-up and util's counters reach the module through util's hook table.
-[[maybe_unused]] const bool kHooked = [] {
-    util::hooks::table().bindAchievements = [] { bind(); };
-    util::hooks::table().unlockAchievementAt = [](int position) { unlock(keyAt(position)); };
-    return true;
-}();
 
 }  // namespace
 

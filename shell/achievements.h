@@ -52,7 +52,7 @@ engine::GroupPtr createAch(const achEntry& entry, const std::optional<nlohmann::
 // closes, so that a later toast does not move a card of the list).
 void clean();
 
-// Start-up binds the module (util's hook bindAchievements does the same).
+// Start-up binds the module: the catalogue is built then.
 void bind();
 
 // The toast cards on screen now, oldest first (empty when none).

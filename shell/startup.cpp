@@ -14,6 +14,13 @@
 #include "shell/util_widgets.h"
 #include "text/conversation.h"
 
+namespace util::hooks {
+Table& table() {
+    static Table t;
+    return t;
+}
+}  // namespace util::hooks
+
 namespace game {
 
 namespace {

@@ -8,7 +8,6 @@
 #include "engine/network.h"
 #include "shell/lifetime.h"
 #include "shell/util_audio.h"
-#include "shell/util_hooks.h"
 #include "shell/util_internal.h"
 #include "shell/util_saved.h"
 #include "shell/util_weather.h"
@@ -48,13 +47,6 @@ void frameDriver() {
 engine::Device* device() { return engine::Engine::exists() ? &engine::Engine::get().device() : nullptr; }
 
 }  // namespace
-
-namespace hooks {
-Table& table() {
-    static Table t;
-    return t;
-}
-}  // namespace hooks
 
 namespace detail {
 

@@ -27,7 +27,7 @@ inline const std::string systemFont = "system";
 // calls it; tests that run without the start-up call it themselves. The driver, every frame:
 // play time (from the 10th frame, while a saved game is loaded and neither the menu nor a bonus
 // episode is shown, playedForSec grows by the frame's length, 1000/30 ms), the weather
-// (hooks::weatherFrame), then the music switch once reproducTheme was called.
+// (weatherFrame), then the music switch once reproducTheme was called.
 void init();
 
 // A registry timer: cancelled together by stopAllTimers. nullptr while exiting.

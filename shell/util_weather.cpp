@@ -6,7 +6,6 @@
 #include "engine/engine.h"
 #include "engine/filter.h"
 #include "shell/util_frame.h"
-#include "shell/util_hooks.h"
 #include "shell/util_world_detail.h"
 
 namespace util {
@@ -231,14 +230,6 @@ void flashRect(State& w);
 }  // namespace
 
 // ---- The per-frame step ----------------------------------------------------------------------------
-
-namespace {
-// The per-frame driver runs the weather through its hook.
-const bool g_hooked = [] {
-    hooks::table().weatherFrame = [] { weatherFrame(); };
-    return true;
-}();
-}  // namespace
 
 void weatherFrame() {
     State& w = st();

@@ -10,7 +10,6 @@
 #include "shell/util_audio.h"
 #include "shell/util_effects.h"
 #include "shell/util_frame.h"
-#include "shell/util_hooks.h"
 #include "text/conversation.h"
 
 namespace util {
@@ -51,15 +50,6 @@ std::shared_ptr<engine::TextObject> makeText(engine::Group* parent, const std::s
 }
 
 void setColor(engine::DisplayObject& o, const engine::Color& c, double alpha) { o.setFillColor(c.r, c.g, c.b, alpha); }
-
-// Start-up reaches the toast through util's hook table, filled when this module loads.
-[[maybe_unused]] const bool kHooked = [] {
-    hooks::table().newToast = [](const std::string& text, double x, double y, double w, double h,
-                                 std::function<void()> onDone, std::optional<bool> autoRemove, double ms) {
-        return newToast(text, x, y, w, h, std::move(onDone), autoRemove, ms);
-    };
-    return true;
-}();
 
 }  // namespace
 

@@ -8,7 +8,6 @@
 #include <set>
 
 #include "shell/achievements.h"
-#include "shell/util_hooks.h"
 #include "tests/shell/test_widgets_fixture.h"
 
 using namespace uitest;
@@ -166,12 +165,11 @@ TEST_F(AchievementUnlockTest, AnUnreadableFileCountsAsEmptyAndTheNextUnlockWrite
     EXPECT_EQ(achievements::shownCards().size(), 1u);
 }
 
-TEST_F(AchievementUnlockTest, UtilsHookUnlocksByPosition) {
-    auto& hook = util::hooks::table().unlockAchievementAt;
-    ASSERT_TRUE(hook);
-    hook(7);
-    hook(7);
-    hook(99);
+TEST_F(AchievementUnlockTest, UnlockingByPositionStoresOnceAndIgnoresPositionsOutsideTheCatalogue) {
+    const auto unlockAt = [](int position) { achievements::unlock(achievements::keyAt(position)); };
+    unlockAt(7);
+    unlockAt(7);
+    unlockAt(99);
     EXPECT_EQ(storedKeys(), nlohmann::json::array({achievements::keyAt(7)}));
     EXPECT_EQ(achievements::shownCards().size(), 1u);
 }

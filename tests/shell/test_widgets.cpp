@@ -6,7 +6,6 @@
 
 #include "engine/filter.h"
 #include "shell/util_effects.h"
-#include "shell/util_hooks.h"
 #include "shell/util_widgets.h"
 #include "tests/shell/test_widgets_fixture.h"
 
@@ -240,12 +239,10 @@ TEST_F(ShellWidgetsTest, ToastTimersOutliveTheReturnToTheMenu) {
     EXPECT_TRUE(toast->isRemoved());
 }
 
-TEST_F(ShellWidgetsTest, StartUpReachesTheToastThroughUtilsHookTable) {
-    auto& hook = util::hooks::table().newToast;
-    ASSERT_TRUE(hook);
+TEST_F(ShellWidgetsTest, StartUpsPressTwiceToastRunsItsCompletionAndGoesAfterThreeSeconds) {
     int done = 0;
-    auto toast = hook(conversation::getStory(235), engine::centerX(), engine::centerY(), 250, 20, [&] { ++done; },
-                      true, 3000);
+    auto toast = util::newToast(conversation::getStory(235), engine::centerX(), engine::centerY(), 250, 20,
+                                [&] { ++done; }, true, 3000);
     ASSERT_TRUE(toast);
     EXPECT_EQ(toast->name, "toast");
     g.advanceMs(3000);
