@@ -68,12 +68,12 @@ void show(std::function<void()> onClose) {
     s.confetti->name = "achievementsConfetti";
     engine::Group* g = s.group.get();
 
-    menus::shade(g)->name = "achievementsShade";
-    auto panel = menus::panelImage(g, cw - 20, ch - 30);
+    util::newShade(g)->name = "achievementsShade";
+    auto panel = util::newPanelImage(g, cw - 20, ch - 30);
     panel->name = "achievementsPanel";
     const double pw = panel->width(), ph = panel->height();
-    auto heading = menus::label(g, conversation::getStory(20101), 14, pw - 40, 60, engine::TextAlign::Center, cx,
-                                menus::headingY(ph), menus::kLightGrey);
+    auto heading = util::newGameText(g, conversation::getStory(20101), 14, pw - 40, 60, engine::TextAlign::Center, cx,
+                                     menus::headingY(ph), menus::kLightGrey);
     heading->name = "achievementsHeading";
     menus::button(g, conversation::getStory(780), "r", 0, cy + ph / 2 - 40, std::move(onClose), "achievementsClose");
 

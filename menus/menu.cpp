@@ -49,7 +49,7 @@ void immersive() {
 
 // An empty text box of w x 30 at x, y, so that buttonBg frames a picture.
 std::shared_ptr<engine::TextObject> pictureSlot(engine::Group* g, double w, double x, double y) {
-    return label(g, "", 16, w, 30, engine::TextAlign::Center, x, y, {1, 1, 1, 1});
+    return util::newGameText(g, "", 16, w, 30, engine::TextAlign::Center, x, y, {1, 1, 1, 1});
 }
 
 }  // namespace
@@ -146,7 +146,8 @@ MainMenu::Label MainMenu::makeLabel(int textId, double x, double y, const std::s
                                     void (MainMenu::*action)()) {
     Label l;
     l.textId = textId;
-    l.text = label(group_.get(), conversation::getStory(textId), 16, 200, 30, engine::TextAlign::Center, x, y, util::kGold);
+    l.text = util::newGameText(group_.get(), conversation::getStory(textId), 16, 200, 30, engine::TextAlign::Center, x,
+                               y, util::kGold);
     l.text->name = name;
     l.parts = util::buttonBg(l.text, [this, action](const engine::TouchEvent&) {
         if (!leaving_) (this->*action)();
@@ -165,8 +166,8 @@ void MainMenu::buildButtons() {
     extras_ = makeLabel(1366, right, cy - 10, "menuExtras", &MainMenu::openExtras);
     achievements_ = makeLabel(20101, right, cy + 45, "menuAchievements", &MainMenu::openAchievements);
     options_.textId = 237;
-    options_.text = label(group_.get(), conversation::getStory(237), 16, 200, 30, engine::TextAlign::Center, right,
-                          cy + 90, util::kGold);
+    options_.text = util::newGameText(group_.get(), conversation::getStory(237), 16, 200, 30, engine::TextAlign::Center,
+                                      right, cy + 90, util::kGold);
     options_.text->name = "menuOptions";
     options_.parts = util::buttonBg(options_.text, [this](const engine::TouchEvent& e) {
         if (!leaving_) openOptions(e);
@@ -180,14 +181,14 @@ void MainMenu::buildButtons() {
     consoleIcon_->alpha = 0.01;
 
     // The sequel link waits for the reveal before it gets its frame.
-    sequel_ = label(group_.get(), kSequelName, 16, 200, 30, engine::TextAlign::Center, cx,
-                    playChapter_.text->y - util::getOsShiftText() + 40, kRed);
+    sequel_ = util::newGameText(group_.get(), kSequelName, 16, 200, 30, engine::TextAlign::Center, cx,
+                                playChapter_.text->y - util::getOsShiftText() + 40, kRed);
     sequel_->name = "menuSequel";
     sequel_->alpha = 0;
 
     walkthrough_.textId = 1800;
-    walkthrough_.text = label(group_.get(), conversation::getStory(1800), 16, 300, 30, engine::TextAlign::Center, cx, 30,
-                              kWalkthrough);
+    walkthrough_.text = util::newGameText(group_.get(), conversation::getStory(1800), 16, 300, 30,
+                                          engine::TextAlign::Center, cx, 30, kWalkthrough);
     walkthrough_.text->name = "menuWalkthrough";
     walkthrough_.parts = util::buttonBg(walkthrough_.text, [this](const engine::TouchEvent&) {
         if (leaving_) return;

@@ -32,11 +32,11 @@ void show(std::function<void()> onConfirm, std::function<void()> onCancel) {
     s.group->name = "newGameConfirmation";
     engine::Group* g = s.group.get();
 
-    menus::shade(g)->name = "newGameShade";
-    auto panel = menus::panelImage(g, cw - 20, 150);
+    util::newShade(g)->name = "newGameShade";
+    auto panel = util::newPanelImage(g, cw - 20, 150);
     panel->name = "newGamePanel";
-    auto text = menus::label(g, conversation::getStory(232), 14, panel->width() - 40, 50, engine::TextAlign::Center, cx,
-                             cy - 25, menus::kLightGrey);
+    auto text = util::newGameText(g, conversation::getStory(232), 14, panel->width() - 40, 50,
+                                  engine::TextAlign::Center, cx, cy - 25, menus::kLightGrey);
     text->name = "newGameText";
     menus::button(g, conversation::getStory(233), "l", 0, cy + 35, std::move(onConfirm), "newGameConfirm");
     menus::button(g, conversation::getStory(234), "r", 0, cy + 35, std::move(onCancel), "newGameCancel");

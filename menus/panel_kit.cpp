@@ -11,45 +11,6 @@ engine::Group* panelParent() {
     return engine::stage().get();
 }
 
-std::shared_ptr<engine::TextObject> label(engine::Group* g, const std::string& text, double size, double boxW,
-                                          double boxH, engine::TextAlign align, double x, double y,
-                                          const engine::Color& colour) {
-    engine::TextOptions o;
-    o.text = text;
-    o.font = util::getfont();
-    o.fontSize = size;
-    o.width = boxW;
-    o.height = boxH;
-    o.align = align;
-    auto t = engine::newText(g, o, x, y);
-    t->setFillColor(colour.r, colour.g, colour.b, colour.a);
-    return t;
-}
-
-std::shared_ptr<engine::RectObject> shade(engine::Group* g, std::function<void()> onTouch) {
-    auto s = engine::newRect(g, engine::centerX(), engine::centerY(), engine::contentWidth() + 100,
-                             engine::contentHeight());
-    s->setFillColor(0, 0, 0, 0.8);
-    s->isHitTestable = true;
-    s->addTouchListener([onTouch](const engine::TouchEvent&) {
-        if (onTouch) onTouch();
-        return true;
-    });
-    s->addTapListener([onTouch](const engine::TapEvent&) {
-        if (onTouch) onTouch();
-        return true;
-    });
-    return s;
-}
-
-std::shared_ptr<engine::ImageObject> panelImage(engine::Group* g, double w, double h) {
-    auto p = engine::newImageRect(g, "img/msg_x2.png", w, h);
-    p->x = engine::centerX();
-    p->y = engine::centerY();
-    p->setFillColor(kPanelTint.r, kPanelTint.g, kPanelTint.b);
-    return p;
-}
-
 double headingY(double panelH, double boxH) {
     double y = engine::centerY() - panelH / 2 + 30 + boxH / 2;
     if (engine::contentWidth() < 600) y -= 5;
@@ -60,7 +21,7 @@ Button button(engine::Group* g, const std::string& text, const std::string& side
               std::function<void()> onRelease, const std::string& name, const engine::Color& colour, double boxW,
               double size) {
     Button b;
-    b.label = label(g, text, size, boxW, 30, engine::TextAlign::Center, x, y, colour);
+    b.label = util::newGameText(g, text, size, boxW, 30, engine::TextAlign::Center, x, y, colour);
     b.label->name = name;
     if (side == "l" || side == "r") b.label->x = util::buttonPos(b.label.get(), side);
     b.parts = util::buttonBg(b.label, [fn = std::move(onRelease)](const engine::TouchEvent&) {

@@ -1,6 +1,6 @@
-// What the main menu's panels share: the dark shade that swallows every tap and touch, the
-// tinted panel picture, text boxes in the game font, gold buttons framed with buttonBg, the
-// clicks, and where a panel goes (over the menu, under the popup overlay).
+// What the main menu's panels share besides util's shade, panel picture and game-font texts
+// (shell/util_widgets.h): gold buttons framed with buttonBg, the clicks, the heading's place, and
+// where a panel goes (over the menu, under the popup overlay).
 #pragma once
 
 #include <functional>
@@ -15,23 +15,10 @@ namespace menus {
 
 inline constexpr engine::Color kLightGrey{0.8, 0.8, 0.8, 1};
 inline constexpr engine::Color kDarkGrey{0.2, 0.2, 0.2, 1};
-inline constexpr engine::Color kPanelTint{0.5, 0.1, 0.2, 1};
 
 // The group a panel is built in: the view of the scene shown now (the menu), so that the popup
 // overlay (the difficulty question, a message) comes above it; the stage when no scene is shown.
 engine::Group* panelParent();
-
-// A text box in the game font (getfont), coloured.
-std::shared_ptr<engine::TextObject> label(engine::Group* g, const std::string& text, double size, double boxW,
-                                          double boxH, engine::TextAlign align, double x, double y,
-                                          const engine::Color& colour);
-
-// The shade of (canvas width + 100) x canvas height at the canvas centre, black at 0.8, that
-// swallows taps and touches; onTouch (when given) runs for each touch or tap on it first.
-std::shared_ptr<engine::RectObject> shade(engine::Group* g, std::function<void()> onTouch = {});
-
-// "img/msg_x2.png" stretched to w x h at the canvas centre, tinted (0.5, 0.1, 0.2).
-std::shared_ptr<engine::ImageObject> panelImage(engine::Group* g, double w, double h);
 
 // The y of a heading whose box top lies 30 below the top edge of a panel of height h centred on
 // the canvas: 5 higher on a canvas narrower than 600.

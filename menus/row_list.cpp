@@ -38,11 +38,11 @@ void RowList::show(const std::string& heading, const std::vector<RowEntry>& rows
     group_->name = prefix_;
     engine::Group* g = group_.get();
 
-    shade(g)->name = prefix_ + "Shade";
-    auto panel = panelImage(g, cw - 20, ch - 30);
+    util::newShade(g)->name = prefix_ + "Shade";
+    auto panel = util::newPanelImage(g, cw - 20, ch - 30);
     panel->name = prefix_ + "Panel";
     const double pw = panel->width(), ph = panel->height();
-    auto head = label(g, heading, 14, pw - 40, 60, engine::TextAlign::Center, cx, headingY(ph), kLightGrey);
+    auto head = util::newGameText(g, heading, 14, pw - 40, 60, engine::TextAlign::Center, cx, headingY(ph), kLightGrey);
     head->name = prefix_ + "Heading";
 
     const double buttonsY = cy - 40 + ph / 2;
@@ -102,7 +102,7 @@ void RowList::addRow(const RowEntry& entry) {
 
     auto titleBand = engine::newRect(g, cx, y - 20, 300, 20);
     titleBand->setFillColor(0, 0, 0, 0.7);
-    auto title = label(g, entry.title, 12, 300, 20, engine::TextAlign::Center, cx, y - 20, {1, 1, 1, 1});
+    auto title = util::newGameText(g, entry.title, 12, 300, 20, engine::TextAlign::Center, cx, y - 20, {1, 1, 1, 1});
     title->name = rowPrefix_ + "Title_" + entry.code;
     title->y += util::getOsShiftText() / 2;
 
@@ -110,7 +110,8 @@ void RowList::addRow(const RowEntry& entry) {
     lowerBand->setFillColor(0, 0, 0, 0.7);
     if (entry.unlocked) {
         row.bg->data["abilitato"] = true;
-        auto choose = label(g, conversation::getStory(266), 12, 300, 20, engine::TextAlign::Left, cx, y + 20, kChooseColour);
+        auto choose = util::newGameText(g, conversation::getStory(266), 12, 300, 20, engine::TextAlign::Left, cx,
+                                        y + 20, kChooseColour);
         choose->name = rowPrefix_ + "Choose_" + entry.code;
     } else {
         auto lock = engine::newImage(g, "img/locked.png", cx, y + 20);

@@ -156,13 +156,13 @@ void show() {
     s.group->name = "secretMenu";
     engine::Group* g = s.group.get();
 
-    menus::shade(g, [] { engine::TextField::clearFocus(); })->name = "secretShade";
-    auto panel = menus::panelImage(g, cw - 20, 250);
+    util::newShade(g, [] { engine::TextField::clearFocus(); })->name = "secretShade";
+    auto panel = util::newPanelImage(g, cw - 20, 250);
     panel->name = "secretPanel";
     const double pw = panel->width();
     const double headY = cy - 55 - (cw < 600 ? 5 : 0);
-    menus::label(g, "- " + conversation::getStory(1632) + " -", 14, pw - 40, 60, engine::TextAlign::Center, cx, headY,
-                 menus::kLightGrey)
+    util::newGameText(g, "- " + conversation::getStory(1632) + " -", 14, pw - 40, 60, engine::TextAlign::Center, cx,
+                      headY, menus::kLightGrey)
         ->name = "secretHeading";
 
     double played = 0;
@@ -172,15 +172,15 @@ void show() {
         if (ms.is_number()) played = ms.get<double>();
         gameOvers = util::getGameOverCount();
     }
-    auto stats = menus::label(g, statsText(played, gameOvers), 12, 300, 40, engine::TextAlign::Center, cx, cy - 20,
-                              {1, 1, 1, 1});
+    auto stats = util::newGameText(g, statsText(played, gameOvers), 12, 300, 40, engine::TextAlign::Center, cx, cy - 20,
+                                   {1, 1, 1, 1});
     stats->name = "stats";
 
     tastoClose = menus::button(g, conversation::getStory(780), "r", 0, cy + 85, [] { hide(); }, "tastoClose").label;
 
     const double shift = util::getOsShiftText();
-    auto prompt = menus::label(g, conversation::getStory(1635), 12, pw - 100, 30, engine::TextAlign::Left, cx,
-                               stats->y + 40, {1, 1, 1, 1});
+    auto prompt = util::newGameText(g, conversation::getStory(1635), 12, pw - 100, 30, engine::TextAlign::Left, cx,
+                                    stats->y + 40, {1, 1, 1, 1});
     prompt->name = "secretPrompt";
 
     const double inputW = cw - 100;
@@ -189,7 +189,7 @@ void show() {
     input->setFillColor(util::kGold.r, util::kGold.g, util::kGold.b, 0.8);
     input->setStrokeColor(util::kGold.r, util::kGold.g, util::kGold.b);
     input->strokeWidth = 2;
-    s.echo = menus::label(g, "", 12, inputW - 20, 20, engine::TextAlign::Left, cx, input->y, {0, 0, 0, 0.8});
+    s.echo = util::newGameText(g, "", 12, inputW - 20, 20, engine::TextAlign::Left, cx, input->y, {0, 0, 0, 0.8});
     s.echo->name = "secretEcho";
 
     engine::TextFieldOptions fo;

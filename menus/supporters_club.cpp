@@ -42,15 +42,16 @@ void show(std::function<void()> onClose) {
     s.group->name = "supportersClub";
     engine::Group* g = s.group.get();
 
-    menus::shade(g)->name = "supportersShade";
-    auto panel = menus::panelImage(g, cw, ch);
+    util::newShade(g)->name = "supportersShade";
+    auto panel = util::newPanelImage(g, cw, ch);
     panel->name = "supportersPanel";
     const double pw = panel->width(), ph = panel->height();
-    menus::label(g, "- " + conversation::getStory(20501) + " -", 14, pw - 40, 60, engine::TextAlign::Center, cx,
-                 menus::headingY(ph), menus::kLightGrey)
+    util::newGameText(g, "- " + conversation::getStory(20501) + " -", 14, pw - 40, 60, engine::TextAlign::Center, cx,
+                      menus::headingY(ph), menus::kLightGrey)
         ->name = "supportersHeading";
     menus::button(g, conversation::getStory(780), "r", 0, cy + ph / 2 - 40, std::move(onClose), "supportersClose");
-    menus::label(g, conversation::getStory(20502), 14, 400, 0, engine::TextAlign::Center, cx, 60, menus::kLightGrey)
+    util::newGameText(g, conversation::getStory(20502), 14, 400, 0, engine::TextAlign::Center, cx, 60,
+                      menus::kLightGrey)
         ->name = "supportersBody";
 
     auto store = menus::button(

@@ -111,18 +111,6 @@ void startRaising() {
     });
 }
 
-std::shared_ptr<engine::TextObject> text(engine::Group* g, const std::string& s, double size, double boxW, double boxH,
-                                         engine::TextAlign align, double x, double y) {
-    engine::TextOptions o;
-    o.text = s;
-    o.font = util::getfont();
-    o.fontSize = size;
-    o.width = boxW;
-    o.height = boxH;
-    o.align = align;
-    return engine::newText(g, o, x, y);
-}
-
 // The dark red panel of cards and banners, with its black stroke and edge bars.
 std::shared_ptr<engine::RectObject> cardPanel(engine::Group* g, double x, double y) {
     auto panel = engine::newRect(g, x, y, kCardW, kCardH);
@@ -166,13 +154,12 @@ engine::GroupPtr buildCard(const achEntry& entry, bool locked) {
     outline->setStrokeColor(0.5, 0.1, 0.05, 0.7);
     outline->strokeWidth = 2;
 
-    auto title = text(g, conversation::getStory(entry.title), 13, 300, 30, engine::TextAlign::Left, cx + 30, cy - 15);
+    auto title = util::newGameText(g, conversation::getStory(entry.title), 13, 300, 30, engine::TextAlign::Left,
+                                   cx + 30, cy - 15, {1, 0.1, 0.15, 1});
     title->name = "achTitle";
-    title->setFillColor(1, 0.1, 0.15);
-    auto descr = text(g, locked ? std::string("???") : conversation::getStory(entry.descr), 12, 300, 40,
-                      engine::TextAlign::Left, cx + 30, cy + 10);
+    auto descr = util::newGameText(g, locked ? std::string("???") : conversation::getStory(entry.descr), 12, 300, 40,
+                                   engine::TextAlign::Left, cx + 30, cy + 10);
     descr->name = "achDescr";
-    descr->setFillColor(1, 1, 1);
 
     if (locked) {
         auto lock = engine::newImage(g, "img/locked.png", px, cy);
@@ -187,9 +174,9 @@ engine::GroupPtr buildBanner() {
     banner->name = "achBanner";
     engine::Group* g = banner.get();
     cardPanel(g, cx, cy)->name = "achBannerPanel";
-    auto t = text(g, conversation::getStory(20100), 16, 300, 30, engine::TextAlign::Center, cx, cy);
+    auto t = util::newGameText(g, conversation::getStory(20100), 16, 300, 30, engine::TextAlign::Center, cx, cy,
+                               util::kGold);
     t->name = "achBannerText";
-    t->setFillColor(util::kGold.r, util::kGold.g, util::kGold.b);
     auto cup = engine::newImage(g, "img/cup.png", cx - 150, cy);
     cup->name = "achCup";
     cup->setFillColor(util::kGold.r, util::kGold.g, util::kGold.b);
@@ -267,15 +254,11 @@ void unlock(const std::string& key) {
     const bool alone = s.cards.empty();
 
     auto card = createAch(*entry);
-    auto shield = std::make_shared<engine::RectObject>(engine::contentWidth() + 100, engine::contentHeight());
+    // The shade beneath the card, half dark for a card alone and clear over a stack.
+    auto shield = util::newShade(card.get());
     shield->name = "achShield";
-    shield->x = engine::centerX();
-    shield->y = engine::centerY();
     shield->setFillColor(0, 0, 0);
     shield->alpha = alone ? 0.5 : 0;
-    shield->isHitTestable = true;
-    shield->addTouchListener([](const engine::TouchEvent&) { return true; });
-    shield->addTapListener([](const engine::TapEvent&) { return true; });
     card->insert(0, shield);
     s.cards.push_back(card);
 

@@ -84,16 +84,10 @@ void touchState() {
     });
 }
 
-std::shared_ptr<engine::TextObject> text(engine::Group* g, const std::string& s, const std::string& font, double size,
-                                         double boxW, double boxH, double x, double y) {
-    engine::TextOptions o;
-    o.text = s;
-    o.font = font;
-    o.fontSize = size;
-    o.width = boxW;
-    o.height = boxH;
-    o.align = engine::TextAlign::Center;
-    return engine::newText(g, o, x, y);
+// A centred text in the game font.
+std::shared_ptr<engine::TextObject> text(engine::Group* g, const std::string& s, double size, double boxW, double boxH,
+                                         double x, double y) {
+    return util::newGameText(g, s, size, boxW, boxH, engine::TextAlign::Center, x, y);
 }
 
 void spit() { util::playSoundEffect("spit", 0); }
@@ -186,42 +180,32 @@ void build() {
     auto& s = st();
     const double cw = engine::contentWidth(), ch = engine::contentHeight();
     const double cx = engine::centerX(), cy = engine::centerY();
-    const std::string font = util::getfont();
 
     s.group = engine::newGroup(nullptr);
     s.group->name = "soundOptions";
     engine::Group* g = s.group.get();
 
-    s.shade = engine::newRect(g, cx, cy, cw + 100, ch);
+    s.shade = util::newShade(g);
     s.shade->name = "optionsShade";
-    s.shade->setFillColor(0, 0, 0, 0.8);
-    s.shade->isHitTestable = true;
-    s.shade->addTouchListener([](const engine::TouchEvent&) { return true; });
-    s.shade->addTapListener([](const engine::TapEvent&) { return true; });
-
-    auto panel = engine::newImageRect(g, "img/msg_x2.png", cw, ch);
-    panel->name = "optionsPanel";
-    panel->x = cx;
-    panel->y = cy;
-    panel->setFillColor(0.5, 0.1, 0.2);
+    util::newPanelImage(g, cw, ch)->name = "optionsPanel";
     const double top = cy - ch / 2, bottomEdge = cy + ch / 2;
 
-    auto version = text(g, "V: " + engine::eng().device().appVersion(), font, 12, 0, 0, cx, top + 60);
+    auto version = text(g, "V: " + engine::eng().device().appVersion(), 12, 0, 0, cx, top + 60);
     version->name = "optionsVersion";
     version->setFillColor(util::kGold.r, util::kGold.g, util::kGold.b);
 
-    s.title = text(g, "", font, 14, 200, 30, cx, top + 50);
+    s.title = text(g, "", 14, 200, 30, cx, top + 50);
     s.title->name = "optionsTitle";
     s.title->setFillColor(0.8, 0.8, 0.8);
 
-    s.closeLabel = text(g, conversation::getStory(306), font, 16, 200, 30, 0, bottomEdge - 40);
+    s.closeLabel = text(g, conversation::getStory(306), 16, 200, 30, 0, bottomEdge - 40);
     s.closeLabel->name = "optionsClose";
     s.closeLabel->setFillColor(util::kGold.r, util::kGold.g, util::kGold.b);
     s.closeLabel->x = util::buttonPos(s.closeLabel.get(), "r");
     util::buttonBg(s.closeLabel, [](const engine::TouchEvent&) { hide(); });
     s.closeLabel->y += util::getOsShiftText();
 
-    auto privacy = text(g, "Privacy policy", font, 12, 130, 30, cx, cy + 50);
+    auto privacy = text(g, "Privacy policy", 12, 130, 30, cx, cy + 50);
     privacy->name = "privacyLink";
     auto privacyFrame = util::buttonBg(privacy, [](const engine::TouchEvent&) {
         util::playCommonSound(util::se_buttonOkHandle);
@@ -241,7 +225,7 @@ void build() {
     s.volume.value->setText(std::to_string(currentVolume()));
 
     s.lang = makeChooser(s.group, "lang", cx, chooserY, onLangArrow);
-    s.credits = text(g, "", font, 10, 200, 40, cx, chooserY + 65);
+    s.credits = text(g, "", 10, 200, 40, cx, chooserY + 65);
     s.credits->name = "credits";
     s.credits->setFillColor(util::kGold.r, util::kGold.g, util::kGold.b);
 

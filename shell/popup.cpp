@@ -19,20 +19,9 @@ namespace popup {
 namespace {
 
 constexpr double kCloseDelayMs = 500;
+constexpr engine::Color kTitleColour{0.8, 0.8, 0, 1};
+constexpr engine::Color kTextColour{0.8, 0.8, 0.8, 1};
 
-std::shared_ptr<engine::TextObject> text(engine::Group* g, const std::string& s, double size, double boxW, double boxH,
-                                         engine::TextAlign align, double x, double y) {
-    engine::TextOptions o;
-    o.text = s;
-    o.font = util::getfont();
-    o.fontSize = size;
-    o.width = boxW;
-    o.height = boxH;
-    o.align = align;
-    return engine::newText(g, o, x, y);
-}
-
-bool swallowTouch(const engine::TouchEvent&) { return true; }
 bool swallowTap(const engine::TapEvent&) { return true; }
 
 class Popup : public engine::Scene {
@@ -56,36 +45,26 @@ private:
         const double cx = engine::centerX(), cy = engine::centerY();
         const double w = params_.w, h = params_.h;
 
-        auto shade = engine::newRect(g, cx, cy, engine::contentWidth() + 100, engine::contentHeight());
-        shade->name = "popupShade";
-        shade->setFillColor(0, 0, 0, 0.8);
-        shade->isHitTestable = true;
-        shade->addTouchListener(swallowTouch);
-        shade->addTapListener(swallowTap);
-
-        auto panel = engine::newImageRect(g, "img/msg_x2.png", w, h);
-        panel->name = "popupPanel";
-        panel->x = cx;
-        panel->y = cy;
-        panel->setFillColor(0.5, 0.1, 0.2);
+        util::newShade(g)->name = "popupShade";
+        util::newPanelImage(g, w, h)->name = "popupPanel";
 
         const double titleY = cy - h / 2 + 40;
-        auto title = text(g, params_.title, 16, w - 60, 25, engine::TextAlign::Center, cx, titleY);
+        auto title =
+            util::newGameText(g, params_.title, 16, w - 60, 25, engine::TextAlign::Center, cx, titleY, kTitleColour);
         title->name = "popupTitle";
-        title->setFillColor(0.8, 0.8, 0);
 
         if (!params_.diffMode) {
-            auto descr = text(g, params_.descr, 14, w - 60, 70, engine::TextAlign::Center, cx, titleY + 60);
+            auto descr = util::newGameText(g, params_.descr, 14, w - 60, 70, engine::TextAlign::Center, cx, titleY + 60,
+                                           kTextColour);
             descr->name = "popupDescr";
-            descr->setFillColor(0.8, 0.8, 0.8);
         } else {
             const double x = cx + 50;
-            auto normal = text(g, params_.descr, 14, 300, 20, engine::TextAlign::Left, x, titleY + 40);
+            auto normal =
+                util::newGameText(g, params_.descr, 14, 300, 20, engine::TextAlign::Left, x, titleY + 40, kTextColour);
             normal->name = "popupDescr";
-            normal->setFillColor(0.8, 0.8, 0.8);
-            auto easy = text(g, conversation::getStory(1702), 14, 300, 20, engine::TextAlign::Left, x, normal->y + 30);
+            auto easy = util::newGameText(g, conversation::getStory(1702), 14, 300, 20, engine::TextAlign::Left, x,
+                                          normal->y + 30, kTextColour);
             easy->name = "popupEasy";
-            easy->setFillColor(0.8, 0.8, 0.8);
             normalRadio_ = util::createRadioButton(view(), normal->x - 180, normal->y);
             normalRadio_->name = "radioNormal";
             easyRadio_ = util::createRadioButton(view(), easy->x - 180, easy->y);
@@ -101,9 +80,9 @@ private:
             }
         }
 
-        auto ok = text(g, params_.okdescr, 16, 180, 30, engine::TextAlign::Center, 0, cy + h / 2 - 40);
+        auto ok = util::newGameText(g, params_.okdescr, 16, 180, 30, engine::TextAlign::Center, 0, cy + h / 2 - 40,
+                                    util::kGold);
         ok->name = "popupOk";
-        ok->setFillColor(util::kGold.r, util::kGold.g, util::kGold.b);
         ok->x = util::buttonPos(ok.get(), "r");
         util::buttonBg(ok, [this](const engine::TouchEvent&) { onRelease(); });
         ok->y += util::getOsShiftText();

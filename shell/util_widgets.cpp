@@ -37,8 +37,15 @@ void touchState() {
     game::addResetHook([] { st() = WidgetState(); });
 }
 
-std::shared_ptr<engine::TextObject> makeText(engine::Group* parent, const std::string& text, double size, double boxW,
-                                             double boxH, engine::TextAlign align, double x, double y) {
+void setColor(engine::DisplayObject& o, const engine::Color& c, double alpha) { o.setFillColor(c.r, c.g, c.b, alpha); }
+
+}  // namespace
+
+// ---- Texts and panels ----------------------------------------------------------------------------
+
+std::shared_ptr<engine::TextObject> newGameText(engine::Group* group, const std::string& text, double size, double boxW,
+                                                double boxH, engine::TextAlign align, double x, double y,
+                                                const engine::Color& colour) {
     engine::TextOptions o;
     o.text = text;
     o.font = getfont();
@@ -46,12 +53,34 @@ std::shared_ptr<engine::TextObject> makeText(engine::Group* parent, const std::s
     o.width = boxW;
     o.height = boxH;
     o.align = align;
-    return engine::newText(parent, o, x, y);
+    auto t = engine::newText(group, std::move(o), x, y);
+    t->fill = colour;
+    return t;
 }
 
-void setColor(engine::DisplayObject& o, const engine::Color& c, double alpha) { o.setFillColor(c.r, c.g, c.b, alpha); }
+std::shared_ptr<engine::RectObject> newShade(engine::Group* group, std::function<void()> onTouch) {
+    auto shade = engine::newRect(group, engine::centerX(), engine::centerY(), engine::contentWidth() + 100,
+                                 engine::contentHeight());
+    shade->setFillColor(0, 0, 0, 0.8);
+    shade->isHitTestable = true;
+    shade->addTouchListener([onTouch](const engine::TouchEvent&) {
+        if (onTouch) onTouch();
+        return true;
+    });
+    shade->addTapListener([onTouch](const engine::TapEvent&) {
+        if (onTouch) onTouch();
+        return true;
+    });
+    return shade;
+}
 
-}  // namespace
+std::shared_ptr<engine::ImageObject> newPanelImage(engine::Group* group, double w, double h) {
+    auto panel = engine::newImageRect(group, "img/msg_x2.png", w, h);
+    panel->x = engine::centerX();
+    panel->y = engine::centerY();
+    panel->setFillColor(kPanelTint.r, kPanelTint.g, kPanelTint.b);
+    return panel;
+}
 
 // ---- Framed button -------------------------------------------------------------------------------
 
@@ -169,7 +198,7 @@ engine::GroupPtr newToast(const std::string& text, double x, double y, double w,
         b->name = "toastBar";
         setColor(*b, kGold, 0.4);
     }
-    auto label = makeText(group.get(), text, 10, w, h, engine::TextAlign::Center, x, fy);
+    auto label = newGameText(group.get(), text, 10, w, h, engine::TextAlign::Center, x, fy);
     label->name = "toastText";
     group->toFront();
 
@@ -201,7 +230,7 @@ void getChapterTitle(const std::string& title, const engine::GroupPtr& group) {
     auto band = engine::newRect(g, cx, cy, engine::contentWidth() + 100, 40);
     band->name = "chapterBand";
     band->setFillColor(0, 0, 0, 0.5);
-    auto t = makeText(g, title, 20, 0, 0, engine::TextAlign::Center, cx, cy);
+    auto t = newGameText(g, title, 20, 0, 0, engine::TextAlign::Center, cx, cy);
     t->name = "chapterTitle";
     t->setFillColor(1, 1, 1);
     auto toast = newToast(conversation::getStory(20102), engine::centerX(), engine::centerY() + 105, 250, 65, {}, true,
@@ -253,10 +282,10 @@ Selettore createSelettore(const engine::GroupPtr& group) {
     s.group = engine::newGroup(group ? group.get() : nullptr);
     s.group->name = "selettore";
     engine::Group* g = s.group.get();
-    s.title = makeText(g, "", 14, 200, 20, engine::TextAlign::Center, 0, 0);
+    s.title = newGameText(g, "", 14, 200, 20, engine::TextAlign::Center, 0, 0);
     s.title->name = "selettoreTitle";
     s.title->setFillColor(0.8, 0.8, 0.8);
-    s.value = makeText(g, "", 12, 200, 20, engine::TextAlign::Center, 0, 25);
+    s.value = newGameText(g, "", 12, 200, 20, engine::TextAlign::Center, 0, 25);
     s.value->name = "selettoreValue";
     setColor(*s.value, kGold, 1);
     auto arrow = [&](double x, int dir) {
@@ -275,8 +304,8 @@ Selettore createSelettore(const engine::GroupPtr& group) {
 
 std::shared_ptr<engine::TextObject> createGameOver(const engine::GroupPtr& group) {
     if (!engine::Engine::exists()) return nullptr;
-    auto t = makeText(group ? group.get() : nullptr, "GAME OVER", 50, 0, 0, engine::TextAlign::Center,
-                      engine::centerX(), engine::centerY());
+    auto t = newGameText(group ? group.get() : nullptr, "GAME OVER", 50, 0, 0, engine::TextAlign::Center,
+                         engine::centerX(), engine::centerY());
     t->name = "gameOver";
     t->alpha = 0;
     t->setFillColor(0.7, 0, 0);
@@ -292,8 +321,8 @@ std::shared_ptr<engine::TextObject> createGameOver(const engine::GroupPtr& group
 
 std::shared_ptr<engine::TextObject> createFumetto(const engine::GroupPtr& group, const std::string& text) {
     if (!engine::Engine::exists()) return nullptr;
-    auto t = makeText(group ? group.get() : nullptr, text, 30, 0, 0, engine::TextAlign::Center, engine::centerX(),
-                      engine::centerY() + 50);
+    auto t = newGameText(group ? group.get() : nullptr, text, 30, 0, 0, engine::TextAlign::Center, engine::centerX(),
+                         engine::centerY() + 50);
     t->name = "fumetto";
     t->rotation = 10;
     t->alpha = 0;

@@ -4,7 +4,8 @@
 // radio button of the difficulty popup, the option selector of the options panel, the blinking
 // "GAME OVER", the tilted caption of fights and the plain image placer.
 //
-// Every text is in the game font (getfont). The gold of frames and labels is kGold.
+// Every text is in the game font (getfont). The gold of frames and labels is kGold; panels are
+// tinted kPanelTint.
 // Objects carry names for tests and debugging: "buttonBg", "toast", "toastText", "hint",
 // "chapterBand", "chapterTitle", "exitButton", "radioButton", "selettore", "gameOver", "fumetto".
 #pragma once
@@ -20,6 +21,24 @@
 namespace util {
 
 inline constexpr engine::Color kGold{0.6, 0.5, 0.15, 1};
+inline constexpr engine::Color kPanelTint{0.5, 0.1, 0.2, 1};
+
+// ---- Texts and panels ----------------------------------------------------------------------------
+
+// A text in the game font (getfont), size, in a boxW x boxH box (0: as the text), at x, y in group
+// (the stage when nullptr), in colour.
+std::shared_ptr<engine::TextObject> newGameText(engine::Group* group, const std::string& text, double size, double boxW,
+                                                double boxH, engine::TextAlign align, double x, double y,
+                                                const engine::Color& colour = {});
+
+// The dark shade under every modal panel and popup: (canvas width + 100) x canvas height at the
+// canvas centre, black at 0.8, in group (the stage when nullptr). It swallows every touch and tap;
+// onTouch (when given) runs for each first.
+std::shared_ptr<engine::RectObject> newShade(engine::Group* group, std::function<void()> onTouch = {});
+
+// The panel picture of menus and popups: "img/msg_x2.png" stretched to w x h at the canvas centre,
+// tinted (0.5, 0.1, 0.2), in group.
+std::shared_ptr<engine::ImageObject> newPanelImage(engine::Group* group, double w, double h);
 
 // ---- Framed button -------------------------------------------------------------------------------
 
