@@ -77,23 +77,7 @@ void show(std::function<void()> onClose) {
     heading->name = "achievementsHeading";
     menus::button(g, conversation::getStory(780), "r", 0, cy + ph / 2 - 40, std::move(onClose), "achievementsClose");
 
-    auto frame = engine::newRect(g, cx, cy - 5, 430, ph - 138);
-    frame->name = "achievementsFrame";
-    frame->setFillColor(1, 0, 0, 0.1);
-    frame->setStrokeColor(0, 0, 0, 0.6);
-    frame->strokeWidth = 2;
-    util::pixelizeRect(frame, engine::Color{0, 0, 0, 0.6});
-
-    engine::ScrollViewOptions so;
-    so.top = 80;
-    so.left = 0;
-    so.width = pw + 20;
-    so.height = ph - 140;
-    so.hideBackground = true;
-    so.horizontalScrollDisabled = true;
-    so.hideScrollBar = true;
-    s.scroll = engine::ScrollView::create(g, so);
-    s.scroll->name = "achievementsScroll";
+    s.scroll = menus::framedList(g, pw, ph, "achievements").scroll;
 
     const nlohmann::json unlocked = util::getUnlockedAchievements();
     const auto& catalogue = achievements::achs();

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "shell/util_audio.h"
+#include "shell/util_effects.h"
 #include "shell/util_frame.h"
 
 namespace menus {
@@ -15,6 +16,28 @@ double headingY(double panelH, double boxH) {
     double y = engine::centerY() - panelH / 2 + 30 + boxH / 2;
     if (engine::contentWidth() < 600) y -= 5;
     return y;
+}
+
+FramedList framedList(engine::Group* g, double panelW, double panelH, const std::string& name) {
+    FramedList out;
+    out.frame = engine::newRect(g, engine::centerX(), engine::centerY() - 5, 430, panelH - 138);
+    out.frame->name = name + "Frame";
+    out.frame->setFillColor(1, 0, 0, 0.1);
+    out.frame->setStrokeColor(0, 0, 0, 0.6);
+    out.frame->strokeWidth = 2;
+    util::pixelizeRect(out.frame, engine::Color{0, 0, 0, 0.6});
+
+    engine::ScrollViewOptions so;
+    so.top = 80;
+    so.left = 0;
+    so.width = panelW + 20;
+    so.height = panelH - 140;
+    so.hideBackground = true;
+    so.horizontalScrollDisabled = true;
+    so.hideScrollBar = true;
+    out.scroll = engine::ScrollView::create(g, so);
+    out.scroll->name = name + "Scroll";
+    return out;
 }
 
 Button button(engine::Group* g, const std::string& text, const std::string& side, double x, double y,

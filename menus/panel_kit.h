@@ -9,6 +9,7 @@
 
 #include "engine/display.h"
 #include "engine/types.h"
+#include "engine/widgets.h"
 #include "shell/util_widgets.h"
 
 namespace menus {
@@ -23,6 +24,16 @@ engine::Group* panelParent();
 // The y of a heading whose box top lies 30 below the top edge of a panel of height h centred on
 // the canvas: 5 higher on a canvas narrower than 600.
 double headingY(double panelH, double boxH = 60);
+
+// The list of the list panels (chapters, extras, achievements): a 430 x (panelH - 138) frame at
+// (centre x, centre y - 5), red at 0.1 with a black stroke and edge bars, and over it a vertical
+// scroll view from y 80, (panelW + 20) x (panelH - 140), without background or scroll bar. The
+// parts are named name + "Frame" and name + "Scroll".
+struct FramedList {
+    std::shared_ptr<engine::RectObject> frame;
+    std::shared_ptr<engine::ScrollView> scroll;
+};
+FramedList framedList(engine::Group* g, double panelW, double panelH, const std::string& name);
 
 // A button: its label (box w x 30, size, centred, colour) at y and at x, or at buttonPos(label,
 // side) when side is "l" or "r"; framed with buttonBg running onRelease; then lowered by

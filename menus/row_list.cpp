@@ -60,23 +60,7 @@ void RowList::show(const std::string& heading, const std::vector<RowEntry>& rows
     if (confirm_.parts.bg) confirm_.parts.bg->disabled = true;
     button(g, conversation::getStory(780), "r", 0, buttonsY, std::move(onCancel), prefix_ + "Cancel");
 
-    auto frame = engine::newRect(g, cx, cy - 5, 430, ph - 138);
-    frame->name = prefix_ + "Frame";
-    frame->setFillColor(1, 0, 0, 0.1);
-    frame->setStrokeColor(0, 0, 0, 0.6);
-    frame->strokeWidth = 2;
-    util::pixelizeRect(frame, kRowBar);
-
-    engine::ScrollViewOptions so;
-    so.top = 80;
-    so.left = 0;
-    so.width = pw + 20;
-    so.height = ph - 140;
-    so.hideBackground = true;
-    so.horizontalScrollDisabled = true;
-    so.hideScrollBar = true;
-    scroll_ = engine::ScrollView::create(g, so);
-    scroll_->name = prefix_ + "Scroll";
+    scroll_ = framedList(g, pw, ph, prefix_).scroll;
 
     for (const auto& r : rows) addRow(r);
 }
