@@ -20,6 +20,7 @@
 #include <string>
 
 #include "chapters/cap1/cap1_common.h"
+#include "chapters/cap1/cap1_timmyRun.h"
 #include "engine/engine.h"
 #include "menus/new_game_confirmation.h"
 #include "menus/play_chapter.h"
@@ -34,6 +35,7 @@
 #include "shell/util_saved.h"
 #include "shell/util_storage.h"
 #include "tests/chapters/cap1/cap1_steps.h"
+#include "tests/chapters/cap1/cap1_steps_second_half.h"
 #include "tests/harness/menu_harness.h"
 
 namespace {
@@ -72,6 +74,8 @@ public:
         saveConsole();
     }
 
+    // A picture every that many frames while scene is shown.
+    void every(const std::string& scene, int frames) { periodic_[scene] = frames; }
     // Lines worth a picture of their own (a moment that no speaker change marks).
     void wantLines(std::set<int> ids) { wanted_.insert(ids.begin(), ids.end()); }
     // The console as it stands, for people to read beside the pictures.
@@ -129,6 +133,9 @@ private:
             settled_ = true;
             shot("settled");
         }
+        if (auto it = periodic_.find(scene); it != periodic_.end() && (g_.frame() - enteredAt_) % it->second == 0 &&
+                                             g_.frame() > enteredAt_)
+            shot("t" + std::to_string((g_.frame() - enteredAt_) / 30) + "s");
         const int id = storyboard::currentId();
         if (id > 0 && p_.isLineComplete() && id != lastLine_) {
             lastLine_ = id;
@@ -196,6 +203,7 @@ private:
     bool inventoryShot_ = false, menuShot_ = false, handShown_ = false;
     long long inventoryOpenedAt_ = -1, menuSince_ = -1;
     std::set<int> wanted_;
+    std::map<std::string, int> periodic_;
 };
 
 class Cap1Screens : public cap1steps::Chapter1Test {
@@ -210,7 +218,6 @@ TEST_F(Cap1Screens, TheChapterAsThePlayerSeesIt) {
     Photographer cam(g, p, fs::path(screensDir()) / "cap1");
     // The torch finding each friend and the witch, the peek, the laser, the cage gone, the climb.
     cam.wantLines({33, 37, 40, 46, 65, 160, 76, 141, 167});
-    cap1steps::standInForTopRoom(g);
     ASSERT_TRUE(g.gotoScene("cap1"));
     g.advance();
     g.advanceMs(3500);
@@ -240,6 +247,12 @@ TEST_F(Cap1Screens, TheChapterAsThePlayerSeesIt) {
     ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyFirstPhase(g, p));
     cam.shot("secondPhase");
     ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmySecondPhase(g, p));
+
+    // Upstairs and the finale.
+    cam.every(cap1_timmyRun::kScene, 90);  // the chase, every three seconds
+    cam.wantLines({208, 212, 166, 213, 226, 175, 176, 200, 204, 110, 224, 128, 247, 250, 257, 258, 261, 264});
+    ASSERT_NO_FATAL_FAILURE(cap1second::playUpstairs(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1second::playFinale(g, p));
     g.advance(10);
 
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
