@@ -350,6 +350,8 @@ IMAGEGEN_GENERATOR(drawCap1Spider, "cap1_spider") {
 }
 
 // A straight shaft of light falling from a crack in the ceiling; frame 2 dimmer with a dark band.
+// The rooms fade it to a tenth, so the shaft is nearly solid with crisp edges, or it would vanish
+// on the wall where the player must find it.
 IMAGEGEN_GENERATOR(drawCap1FascioLuceSide, "cap1_fascioLuceSide") {
     Sheet s = ctx.sheet();
     s.each([&](Canvas& f, int n) {
@@ -359,7 +361,7 @@ IMAGEGEN_GENERATOR(drawCap1FascioLuceSide, "cap1_fascioLuceSide") {
             for (int x = 0; x < W(f); ++x) {
                 double d = std::abs(x + 0.5 - W(f) / 2.0) / half;
                 if (d > 1) continue;
-                double a = (1 - d * d) * (0.95 - 0.45 * v);
+                double a = (d < 0.75 ? 1.0 : (1 - d) / 0.25) * (1 - 0.15 * v);
                 if (n == 2) a *= std::abs(y - 90) < 14 ? 0.55 : 0.85;
                 if (gen::hashNoise(x, y, 17 + n) < 0.012) a = std::min(1.0, a + 0.4);  // dust
                 f.set(x, y, Rgba(255, 250, 230, stepAlpha(a, x, y)));

@@ -16,6 +16,7 @@
 #include "engine/renderer.h"
 #include "play/storyboard.h"
 #include "shell/util_frame.h"
+#include "shell/util_saved.h"
 #include "tests/chapters/cap1/cap1_steps.h"
 
 namespace {
@@ -93,6 +94,18 @@ protected:
         return h ? h->obj : nullptr;
     }
 };
+
+// The way on from the top room at night is a beam of light by the door, faded to a tenth and
+// squashed to half height: it too must show on the wall.
+TEST_F(Cap1Looks, TheBeamToTommysRoomShowsInTheNight) {
+    util::setVar("backFromTony", true);
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kTopRoom, "cap1_tony"));
+    auto beam = g.find("topRoom_beam");
+    ASSERT_TRUE(beam);
+    const engine::Bounds b = beam->contentBounds();
+    const double x = std::min(beam->x, engine::contentWidth() - 6.0);
+    EXPECT_GE(lightAdded(beam, x - 5, b.yMin + 10, x + 5, b.yMax - 10), 10) << "the beam hardly shows";
+}
 
 // The laser puzzle and the climb ask the player to find a beam of light on the wall of Timmy's
 // room: faded to a tenth as the room fades it, it must still light the wallpaper it falls on.
