@@ -382,15 +382,31 @@ CAP1_LAYER(layerC1Monitor, "c1monitor", "x base") {
 }
 
 // An IV stand with its bag and line.
-CAP1_LAYER(layerC1Drip, "c1drip", "x base h") {
+// A drip on its stand; the tube hangs from the bag in a slack curve down to (tox, toy), the
+// patient's arm (by default just beside the stand).
+CAP1_LAYER(layerC1Drip, "c1drip", "x base h tox toy") {
     int x = a.integer("x", 100), base = a.integer("base", H(c)), h = a.integer("h", 110);
+    const int fromX = x + 7, fromY = base - h + 20;
+    const int toX = a.integer("tox", x + 22), toY = a.integer("toy", base - h + 70);
     const Ramps& R = ramps();
     c.rect(x, base - h, 2, h, R.steel[3]);
     c.line(x - 8, base - 1, x + 9, base - 1, R.steel[2]);
     c.line(x - 6, base - h + 4, x + 7, base - h + 4, R.steel[3]);
     c.roundRect(x + 3, base - h + 6, 8, 14, 2, Rgba(200, 230, 240, 200));
     c.rect(x + 4, base - h + 12, 6, 7, Rgba(230, 180, 60, 200));
-    c.line(x + 7, base - h + 20, x + 22, base - h + 70, Rgba(220, 230, 240, 180));
+    const double sag = std::abs(toX - fromX) * 0.15;
+    const int steps = 12;
+    for (int i = 0; i < steps; ++i) {
+        auto at = [&](int k, double& px, double& py) {
+            double t = double(k) / steps;
+            px = fromX + (toX - fromX) * t;
+            py = fromY + (toY - fromY) * t + sag * 4 * t * (1 - t);
+        };
+        double x0, y0, x1, y1;
+        at(i, x0, y0);
+        at(i + 1, x1, y1);
+        c.line(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1), Rgba(220, 230, 240, 180));
+    }
 }
 
 // Venetian blinds over a window, moonlight between the slats.
