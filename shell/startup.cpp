@@ -127,7 +127,6 @@ void loadShell() {
     util::init();
     bindAccelerometerTester();
     util::loadSettings();
-    util::loadSettings();
     util::saveSetting();
     achievements::bind();
 }

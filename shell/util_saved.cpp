@@ -20,8 +20,6 @@ namespace {
 bool settingsRead = false;         // loadSettings has made its first call
 std::set<std::string> rejected;    // names from files already reported as unknown (one line each)
 
-nlohmann::json defaultSettings() { return {{"chatVolume", 2}, {"generalVolume", 10}, {"effetti", 10}}; }
-
 // The record getVar and setVar work on: the episode record while isOnExtra, else the main one.
 nlohmann::json& current() { return isOnExtra ? extraData : gameData; }
 
@@ -66,6 +64,8 @@ std::optional<std::string> checkedScene(const nlohmann::json& value, const std::
 void unlockAt(int position) { achievements::unlock(achievements::keyAt(position)); }
 
 }  // namespace
+
+nlohmann::json defaultSettings() { return {{"chatVolume", 2}, {"generalVolume", 10}, {"effetti", 10}}; }
 
 bool loadGame() {
     detail::touch();
@@ -208,10 +208,7 @@ bool isCampaneOn() {
     return true;
 }
 
-void setCampane(bool on) {
-    setVar("campaneOn", on);
-    saveGame();
-}
+void setCampane(bool on) { setVar("campaneOn", on); }
 
 void setPlayedFrom(int n) {
     nlohmann::json v = getVar("playedFrom");

@@ -16,8 +16,10 @@ inline nlohmann::json extraData = nlohmann::json::object();
 inline bool isOnExtra = false;
 // The scene now playing ("" when none).
 inline std::string currScene;
+// The settings' defaults: chatVolume 2, generalVolume 10, effetti 10.
+nlohmann::json defaultSettings();
 // The settings; a settings file replaces the defaults as a whole.
-inline nlohmann::json settingsTable = {{"chatVolume", 2}, {"generalVolume", 10}, {"effetti", 10}};
+inline nlohmann::json settingsTable = defaultSettings();
 
 bool loadGame();
 void newGame();
