@@ -131,8 +131,8 @@ void mover() {
     if (!canWalk || !util::isInPopupGameMode || s.march == 0) return;
     playWalkSound(0);
     const double d = s.march;
-    const WalkerList entries = *s.list;
-    for (const auto& e : entries) {
+    // Nothing below calls out of the module, so the list is walked in place (no copy a frame).
+    for (const auto& e : *s.list) {
         if (!e) continue;
         // Defaults are copied once: later changes of limitL and limitR reach only entries that
         // have not marched yet.

@@ -172,15 +172,18 @@ void spawnSnow(State& w) {
     addFlake(w, w.L, rnd(-100, 100));
 }
 
-// The printing walker's group: its puffs and prints.
+// The printing walker's group: its puffs and prints. fn may remove the member it is given (and
+// nothing else): the members are visited from the last, so that a removal moves none still to come.
 template <class Fn>
 void forWalkerGroup(State& w, Fn&& fn) {
     if (!w.printWalker) return;
     engine::Group* grp = w.printWalker->parent();
     if (!grp) return;
-    // A copy: members may be removed on the way.
-    auto members = grp->children();
-    for (auto& m : members) fn(m);
+    for (int i = grp->numChildren() - 1; i >= 0; --i) {
+        if (i >= grp->numChildren()) continue;
+        const engine::DisplayObjectPtr m = grp->child(i);  // held: a removal lets go of the group's pointer
+        fn(m);
+    }
 }
 
 void snowPrintStep(State& w) {
