@@ -86,15 +86,15 @@ void DisplayObject::removeSelf() {
     if (parent_) parent_->detach(this);
 }
 
+// Objects raised again every frame already lie near the front, so the search starts there; the
+// object is rotated into place, the others keeping their order.
 void DisplayObject::toFront() {
     Group* p = parent_;
     if (!p) return;
     auto& v = p->children_;
-    auto it = std::find_if(v.begin(), v.end(), [this](const DisplayObjectPtr& c) { return c.get() == this; });
-    if (it == v.end() || it + 1 == v.end()) return;
-    auto keep = *it;
-    v.erase(it);
-    v.push_back(std::move(keep));
+    auto it = std::find_if(v.rbegin(), v.rend(), [this](const DisplayObjectPtr& c) { return c.get() == this; });
+    if (it == v.rend() || it == v.rbegin()) return;
+    std::rotate(it.base() - 1, it.base(), v.end());
 }
 
 void DisplayObject::toBack() {
@@ -103,9 +103,7 @@ void DisplayObject::toBack() {
     auto& v = p->children_;
     auto it = std::find_if(v.begin(), v.end(), [this](const DisplayObjectPtr& c) { return c.get() == this; });
     if (it == v.end() || it == v.begin()) return;
-    auto keep = *it;
-    v.erase(it);
-    v.insert(v.begin(), std::move(keep));
+    std::rotate(v.begin(), it, it + 1);
 }
 
 Affine DisplayObject::localTransform() const {
