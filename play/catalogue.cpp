@@ -15,6 +15,25 @@ namespace {
 constexpr bool kLoad = true, kCall = false;
 constexpr bool kOnce = true, kLoop = false, kBounce = true;
 
+// Sequence lists that several sheets share, drawn on the same frame layout.
+// A figure that stands blinking and talks: tizioIpzia, timmyFace, barbone, fantasmaIpzia.
+const std::vector<SequenceDef> kStandAndTalk = {
+    {"stay", "2x8,3,2,3,2", 5000},
+    {"talk", "1,2", 500},
+};
+// A boy who walks, stands and talks: bambinoGrasso, bambino.
+const std::vector<SequenceDef> kBoy = {
+    {"walk", "1-3,2,1-4", 1000},
+    {"stay", "4,2,4,2x7", 5000},
+    {"talk", "2,5", 500},
+};
+// A lady who stands, walks and talks: mama, signora2.
+const std::vector<SequenceDef> kLady = {
+    {"stay", "1x4,3", 2000},
+    {"walk", "4,5,4,6", 1000},
+    {"talk", "1,2", 500},
+};
+
 // Frame size, count, sheet size, when the sheet is built, and the sequences: in catalogue order,
 // the same table as assets/img/characters/sequences.txt, from which the sheets are drawn.
 const std::vector<SheetDef> kSheets = {
@@ -89,10 +108,7 @@ const std::vector<SheetDef> kSheets = {
          {"stay", "1,2", 2000},
          {"walk", "3", 500},
      }},
-    {"tizioIpzia", 80, 128, 3, 160, 256, kCall, {
-         {"stay", "2x8,3,2,3,2", 5000},
-         {"talk", "1,2", 500},
-     }},
+    {"tizioIpzia", 80, 128, 3, 160, 256, kCall, kStandAndTalk},
     {"capretta", 80, 50, 4, 160, 100, kCall, {
          {"stay", "1,2,4", 2000},
          {"walk", "3", 500},
@@ -140,10 +156,7 @@ const std::vector<SheetDef> kSheets = {
     {"cop", 50, 80, 2, 100, 80, kCall, {
          {"stay", "1x2,2", 3000},
      }},
-    {"timmyFace", 200, 200, 3, 400, 400, kCall, {
-         {"stay", "2x8,3,2,3,2", 5000},
-         {"talk", "1,2", 500},
-     }},
+    {"timmyFace", 200, 200, 3, 400, 400, kCall, kStandAndTalk},
     {"timmyOld", 50, 80, 12, 200, 240, kLoad, {
          {"stay", "8", 5000},
          {"talk", "7,8", 500},
@@ -239,11 +252,7 @@ const std::vector<SheetDef> kSheets = {
          {"oldstay", "11x4,12,11,12,11", 5000},
          {"die", "14", 5000},
      }},
-    {"bambinoGrasso", 50, 50, 5, 100, 150, kCall, {
-         {"walk", "1-3,2,1-4", 1000},
-         {"stay", "4,2,4,2x7", 5000},
-         {"talk", "2,5", 500},
-     }},
+    {"bambinoGrasso", 50, 50, 5, 100, 150, kCall, kBoy},
     {"suora1", 50, 80, 5, 150, 160, kLoad, {
          {"walk", "1-3", 800, kLoop, kBounce},
          {"stay", "5,4,5x7", 5000},
@@ -265,11 +274,7 @@ const std::vector<SheetDef> kSheets = {
          {"stay", "1", 1000},
          {"talk", "1,2", 500},
      }},
-    {"bambino", 50, 50, 5, 100, 150, kLoad, {
-         {"walk", "1-3,2,1-4", 1000},
-         {"stay", "4,2,4,2x7", 5000},
-         {"talk", "2,5", 500},
-     }},
+    {"bambino", 50, 50, 5, 100, 150, kLoad, kBoy},
     {"agata", 52, 80, 6, 156, 160, kLoad, {
          {"jump", "4,5", 250},
          {"stay", "1x5,2", 5000},
@@ -327,24 +332,10 @@ const std::vector<SheetDef> kSheets = {
          {"stay", "1,2,1x5,2", 5000},
          {"talk", "1,3", 500},
      }},
-    {"barbone", 50, 80, 3, 100, 160, kCall, {
-         {"stay", "2x8,3,2,3,2", 5000},
-         {"talk", "1,2", 500},
-     }},
-    {"fantasmaIpzia", 50, 80, 3, 100, 160, kCall, {
-         {"stay", "2x8,3,2,3,2", 5000},
-         {"talk", "1,2", 500},
-     }},
-    {"mama", 50, 80, 6, 150, 160, kCall, {
-         {"stay", "1x4,3", 2000},
-         {"walk", "4,5,4,6", 1000},
-         {"talk", "1,2", 500},
-     }},
-    {"signora2", 50, 80, 6, 150, 160, kCall, {
-         {"stay", "1x4,3", 2000},
-         {"walk", "4,5,4,6", 1000},
-         {"talk", "1,2", 500},
-     }},
+    {"barbone", 50, 80, 3, 100, 160, kCall, kStandAndTalk},
+    {"fantasmaIpzia", 50, 80, 3, 100, 160, kCall, kStandAndTalk},
+    {"mama", 50, 80, 6, 150, 160, kCall, kLady},
+    {"signora2", 50, 80, 6, 150, 160, kCall, kLady},
 };
 
 // What a factory does besides building the sprite.
