@@ -57,26 +57,17 @@ void TransitionManager::cancel(const TransitionHandle& h) {
 
 void TransitionManager::cancel(const Tweenable* target) {
     if (!target) return;
-    size_t n = live_.size();
-    for (size_t i = 0; i < n && i < live_.size(); ++i) {
-        auto h = live_[i];
-        if (h->done_) continue;
-        auto t = h->target_.lock();
-        if (t.get() == target) cancel(h);
-    }
+    forEachLive([target](const Transition& t) { return !t.done_ && t.target_.lock().get() == target; },
+                [this](const TransitionHandle& h) { cancel(h); });
 }
 
 void TransitionManager::cancelTag(const std::string& tag) {
-    size_t n = live_.size();
-    for (size_t i = 0; i < n && i < live_.size(); ++i) {
-        auto h = live_[i];
-        if (!h->done_ && h->opt_.tag == tag) cancel(h);
-    }
+    forEachLive([&tag](const Transition& t) { return !t.done_ && t.opt_.tag == tag; },
+                [this](const TransitionHandle& h) { cancel(h); });
 }
 
 void TransitionManager::cancelAll() {
-    size_t n = live_.size();
-    for (size_t i = 0; i < n && i < live_.size(); ++i) cancel(TransitionHandle(live_[i]));
+    forEachLive([](const Transition&) { return true; }, [this](const TransitionHandle& h) { cancel(h); });
 }
 
 void TransitionManager::pause(const TransitionHandle& h) {
@@ -87,24 +78,17 @@ void TransitionManager::pause(const TransitionHandle& h) {
 }
 
 void TransitionManager::pause(const Tweenable* target) {
-    size_t n = live_.size();
-    for (size_t i = 0; i < n && i < live_.size(); ++i) {
-        auto h = live_[i];
-        if (h->target_.lock().get() == target) pause(h);
-    }
+    forEachLive([target](const Transition& t) { return t.target_.lock().get() == target; },
+                [this](const TransitionHandle& h) { pause(h); });
 }
 
 void TransitionManager::pauseTag(const std::string& tag) {
-    size_t n = live_.size();
-    for (size_t i = 0; i < n && i < live_.size(); ++i) {
-        auto h = live_[i];
-        if (h->opt_.tag == tag) pause(h);
-    }
+    forEachLive([&tag](const Transition& t) { return t.opt_.tag == tag; },
+                [this](const TransitionHandle& h) { pause(h); });
 }
 
 void TransitionManager::pauseAll() {
-    size_t n = live_.size();
-    for (size_t i = 0; i < n && i < live_.size(); ++i) pause(TransitionHandle(live_[i]));
+    forEachLive([](const Transition&) { return true; }, [this](const TransitionHandle& h) { pause(h); });
 }
 
 void TransitionManager::resume(const TransitionHandle& h) {
@@ -117,24 +101,17 @@ void TransitionManager::resume(const TransitionHandle& h) {
 }
 
 void TransitionManager::resume(const Tweenable* target) {
-    size_t n = live_.size();
-    for (size_t i = 0; i < n && i < live_.size(); ++i) {
-        auto h = live_[i];
-        if (h->target_.lock().get() == target) resume(h);
-    }
+    forEachLive([target](const Transition& t) { return t.target_.lock().get() == target; },
+                [this](const TransitionHandle& h) { resume(h); });
 }
 
 void TransitionManager::resumeTag(const std::string& tag) {
-    size_t n = live_.size();
-    for (size_t i = 0; i < n && i < live_.size(); ++i) {
-        auto h = live_[i];
-        if (h->opt_.tag == tag) resume(h);
-    }
+    forEachLive([&tag](const Transition& t) { return t.opt_.tag == tag; },
+                [this](const TransitionHandle& h) { resume(h); });
 }
 
 void TransitionManager::resumeAll() {
-    size_t n = live_.size();
-    for (size_t i = 0; i < n && i < live_.size(); ++i) resume(TransitionHandle(live_[i]));
+    forEachLive([](const Transition&) { return true; }, [this](const TransitionHandle& h) { resume(h); });
 }
 
 void TransitionManager::update(double nowMs, long long frame) {

@@ -83,6 +83,17 @@ public:
     size_t activeCount() const;
 
 private:
+    // act on each live transition that matches, in order. Those that the callbacks make meanwhile
+    // are left for the next call; each one is held while act runs.
+    template <class Match, class Act>
+    void forEachLive(Match match, Act act) {
+        const size_t n = live_.size();
+        for (size_t i = 0; i < n && i < live_.size(); ++i) {
+            TransitionHandle h = live_[i];
+            if (match(*h)) act(h);
+        }
+    }
+
     std::vector<TransitionHandle> live_;
     double nowMs_ = 0;
     long long frame_ = 0;
