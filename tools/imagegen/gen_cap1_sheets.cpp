@@ -300,15 +300,17 @@ IMAGEGEN_GENERATOR(drawCap1Tende, "cap1_tende") {
 }
 
 // The firefly: a small glowing beetle; frame 1 dim (held long), 2 to 5 the glow swelling and
-// fading.
+// fading. The room shows it at half size and a quarter of its strength, so even the dim frame
+// keeps a solid light at the tail, or "something glowing on the shelf" would show nothing.
 IMAGEGEN_GENERATOR(drawCap1Lucciola, "cap1_lucciola") {
     Sheet s = ctx.sheet();
-    double level[] = {0.25, 0.55, 1.0, 0.75, 0.45};
+    double level[] = {0.5, 0.7, 1.0, 0.85, 0.6};
     s.each([&](Canvas& f, int n) {
         double g = level[n - 1];
         double cx = W(f) / 2.0, cy = H(f) / 2.0;
-        softGlow(f, cx, cy + 4, 20 + 40 * g, 20 + 40 * g, Rgba(210, 255, 90), 0.55 * g + 0.1, 8);
-        softGlow(f, cx, cy + 4, 8 + 6 * g, 8 + 6 * g, Rgba(250, 255, 190), 0.9, 5);
+        softGlow(f, cx, cy + 4, 16 + 40 * g, 16 + 40 * g, Rgba(210, 255, 90), 0.5 * g + 0.2, 8);
+        softGlow(f, cx, cy + 4, 10 + 8 * g, 10 + 8 * g, Rgba(250, 255, 190), 1.0, 5);
+        f.ellipse(cx, cy + 4, 6, 6, Rgba(250, 255, 200));
         // Body: head, wing cases, the lamp at the tail.
         f.ellipse(cx, cy - 3, 3, 4, Rgba::parse("#2a1a14"));
         f.ellipse(cx, cy - 7, 2, 2, Rgba::parse("#c83a1a"));

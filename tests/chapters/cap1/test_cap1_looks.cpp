@@ -107,6 +107,20 @@ TEST_F(Cap1Looks, TheBeamToTommysRoomShowsInTheNight) {
     EXPECT_GE(lightAdded(beam, x - 5, b.yMin + 10, x + 5, b.yMax - 10), 10) << "the beam hardly shows";
 }
 
+// "Something's glowing over on the shelf...": after the night's first lines a firefly sits at the
+// skull, faded to a quarter and at half size; between its flashes it must still glow there.
+TEST_F(Cap1Looks, TheFireflyGlowsOnTheShelfBetweenItsFlashes) {
+    util::setVar("backFromTony", true);
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kTopRoom, "cap1_tony"));
+    for (int id = 200; id <= 203; ++id) ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, id));
+    auto firefly = std::dynamic_pointer_cast<engine::SpriteObject>(g.find("topRoom_firefly"));
+    ASSERT_TRUE(firefly) << "no firefly after line 203";
+    firefly->pause();
+    firefly->setFrame(1);  // the dim frame it holds between flashes
+    const double x = firefly->x, y = firefly->y;
+    EXPECT_GE(lightAdded(firefly, x - 4, y - 2, x + 4, y + 6), 20) << "the firefly hardly glows";
+}
+
 // The laser puzzle and the climb ask the player to find a beam of light on the wall of Timmy's
 // room: faded to a tenth as the room fades it, it must still light the wallpaper it falls on.
 TEST_F(Cap1Looks, TheBeamsOfLightInTimmysRoomShowOnTheWall) {
