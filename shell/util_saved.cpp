@@ -17,6 +17,8 @@ namespace util {
 
 namespace {
 
+constexpr int kMaxCount = 1000000000;  // a counter read from the saved game stays below this
+
 bool settingsRead = false;         // loadSettings has made its first call
 std::set<std::string> rejected;    // names from files already reported as unknown (one line each)
 
@@ -71,6 +73,8 @@ bool loadGame() {
     detail::touch();
     if (isOnExtra) {
         nlohmann::json t = loadTable(kExtraFile);
+        if (!t.is_null() && !t.is_object())
+            engine::consoleLine(std::string("File error: ") + kExtraFile + " does not hold an episode record; starting from an empty one");
         extraData = t.is_object() ? std::move(t) : nlohmann::json::object();
         return true;
     }
@@ -208,7 +212,10 @@ bool isCampaneOn() {
     return true;
 }
 
-void setCampane(bool on) { setVar("campaneOn", on); }
+void setCampane(bool on) {
+    setVar("campaneOn", on);
+    saveGame();
+}
 
 void setPlayedFrom(int n) {
     nlohmann::json v = getVar("playedFrom");
@@ -217,7 +224,11 @@ void setPlayedFrom(int n) {
 
 int getGameOverCount() {
     nlohmann::json v = getVar("totalGameOver");
-    return v.is_number() ? v.get<int>() : 0;
+    if (!v.is_number()) return 0;
+    // A hand-edited count: whole game overs, never below 0, and small enough to count on from.
+    const double n = std::floor(v.get<double>());
+    if (!(n > 0)) return 0;
+    return n < kMaxCount ? static_cast<int>(n) : kMaxCount;
 }
 
 void addGameOver() {

@@ -184,6 +184,54 @@ TEST_F(SavedTest, TheTwentiethGameOverUnlocksItsAchievementOnce) {
     EXPECT_EQ(stored(g, "gameFile.txt")["totalGameOver"], 21);
 }
 
+TEST_F(SavedTest, AStoredGameOverCountOfTheWrongKindCountsAsWholeGameOversFromZero) {
+    const struct {
+        json stored;
+        int count;
+    } cases[] = {
+        {"7", 0}, {true, 0}, {json::array({3}), 0}, {-4, 0}, {7.9, 7}, {1e300, 1000000000}, {19, 19},
+    };
+    util::newGame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.dump());
+        util::setVar("totalGameOver", c.stored);
+        EXPECT_EQ(util::getGameOverCount(), c.count);
+        util::addGameOver();
+        EXPECT_EQ(util::getVar("totalGameOver"), c.count + 1);
+    }
+    EXPECT_EQ(util::getUnlockedAchievements(), keys({18})) << "19 + 1 is the twentieth";
+}
+
+TEST_F(SavedTest, AFileOfTheWrongKindIsNoRecordAndSaysSo) {
+    for (const char* text : {"[1, 2]", "42", R"("cap1")", "true"}) {
+        SCOPED_TRACE(text);
+        game::resetAll();
+        writeRaw(g, "gameFile.txt", text);
+        writeRaw(g, "extra.txt", text);
+        writeRaw(g, "settings.txt", text);
+        const long lines = consoleCount(g, "File error: ");
+
+        EXPECT_FALSE(util::loadGame());
+        EXPECT_TRUE(util::gameData.is_null());
+        util::saveGame();
+        util::setVar("x", 1);
+        EXPECT_EQ(readRaw(g, "gameFile.txt"), text) << "left as it is";
+
+        util::isOnExtra = true;
+        EXPECT_TRUE(util::loadGame()) << "an episode starts from an empty record";
+        EXPECT_EQ(util::extraData, json::object());
+        util::isOnExtra = false;
+
+        util::loadSettings();
+        EXPECT_EQ(util::settingsTable["generalVolume"], 10);
+        EXPECT_EQ(util::settingsTable["effetti"], 10);
+        EXPECT_EQ(util::settingsTable["lang"], "ENG");
+
+        EXPECT_EQ(consoleCount(g, "File error: ") - lines, 3) << "one line for each file";
+        EXPECT_EQ(consoleCount(g, "gameFile.txt does not hold a saved game"), consoleCount(g, "extra.txt does not hold an episode record"));
+    }
+}
+
 TEST_F(SavedTest, TheFirstChapterReachedStays) {
     util::newGame();
     util::setPlayedFrom(1);
@@ -197,11 +245,14 @@ TEST_F(SavedTest, TheBells) {
     util::newGame();
     util::setVar("campaneOn", nullptr);
     EXPECT_TRUE(util::isCampaneOn()) << "unset";
+    const long before = saves(g, "gameFile.txt");
     util::setCampane(false);
     EXPECT_FALSE(util::isCampaneOn());
     EXPECT_EQ(stored(g, "gameFile.txt")["campaneOn"], false);
+    EXPECT_EQ(saves(g, "gameFile.txt"), before + 2) << "stored with setVar, then the saved game written once more";
     util::setCampane(true);
     EXPECT_TRUE(util::isCampaneOn());
+    EXPECT_EQ(saves(g, "gameFile.txt"), before + 4);
 }
 
 TEST_F(SavedTest, SettingsFromAFileReplaceTheDefaultsAsAWhole) {
