@@ -262,8 +262,10 @@ void unlock(const std::string& key) {
     card->insert(0, shield);
     s.cards.push_back(card);
 
+    // The banner lies on its own card: 100 below the previous banner, which stacking moved onto the
+    // previous card, is the new card's place only while the stack holds two cards.
     auto banner = buildBanner();
-    if (!s.banners.empty()) banner->y = s.banners.back()->y + 2 * kStackStep;
+    banner->y = card->y;
     s.banners.push_back(banner);
 
     // The latest unlock sets both times for the whole stack.

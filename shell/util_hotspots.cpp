@@ -81,7 +81,14 @@ HotspotPtr addDetectableItem(HotspotList& list, HotspotPtr h, std::optional<int>
 HotspotPtr addDetectableItem(HotspotList& list, engine::DisplayObjectPtr obj, std::optional<int> index,
                              std::function<void(Hotspot&)> action, std::function<void(Hotspot&)> changeScene,
                              std::function<void()> makeSound) {
-    return addDetectableItem(list, makeHotspot(std::move(obj)), index, std::move(action), std::move(changeScene),
+    // The object is its hotspot: registered again, it keeps the hotspot it already has in this list
+    // (which then gets the new fields and is listed twice), so the earlier entry says the new comment.
+    HotspotPtr h;
+    if (obj)
+        for (auto it = list.rbegin(); it != list.rend() && !h; ++it)
+            if (*it && (*it)->obj == obj) h = *it;
+    if (!h) h = makeHotspot(std::move(obj));
+    return addDetectableItem(list, std::move(h), index, std::move(action), std::move(changeScene),
                              std::move(makeSound));
 }
 

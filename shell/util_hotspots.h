@@ -59,7 +59,7 @@ HotspotPtr findDropTarget(const HotspotList& list, double x, double y);
 HotspotPtr addDetectableItem(HotspotList& list, HotspotPtr h, std::optional<int> index = {},
                              std::function<void(Hotspot&)> action = {}, std::function<void(Hotspot&)> changeScene = {},
                              std::function<void()> makeSound = {});
-// The same for a display object (a new hotspot that stands for it).
+// The same for a display object: the hotspot that already stands for it in list, else a new one.
 HotspotPtr addDetectableItem(HotspotList& list, engine::DisplayObjectPtr obj, std::optional<int> index = {},
                              std::function<void(Hotspot&)> action = {}, std::function<void(Hotspot&)> changeScene = {},
                              std::function<void()> makeSound = {});

@@ -527,8 +527,10 @@ void swingHalf(const std::weak_ptr<engine::DisplayObject>& weak, bool outward) {
 
 void moveAnimal(const engine::DisplayObjectPtr& obj) {
     State& w = st();
-    // One moving object: the one before stops where it is.
-    if (w.moving && w.moving != obj && w.movingLeg) engine::transitions().cancel(w.movingLeg);
+    // One moving object and one chain: the walk before (of another object, or of this one, which
+    // would otherwise run two chains at once) stops where it is.
+    if (w.movingLeg) engine::transitions().cancel(w.movingLeg);
+    w.movingLeg.reset();
     w.moving = obj;
     if (!obj) return;
     obj->data["nextDir"] = 0;

@@ -228,6 +228,22 @@ TEST_F(AchievementUnlockTest, ThreeQuickUnlocksAllGoFiveSecondsAfterTheLast) {
     EXPECT_EQ(roomProbe().taps, 1) << "no shield is left behind";
 }
 
+TEST_F(AchievementUnlockTest, EveryBannerOfAStackLiesOnItsOwnCard) {
+    for (int n : {14, 15, 16, 17}) {
+        achievements::unlock(achievements::keyAt(n));
+        g.advanceMs(300);
+        auto shown = achievements::shownCards();
+        auto b = banners();
+        ASSERT_EQ(b.size(), shown.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            SCOPED_TRACE("card " + std::to_string(i + 1) + " of " + std::to_string(shown.size()));
+            EXPECT_EQ(b[i]->y, shown[i]->y);
+        }
+        EXPECT_EQ(shown.back()->y, shown.size() == 1 ? 0 : 50) << "the newest card";
+        EXPECT_EQ(b.back()->alpha, 1) << "its banner still covers it";
+    }
+}
+
 TEST_F(AchievementUnlockTest, ACardUnlockedDuringTheReturnToTheMenuIsStillRemovedOverTheMenu) {
     util::exiting = true;
     achievements::unlock(achievements::keyAt(24));  // unlocked while its scene is torn down

@@ -176,6 +176,33 @@ TEST_F(HotspotTest, RegisteringSetsWhatIsGivenAndClearsTheRest) {
     EXPECT_EQ(list[0], list[1]);
 }
 
+TEST_F(HotspotTest, AnObjectRegisteredAgainKeepsOneHotspotThatSaysTheNewComment) {
+    auto door = engine::newRect(room.get(), 100, 200, 20, 20);
+    int opened = 0;
+    auto first = util::addDetectableItem(list, door, 56, [&](util::Hotspot&) { ++opened; });
+    first->detectableSurfaceIncreasedOf = 4;
+    // Later the room gives the same object a new comment and no action.
+    auto second = util::addDetectableItem(list, door, 57);
+    ASSERT_EQ(list.size(), 2u) << "listed twice";
+    EXPECT_EQ(second, first) << "the object keeps its one hotspot";
+    EXPECT_EQ(list[0], list[1]);
+    EXPECT_EQ(first->index, 57);
+    EXPECT_FALSE(first->action) << "the fields not given are cleared";
+    EXPECT_EQ(first->detectableSurfaceIncreasedOf, 4) << "what the room set on it stays";
+
+    runSearch();
+    g.advance();
+    ASSERT_TRUE(box.focusedItem);
+    EXPECT_EQ(box.focusedItem->index, 57) << "the first entry in the list is the re-registered one";
+
+    // Another object, and the same object in another room's list, get hotspots of their own.
+    auto other = util::addDetectableItem(list, engine::newRect(room.get(), 300, 200, 20, 20), 58);
+    EXPECT_NE(other, first);
+    util::HotspotList elsewhere;
+    EXPECT_NE(util::addDetectableItem(elsewhere, door, 59), first);
+    EXPECT_EQ(first->index, 57);
+}
+
 TEST_F(HotspotTest, EmptyingASharedListEmptiesItForEveryHolder) {
     auto shared = std::make_shared<util::HotspotList>();
     auto inventorysView = shared;

@@ -110,6 +110,22 @@ TEST_F(WorldTest, StopAnimalsEndsTheWalkAndANewAnimalEndsTheOldOnesWalk) {
     EXPECT_DOUBLE_EQ(b->x, 400);
 }
 
+TEST_F(WorldTest, MovingTheSameAnimalAgainRestartsItsOneWalkWhereItStands) {
+    auto a = animal();
+    util::moveAnimal(a);
+    g.advance(45);
+    ASSERT_NEAR(a->x, 150, 1e-9);
+    util::moveAnimal(a);  // a room that starts its animal a second time
+    EXPECT_EQ(g.eng().transitions().activeCount(), 1u) << "one walk, not two";
+    g.advance(90);
+    EXPECT_NEAR(a->x, 250, 1e-9) << "a whole first leg from where it stood, not pulled back by the old one";
+    EXPECT_DOUBLE_EQ(a->y, 100);
+    g.advance(90);
+    EXPECT_NEAR(a->x, 250, 1e-9);
+    EXPECT_DOUBLE_EQ(a->y, 150) << "then down, as a single walk goes";
+    EXPECT_EQ(g.eng().transitions().activeCount(), 1u);
+}
+
 TEST_F(WorldTest, ARemovedAnimalEndsItsWalkQuietly) {
     auto a = animal();
     util::moveAnimal(a);
