@@ -295,8 +295,7 @@ void MainMenu::reveal() {
     if (isDestroyed()) return;
     sequelParts_ = util::buttonBg(sequel_, [this](const engine::TouchEvent&) {
         if (leaving_) return;
-        // The configuration gives one address for the sequel's store page on every platform.
-        openPage(game::config::sequelStoreUrl());
+        openPage(util::isIos() ? game::config::sequelStoreUrlIos() : game::config::sequelStoreUrl());
     });
     if (sequelParts_.bg) sequelParts_.bg->name = "menuSequelFrame";
     sequel_->y += util::getOsShiftText();

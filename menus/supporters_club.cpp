@@ -58,8 +58,7 @@ void show(std::function<void()> onClose) {
         g, conversation::getStory(20503), "", cx, 100,
         [] {
             menus::okClick();
-            // The configuration gives one store address for every platform.
-            open(game::config::storeUrl());
+            open(util::isIos() ? game::config::storeUrlIos() : game::config::storeUrl());
         },
         "supportersStore", util::kGold, 400);
     const double socialY = store.label->y - util::getOsShiftText() + 40;

@@ -22,7 +22,9 @@ Settings defaults() {
     Settings s;
     s.packageId = "com.brindlemoor.game";
     s.storeUrl = "https://play.brindlemoor.example/store/brindlemoor";
+    s.storeUrlIos = "https://apps.brindlemoor.example/store/brindlemoor";
     s.sequelStoreUrl = "https://play.brindlemoor.example/store/brindlemoor-2";
+    s.sequelStoreUrlIos = "https://apps.brindlemoor.example/store/brindlemoor-2";
     s.walkthroughUrl = "https://www.brindlemoor.example/walkthrough";
     s.socialUrl = "https://www.brindlemoor.example/social";
     s.privacyUrl = "https://www.brindlemoor.example/privacy";
@@ -59,7 +61,9 @@ void readInto(Settings& s) {
     take("packageId", s.packageId);
     take("passPhrase", s.passPhrase);
     take("storeUrl", s.storeUrl);
+    take("storeUrlIos", s.storeUrlIos);
     take("sequelStoreUrl", s.sequelStoreUrl);
+    take("sequelStoreUrlIos", s.sequelStoreUrlIos);
     take("walkthroughUrl", s.walkthroughUrl);
     take("socialUrl", s.socialUrl);
     take("privacyUrl", s.privacyUrl);
@@ -95,7 +99,9 @@ const Settings& settings() {
 
 std::string passPhrase() { return settings().passPhrase; }
 std::string storeUrl() { return settings().storeUrl; }
+std::string storeUrlIos() { return settings().storeUrlIos; }
 std::string sequelStoreUrl() { return settings().sequelStoreUrl; }
+std::string sequelStoreUrlIos() { return settings().sequelStoreUrlIos; }
 std::string walkthroughUrl() { return settings().walkthroughUrl; }
 std::string socialUrl() { return settings().socialUrl; }
 std::string privacyUrl() { return settings().privacyUrl; }

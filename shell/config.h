@@ -31,7 +31,9 @@ struct Settings {
     std::string packageId;       // the maker's reverse-domain package identifier
     std::string passPhrase;      // "" when neither the file nor the environment gives one
     std::string storeUrl;        // the game's store page (sharing, the supporters panel)
+    std::string storeUrlIos;     // the same page in the iOS store (the supporters panel on iOS)
     std::string sequelStoreUrl;  // the sequel's store page (main menu)
+    std::string sequelStoreUrlIos;  // the sequel's page in the iOS store (main menu on iOS)
     std::string walkthroughUrl;  // the maker's walkthrough (main menu)
     std::string socialUrl;       // the maker's social page (supporters panel)
     std::string privacyUrl;      // the privacy page (options panel)
@@ -44,7 +46,9 @@ const Settings& settings();
 
 std::string passPhrase();
 std::string storeUrl();
+std::string storeUrlIos();
 std::string sequelStoreUrl();
+std::string sequelStoreUrlIos();
 std::string walkthroughUrl();
 std::string socialUrl();
 std::string privacyUrl();

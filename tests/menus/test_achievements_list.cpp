@@ -167,4 +167,38 @@ TEST_F(Supporters, TheHeartOpensThePanelWhoseLinksOpenTheirPagesAndKeepItOpen) {
     EXPECT_FALSE(game::actionOnBack);
 }
 
+// The store pages are per platform: the iOS store's on iOS, the other store's elsewhere; the
+// sequel link of the menu and the supporters panel's store row follow the same rule.
+struct StoreCase {
+    const char* platform;
+    std::string (*store)();
+    std::string (*sequel)();
+};
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.platform; }
+
+class StorePages : public MenuTest, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(StorePages, TheStoreLinksOpenThePlatformsOwnStore) {
+    const StoreCase& c = GetParam();
+    harness::Options o;
+    o.platform = c.platform;
+    bootToMenu(o);
+    ASSERT_NE(game::config::storeUrl(), game::config::storeUrlIos()) << "two addresses to tell apart";
+    ASSERT_NE(game::config::sequelStoreUrl(), game::config::sequelStoreUrlIos());
+    game->advanceMs(2300);  // the heart and the sequel link come in with the reveal
+    platform().opened.clear();
+    ASSERT_TRUE(game->tap("menuSequel"));
+    ASSERT_TRUE(menu->openSupporters());
+    ASSERT_TRUE(game->tap("supportersStore"));
+    EXPECT_EQ(platform().opened, (std::vector<std::string>{c.sequel(), c.store()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, StorePages,
+                         ::testing::Values(StoreCase{"android", game::config::storeUrl, game::config::sequelStoreUrl},
+                                           StoreCase{"ios", game::config::storeUrlIos,
+                                                     game::config::sequelStoreUrlIos}),
+                         [](const ::testing::TestParamInfo<StoreCase>& info) {
+                             return std::string(info.param.platform);
+                         });
+
 }  // namespace
