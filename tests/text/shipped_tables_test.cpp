@@ -186,3 +186,37 @@ TEST_F(ShippedTables, TheChineseTableUsesTraditionalCharacters) {
             EXPECT_EQ(std::count(simplified.begin(), simplified.end(), c), 0)
                 << r.index << ": " << r.text << " has a simplified character";
 }
+
+TEST_F(ShippedTables, AllTwentyOneHoldTheSameIdsInTheSameOrder) {
+    const auto& english = table("ENG");
+    ASSERT_FALSE(english.empty());
+    for (const auto& code : langCodes()) {
+        SCOPED_TRACE(code);
+        const auto& t = table(code);
+        ASSERT_EQ(t.size(), english.size()) << "every table has as many records as the English one";
+        for (size_t i = 0; i < t.size(); ++i)
+            ASSERT_EQ(t[i].index, english[i].index) << "position " << i;
+    }
+}
+
+TEST_F(ShippedTables, TheDevelopmentCheckFindsNothingToReport) {
+    // The check that development runs print: no table lacks an id, no pair differs in count or
+    // order, no stray brace.
+    EXPECT_EQ(translationsCheck(), (std::vector<std::string>{"------------------------ TRANSLATIONS CHECK START",
+                                                             "------------------------ TRANSLATIONS CHECK DONE"}));
+}
+
+TEST_F(ShippedTables, EveryTableOpensWithTheNarrationAndTheFourBoys) {
+    // Ids 1 and 2 are narration, 3 to 6 the exchange of the four boys, in every language.
+    for (const auto& code : langCodes()) {
+        SCOPED_TRACE(code);
+        const auto& t = table(code);
+        ASSERT_GE(t.size(), 6u);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(t[i].index, i + 1);
+        EXPECT_EQ(t[0].talkerId, "");
+        EXPECT_EQ(t[1].talkerId, "");
+        std::set<std::string> boys;
+        for (int i = 2; i < 6; ++i) boys.insert(t[i].talkerId);
+        EXPECT_EQ(boys, (std::set<std::string>{"Junior", "Timmy", "Tommy", "Tony"}));
+    }
+}
