@@ -71,7 +71,7 @@ void Bathroom::buildSet() {
     engine::Sequence walk;
     walk.name = "walk";
     walk.frames = {1, 2};
-    walk.time = 600;
+    walk.time = 300;
     walk.loopDirection = engine::LoopDirection::Bounce;
     spider_ = engine::newSprite(back().get(), engine::ImageSheet::load("img/spider.png", o), {walk});
     spider_->name = "spider";

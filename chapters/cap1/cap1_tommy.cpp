@@ -43,7 +43,7 @@ std::shared_ptr<engine::SpriteObject> sheetSprite(const engine::GroupPtr& g, con
 
 // A yellow glow ("img/light.png") at x, y.
 std::shared_ptr<engine::SpriteObject> glowAt(const engine::GroupPtr& g, double x, double y) {
-    auto s = sheetSprite(g, "img/light.png", 128, 128, 2, {sequence("stay", {2, 1}, 600)});
+    auto s = sheetSprite(g, "img/light.png", 128, 128, 2, {sequence("stay", {2, 1}, 300)});
     s->name = "tommy_glow";
     s->x = x;
     s->y = y;

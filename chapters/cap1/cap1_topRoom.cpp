@@ -1,6 +1,7 @@
 // The top room "cap1_topRoom": the four entry states, the bedside table, the firefly and the beam.
 #include "chapters/cap1/cap1_topRoom.h"
 
+#include "chapters/cap1/cap1_common.h"
 #include "engine/easing.h"
 #include "engine/engine.h"
 #include "engine/transition.h"
@@ -154,8 +155,10 @@ void TopRoom::enter() {
             rise.time = kRiseMs;
             rise.easing = engine::easing::outBack;
             engine::transitions().to(hero, {{"y", top}, {"x", hero->x + 5}}, rise);
-            auto glow = util::createLightTonda(chandelier_->x, chandelier_->y, back());
+            // The lit chandelier's glow: frames 2 and 1 flickering, twice its size.
+            auto glow = cap1::makeGlow(back(), chandelier_->x, chandelier_->y, 0.1);
             glow->name = "topRoom_glow";
+            glow->xScale = glow->yScale = 2;
             cursor = kArrivalLine;
             break;
         }

@@ -88,6 +88,25 @@ double lastVolume(const std::string& sound) {
     return v;
 }
 
+std::vector<FrameShown> watchFrames(harness::Game& g, const std::shared_ptr<engine::SpriteObject>& sprite, double ms) {
+    std::vector<FrameShown> seen;
+    if (!sprite) return seen;
+    const double start = g.nowMs();
+    seen.push_back({0, sprite->sheetFrame()});
+    while (g.nowMs() - start < ms) {
+        g.advance();
+        const int f = sprite->sheetFrame();
+        if (f != seen.back().frame) seen.push_back({g.nowMs() - start, f});
+    }
+    return seen;
+}
+
+double meanChangeMs(const std::vector<FrameShown>& seen) {
+    if (seen.size() < 3) return 0;
+    // From the first change to the last: the first entry is only where the watch began.
+    return (seen.back().atMs - seen[1].atMs) / static_cast<double>(seen.size() - 2);
+}
+
 // ---- The chase -------------------------------------------------------------------------------------
 
 bool playChaseRun(harness::Game& g, harness::Player& p, const ChasePolicy& policy, int maxFrames) {

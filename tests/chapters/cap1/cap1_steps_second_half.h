@@ -12,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/audio.h"
+#include "engine/display.h"
 #include "play/room.h"
 #include "shell/hotspot.h"
 #include "tests/harness/harness.h"
@@ -42,6 +45,16 @@ void lookAndDismiss(harness::Game& g, harness::Player& p, const util::HotspotPtr
 long timesPlayed(const std::string& sound, int channel = 0);
 // The volume of the sound's last start (-1 when it never started).
 double lastVolume(const std::string& sound);
+
+// The sheet frames a sprite shows while the game plays on for ms: the frame shown now, then one
+// entry for every change, with its time after the start.
+struct FrameShown {
+    double atMs;
+    int frame;
+};
+std::vector<FrameShown> watchFrames(harness::Game& g, const std::shared_ptr<engine::SpriteObject>& sprite, double ms);
+// The mean time between the changes watchFrames saw (0 when it saw fewer than two).
+double meanChangeMs(const std::vector<FrameShown>& seen);
 
 // ---- The chase -------------------------------------------------------------------------------------
 

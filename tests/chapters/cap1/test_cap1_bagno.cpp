@@ -41,6 +41,18 @@ TEST_F(BathroomTest, TheHeroStandsByTheWindowUntilTheFirstLineIsDismissed) {
     EXPECT_EQ(bathroom()->dialogueCursor(), 0);
 }
 
+TEST_F(BathroomTest, ASpiderScuttlesOnTheWallItsTwoFramesEvery300ms) {
+    ASSERT_NO_FATAL_FAILURE(enter(cap1_bagno::kScene, "cap1_balcone"));
+    const auto spider = std::dynamic_pointer_cast<engine::SpriteObject>(g.find("spider"));
+    ASSERT_TRUE(spider);
+    EXPECT_DOUBLE_EQ(spider->xScale, 0.5);
+    EXPECT_TRUE(spider->isPlaying());
+    const auto seen = cap1second::watchFrames(g, spider, 1500);
+    ASSERT_GE(seen.size(), 6u);
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i].frame, seen[i - 1].frame);
+    EXPECT_NEAR(cap1second::meanChangeMs(seen), 150, 20);
+}
+
 TEST_F(BathroomTest, PullingTheCurtainSetsTheFlagOnceWithItsScream) {
     ASSERT_NO_FATAL_FAILURE(enter(cap1_bagno::kScene, "cap1_balcone"));
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 213));

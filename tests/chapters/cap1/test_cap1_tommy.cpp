@@ -102,6 +102,22 @@ TEST_F(TommyTest, TheZoomOntoTommyThenTheCandlesTheWitchOutOfSightAndLine108) {
     EXPECT_EQ(p.talkerLabel(), "Tommy:");
 }
 
+TEST_F(TommyTest, EachCandleGlowFlickersItsBrightFrameFirstBothEvery300ms) {
+    ASSERT_NO_FATAL_FAILURE(enterRoom());
+    ASSERT_TRUE(g.runUntil([&] { return tommyRoom()->zoomDone(); }, 30 * 2));
+    ASSERT_FALSE(tommyRoom()->glows().empty());
+    const auto glow = tommyRoom()->glows().front();
+    EXPECT_DOUBLE_EQ(glow->fill.r, 1);
+    EXPECT_DOUBLE_EQ(glow->fill.b, 0);
+    const auto seen = cap1second::watchFrames(g, glow, 1500);
+    ASSERT_GE(seen.size(), 6u);
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i].frame, i % 2 == 0 ? 2 : 1) << "change " << i;
+    EXPECT_NEAR(cap1second::meanChangeMs(seen), 150, 20);
+    // The candle under it keeps the same pace.
+    const auto candle = cap1second::watchFrames(g, tommyRoom()->candles().front(), 1500);
+    EXPECT_NEAR(cap1second::meanChangeMs(candle), 150, 20);
+}
+
 TEST_F(TommyTest, TheWitchWalksInToTheCauldronWithLine110) {
     ASSERT_NO_FATAL_FAILURE(enterRoom());
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 108));

@@ -92,6 +92,25 @@ INSTANTIATE_TEST_SUITE_P(
                   true}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return "case" + std::to_string(info.index); });
 
+TEST_F(TopRoomTest, OnArrivalTheLitChandelierCastsAFlickeringYellowGlowTwiceItsSize) {
+    ASSERT_NO_FATAL_FAILURE(enter(cap1_topRoom::kScene, "cap1_timmy"));
+    const auto glow = std::dynamic_pointer_cast<engine::SpriteObject>(g.find("topRoom_glow"));
+    ASSERT_TRUE(glow);
+    EXPECT_DOUBLE_EQ(glow->x, room()->chandelier()->x);
+    EXPECT_DOUBLE_EQ(glow->y, room()->chandelier()->y);
+    EXPECT_DOUBLE_EQ(glow->xScale, 2);
+    EXPECT_DOUBLE_EQ(glow->yScale, 2);
+    EXPECT_DOUBLE_EQ(glow->alpha, 0.1);
+    EXPECT_DOUBLE_EQ(glow->fill.r, 1);
+    EXPECT_DOUBLE_EQ(glow->fill.g, 1);
+    EXPECT_DOUBLE_EQ(glow->fill.b, 0);
+    // The bright frame first, then the two take turns: both every 300 ms.
+    const auto seen = cap1second::watchFrames(g, glow, 1500);
+    ASSERT_GE(seen.size(), 6u);
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i].frame, i % 2 == 0 ? 2 : 1) << "change " << i;
+    EXPECT_NEAR(cap1second::meanChangeMs(seen), 150, 20);
+}
+
 // ---- The day ----------------------------------------------------------------------------------------
 
 TEST_F(TopRoomTest, OnArrivalLooksAtTheTableOnlyCountAndTheWindowSavesTheCount) {
