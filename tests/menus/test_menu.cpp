@@ -104,6 +104,84 @@ TEST_F(Menu, TheLabelsStandInTwoColumnsWithTheirTexts) {
     EXPECT_EQ(textOf("menuSequel"), "Brindlemoor 2");
 }
 
+TEST_F(Menu, TheRestOfTheMenuStandsWhereItBelongs) {
+    bootToMenu();
+    const double cw = game->eng().contentWidth(), ch = game->eng().contentHeight();
+    const double cx = game->eng().centerX(), cy = game->eng().centerY();
+    const double shareW = game->find("menuShare")->width();
+    struct Part {
+        const char* name;
+        double x, y, w, h;  // w, h < 0: not checked
+        engine::Color fill;
+        bool blinks = false;  // the fill moves between two colours
+    };
+    const Part parts[] = {
+        {"menuBackground", cx, cy, cw + 100, ch, {0.5, 0.5, 0.5, 1}},
+        {"menuTitle", cx, cy - 70, cw, cw / 1034.0 * 100, {0.45, 0.08, 0.05, 1}, true},
+        {"menuConsoleIcon", 0, 30, -1, -1, {1, 0.3, 0.15, 1}},
+        {"menuHeart", cw / 4 - 86, 30, -1, -1, {1, 1, 1, 1}},
+        {"menuShare", 3 * cw / 4 + 118 - shareW, 30, -1, -1, util::kGold},
+        {"menuWalkthrough", cx, 30, 300, -1, {0.7, 0.6, 0.15, 1}},
+        {"menuSequel", cx, cy + 90 + 40, 200, -1, {0.9, 0.15, 0.05, 1}},
+        {"menuCoverTop", cx, -50, cw + 200, 100, {0, 0, 0, 1}},
+        {"menuCoverBottom", cx, ch + 50, cw + 200, 100, {0, 0, 0, 1}},
+    };
+    for (const auto& p : parts) {
+        SCOPED_TRACE(p.name);
+        auto o = game->find(p.name);
+        ASSERT_TRUE(o);
+        EXPECT_DOUBLE_EQ(o->x, p.x);
+        EXPECT_DOUBLE_EQ(o->y, p.y);
+        if (p.w >= 0) {
+            EXPECT_DOUBLE_EQ(o->width(), p.w);
+        }
+        if (p.h >= 0) {
+            EXPECT_DOUBLE_EQ(o->height(), p.h);
+        }
+        if (!p.blinks) {
+            EXPECT_EQ(o->fill, p.fill);
+        }
+    }
+    // The title blinks between two reds.
+    const engine::Color title = game->find("menuTitle")->fill;
+    EXPECT_GE(title.r, 0.45 - 1e-9);
+    EXPECT_LE(title.r, 0.8 + 1e-9);
+    EXPECT_DOUBLE_EQ(title.g, 0.08);
+    EXPECT_DOUBLE_EQ(title.b, 0.05);
+    EXPECT_DOUBLE_EQ(game->find("menuConsoleIcon")->alpha, 0.01) << "all but invisible until the gesture";
+    EXPECT_DOUBLE_EQ(game->find("menuShare")->xScale, 0.8);
+    EXPECT_TRUE(game->find("menuShareFrame")) << "the share button is framed off iOS";
+    auto heart = std::dynamic_pointer_cast<engine::SpriteObject>(game->find("menuHeart"));
+    ASSERT_TRUE(heart);
+    EXPECT_EQ(heart->sequence(), "on");
+    EXPECT_TRUE(heart->isPlaying());
+    EXPECT_EQ(std::static_pointer_cast<engine::Group>(game->find("menuSpecks"))->numChildren(), 4 * 501);
+    for (const auto& speck : std::static_pointer_cast<engine::Group>(game->find("menuSpecks"))->children()) {
+        EXPECT_GE(speck->x, -60);
+        EXPECT_LE(speck->x, cw + 60);
+        const bool top = speck->y <= 20, bottom = speck->y >= ch - 20;
+        EXPECT_TRUE(top || bottom) << "specks lie along the upper and lower edges: y " << speck->y;
+        EXPECT_GE(speck->alpha, 0.1 - 1e-9);
+        EXPECT_LE(speck->alpha, 1.0 + 1e-9);
+    }
+}
+
+TEST_F(Menu, TheBloodDripsDownAndFadesOverHalfAMinuteAndStartsAgain) {
+    bootToMenu();
+    auto blood = game->find("menuBlood");
+    ASSERT_TRUE(blood);
+    EXPECT_DOUBLE_EQ(blood->x, game->eng().centerX());
+    EXPECT_DOUBLE_EQ(blood->yScale, 2);
+    const double start = game->nowMs();
+    auto at = [&](double ms) { game->advanceMs(start + ms - game->nowMs()); };
+    at(15000);
+    EXPECT_NEAR(blood->y, -130 + (200 + 130) / 2.0, 3) << "half way down after 15 s";
+    EXPECT_NEAR(blood->alpha, 0.5, 0.02);
+    at(30000 + 200);
+    EXPECT_LT(blood->y, -120) << "a new drip starts at the top";
+    EXPECT_GT(blood->alpha, 0.95) << "at full opacity";
+}
+
 TEST_F(Menu, TheHeartAndTheSequelLinkComeAfterASecondAndAHalf) {
     bootToMenu();
     auto heart = game->find("menuHeartGroup");
