@@ -232,7 +232,7 @@ private:
         }
         pouf_->alpha = 1;
         poufPlaced_ = true;
-        util::playSoundEffect("click");
+        util::playSoundEffect("click", 0);  // once (no count would be heard twice)
     }
 
     void shelfFalls() {
@@ -250,7 +250,7 @@ private:
         cap1::moveTo(shelf_, {{"y", util::calcBottom(shelf_.get(), bg.get()) - 5}}, 100);
         storyboard::setNarration(true);
         storyboard::chat(54);
-        util::playSoundEffect("sinisterPiano");
+        util::playSoundEffect("sinisterPiano", 0);
     }
 
     // The hole looked into first is the peek; the other one leads on to Timmy.

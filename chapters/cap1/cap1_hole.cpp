@@ -31,7 +31,8 @@ protected:
         storyboard::setNarration(true);
         storyboard::clean();
         startRun(24);
-        util::playSoundEffect("tommyAss");
+        // An effect played once takes 0 repeats: without a count it would be heard twice.
+        util::playSoundEffect("tommyAss", 0);
     }
 
     std::string theme() const override { return util::amb_ghostly; }
@@ -48,7 +49,7 @@ protected:
         if (!storyboard::tapEnabled() || !storyboard::narrationOn) return;
         switch (cursor) {
             case 31:
-                util::playSoundEffect("lightsOn");
+                util::playSoundEffect("lightsOn", 0);
                 timer(500, [] { util::playSoundEffect("lightBuzz", -1, 0.02); });
                 buildRoom();
                 sayNext();
@@ -191,7 +192,7 @@ private:
         sayNext();
         if (stage_ == 4) {
             util::musicFadeOut();
-            util::playSoundEffect("pianoHit");
+            util::playSoundEffect("pianoHit", 0);
         }
     }
 

@@ -236,7 +236,7 @@ protected:
     void enter() override {
         startRun(66);
         storyboard::alertBlocked = true;
-        util::playSoundEffect("pianoHit");
+        util::playSoundEffect("pianoHit", 0);  // once (no count would be heard twice)
     }
 
     // No hotspots for the action button here.

@@ -34,6 +34,14 @@ protected:
         Names names = p.inventoryNames();
         return std::find(names.begin(), names.end(), item) != names.end();
     }
+    // The repeats of the last play of sound/<name>.wav (-2 when it never played): an effect the
+    // Part plays "once" has 0, as no count would be heard twice.
+    int repeatsOf(const std::string& name) {
+        int loops = -2;
+        for (const auto& r : dynamic_cast<engine::RecordingAudio&>(g.eng().audio()).recordsOf("play"))
+            if (r.sound == "sound/" + name + ".wav") loops = r.loops;
+        return loops;
+    }
 };
 
 TEST_F(Cap1Basement, AContinueStandsJuniorInTheMiddleAndLetsHimWalk) {
@@ -87,6 +95,7 @@ TEST_F(Cap1Basement, TheShelfZoneWantsThePouf) {
     EXPECT_EQ(p.savedVar("sgabelloVilla"), 2);
     EXPECT_EQ(cap1steps::hotspotNamed("shelfZone"), nullptr);
     EXPECT_DOUBLE_EQ(g.find("basementPouf")->alpha, 1);
+    EXPECT_EQ(repeatsOf("click"), 0) << "one click as it is set down";
     ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, engine::centerX(), 107));
     p.tapMessage();
     EXPECT_TRUE(has("cassetta"));
@@ -131,6 +140,7 @@ TEST_F(Cap1Basement, WithTheFiveThingsTheShelfFallsAndTheDoorStaysShut) {
     prepare({"occhiali", "keys", "bastone", "cassetta", "ancora"}, false, true);
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kBasement, cap1::kLivingRoom));
     ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 54, 30 * 5));
+    EXPECT_EQ(repeatsOf("sinisterPiano"), 0) << "one sinister chord";
     EXPECT_TRUE(cap1steps::hotspotNamed("leftHole") && cap1steps::hotspotNamed("rightHole"));
     EXPECT_DOUBLE_EQ(g.find("leftHole")->alpha, 1);
     p.tapMessage();

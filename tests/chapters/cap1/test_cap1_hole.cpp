@@ -67,11 +67,20 @@ protected:
 
     engine::RecordingAudio& audio() { return dynamic_cast<engine::RecordingAudio&>(g.eng().audio()); }
     engine::DisplayObjectPtr fig(const std::string& name) { return g.find(name); }
+    // The repeats of the last play of sound/<name>.wav (-2 when it never played): an effect the
+    // Part plays "once" has 0, as no count would be heard twice.
+    int repeatsOf(const std::string& name) {
+        int loops = -2;
+        for (const auto& r : audio().recordsOf("play"))
+            if (r.sound == "sound/" + name + ".wav") loops = r.loops;
+        return loops;
+    }
 };
 
 TEST_F(Cap1Hole, DarkUntilTheTorchThenTommyShowsButTonyMustBeFoundFirst) {
     ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 24));
     EXPECT_EQ(p.hero(), nullptr) << "nobody to see in the dark";
+    EXPECT_EQ(repeatsOf("tommyAss"), 0) << "Tommy lands once";
     ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 31));
     // Junior at 80 faces left, Tommy 30 units away: full colour at once.
     g.advance(2);
@@ -93,6 +102,7 @@ TEST_F(Cap1Hole, DarkUntilTheTorchThenTommyShowsButTonyMustBeFoundFirst) {
     ASSERT_GE(clickAt, 0);
     EXPECT_NEAR(buzzAt - clickAt, 500, 34);
     EXPECT_EQ(buzzLoops, -1);
+    EXPECT_EQ(repeatsOf("lightsOn"), 0) << "one click of the switch";
     EXPECT_EQ(audio().playingOn(3), "sound/lightBuzz.wav");
     // ...but the torch is after Tony: no find, the next line is 32.
     ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 31));
@@ -140,6 +150,7 @@ TEST_F(Cap1Hole, TheDoorStopsJuniorAndTheWitchIsFoundFacingRight) {
     EXPECT_LT(p.heroX(), limit);
     EXPECT_GT(p.heroX(), door->x + 30 - 70) << "found within 70 units of the witch";
     EXPECT_EQ(audio().playingOn(3), "sound/pianoHit.wav") << "the piano takes over from the buzz";
+    EXPECT_EQ(repeatsOf("pianoHit"), 0) << "one hit";
     ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 46));
     ASSERT_NO_FATAL_FAILURE(cap1steps::waitForScene(g, cap1::kBasement));
 }

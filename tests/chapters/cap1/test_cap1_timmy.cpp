@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "chapters/cap1/cap1_common.h"
+#include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "play/fields.h"
 #include "play/inventario.h"
@@ -171,6 +172,11 @@ TEST_F(Cap1Timmy, EveryVisitStartsWithTheOpeningAndTheEightThings) {
     EXPECT_EQ(p.inventoryNames(),
               (Names{"occhiali", "boomerang", "cassetta", "ancora", "cicche", "jellybeans", "keys", "bastone"}));
     EXPECT_TRUE(storyboard::alertBlocked);
+    // The piano hits once as the room opens (0 repeats: no count would be heard twice).
+    int pianoRepeats = -2;
+    for (const auto& r : dynamic_cast<engine::RecordingAudio&>(g.eng().audio()).recordsOf("play"))
+        if (r.sound == "sound/pianoHit.wav") pianoRepeats = r.loops;
+    EXPECT_EQ(pianoRepeats, 0);
     // Come back (a Continue) with other things in the pockets: the same start.
     ASSERT_NO_FATAL_FAILURE(useAndDismiss("cicche", "holeFigure", 179));
     g.eng().scenes().removeScene(cap1::kTimmyRoom);
