@@ -36,3 +36,7 @@ int shownDigit(int n);
 int digitAt(double y);
 
 }  // namespace locker
+
+// The module that publishes the lock: the hospice's locker room loads it by this name and then
+// calls the global locker (cap5_ospizioLocker::show is locker::show, one lock for the run).
+namespace cap5_ospizioLocker = locker;

@@ -103,7 +103,9 @@ void PopupGame::hide() {
 
 void PopupGame::remove(const engine::GroupPtr& g) {
     if (g && !g->isRemoved()) g->removeSelf();
-    if (g == group_) group_.reset();
+    // An older overlay going late: the puzzle opened since keeps its pieces.
+    if (g != group_) return;
+    group_.reset();
     onRemoved();
 }
 

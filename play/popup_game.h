@@ -78,7 +78,8 @@ protected:
     engine::TimerHandle ownTimer(double ms, std::function<void(const engine::TimerEvent&)> fn, int iterations = 1);
     // Run by hide before anything else (puzzles with timers of their own kept elsewhere).
     virtual void stopOwnTimers() {}
-    // Run when the overlay has been removed.
+    // Run when the overlay has been removed (not when an older one, closed before the puzzle was
+    // opened again, goes late: the pieces of the puzzle now shown stay).
     virtual void onRemoved() {}
 
 private:

@@ -117,6 +117,57 @@ TEST_F(LockerTest, AWheelStillHeldDoesNotOpenTheLock) {
     EXPECT_TRUE(opened());
 }
 
+TEST_F(LockerTest, WheelsTurnedByHandToTheCodeOpenTheLock) {
+    // A finger pushes each wheel up by 50 units a digit, rests a frame so that the wheel does not
+    // glide on, and lets go; the last release leaves the code showing.
+    const int code[3] = {3, 7, 1};
+    for (int n = 1; n <= 3; ++n) {
+        const engine::Point c = wheelCentre(n);
+        const double to = c.y - 50.0 * code[n - 1];
+        g.touch(engine::TouchPhase::Began, c.x, c.y, 4);
+        for (int i = 1; i <= 10; ++i) g.touch(engine::TouchPhase::Moved, c.x, c.y + (to - c.y) * i / 10, 4);
+        g.touch(engine::TouchPhase::Moved, c.x, to, 4);
+        g.touch(engine::TouchPhase::Ended, c.x, to, 4);
+        EXPECT_EQ(locker::shownDigit(n), code[n - 1]) << "wheel " << n;
+    }
+    EXPECT_FALSE(opened());  // not before the next check
+    g.advanceMs(1000);
+    EXPECT_TRUE(opened());
+    EXPECT_FALSE(locker::isShowing());
+}
+
+TEST_F(LockerTest, TheLockIsTheOnePublishedUnderItsModulesName) {
+    EXPECT_TRUE(cap5_ospizioLocker::isShowing());
+    EXPECT_EQ(cap5_ospizioLocker::wheel(1), locker::wheel(1));
+    cap5_ospizioLocker::hide();
+    EXPECT_FALSE(locker::isShowing());
+    g.advanceMs(600);
+    bool opened = false;
+    cap5_ospizioLocker::show({0, 0, 0}, [&] { opened = true; });
+    ASSERT_TRUE(locker::isShowing());
+    touchWheel(1);  // every wheel rests at 0
+    g.advanceMs(1000);
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(LockerTest, ALockOpenedAgainBeforeTheOldPictureWentStillWorks) {
+    // Closed with its button and opened again at once by the room: the old picture goes 500 ms
+    // later, and the new lock keeps its wheels and opens on its code.
+    ASSERT_TRUE(g.tap("exitButton"));
+    bool opened = false;
+    locker::show({0, 0, 2}, [&] { opened = true; });
+    ASSERT_TRUE(locker::isShowing());
+    g.advanceMs(600);
+    EXPECT_EQ(g.findAll("popupGame").size(), 1u);
+    ASSERT_NE(locker::wheel(3), nullptr);
+    EXPECT_EQ(locker::shownDigit(3), 0);
+    setWheel(3, 2);
+    touchWheel(3);
+    g.advanceMs(1000);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(locker::isShowing());
+}
+
 TEST_F(LockerTest, TurningAWheelTicksAndATapDoesNot) {
     shelltest::rec().clearRecords();
     touchWheel(1);
