@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -194,20 +193,10 @@ std::string scriptPalette(const std::string& script) {
 
 // ---- the generator -------------------------------------------------------------------------------
 
-namespace {
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + p.string());
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-}  // namespace
-
 // backdrop FILE: the script drawn into every frame of the entry (layers pick frames with on=).
 IMAGEGEN_GENERATOR(backdropGenerator, "backdrop") {
     auto file = ctx.source(ctx.arg(0));
-    std::string script = readAll(file);
+    std::string script = readTextFile(file);
     std::string palName = scriptPalette(script);
     if (palName.empty()) throw std::runtime_error(file.string() + ": needs a 'palette NAME' line");
     const ChapterPalette& pal = ctx.palette(palName);

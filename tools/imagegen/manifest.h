@@ -122,12 +122,9 @@ public:
 private:
     void read(const std::filesystem::path& file, std::string group, std::set<std::string>& including, int depth) {
         if (depth > 8) throw std::runtime_error(file.string() + ": includes nest too deep");
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot read manifest " + file.string());
-        std::stringstream ss;
-        ss << in.rdbuf();
+        const std::string text = readTextFile(file, "manifest");
         int lineNo = 0;
-        for (const std::string& raw : splitLines(ss.str())) {
+        for (const std::string& raw : splitLines(text)) {
             ++lineNo;
             std::string where = file.string() + ":" + std::to_string(lineNo);
             std::string line = trim(raw);

@@ -1,7 +1,5 @@
 #include "tools/imagegen/palette.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "tools/imagegen/text_util.h"
@@ -9,11 +7,7 @@
 namespace imagegen {
 
 ChapterPalette ChapterPalette::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read palette " + file.string());
-    std::stringstream ss;
-    ss << in.rdbuf();
-    ChapterPalette p = parse(ss.str(), file.string());
+    ChapterPalette p = parse(readTextFile(file, "palette"), file.string());
     p.name_ = file.stem().string();
     return p;
 }

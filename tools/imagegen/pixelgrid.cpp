@@ -1,7 +1,5 @@
 #include "tools/imagegen/pixelgrid.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "tools/imagegen/text_util.h"
@@ -9,11 +7,7 @@
 namespace imagegen {
 
 PixelGrid PixelGrid::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read pixel grid " + file.string());
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), file.string());
+    return parse(readTextFile(file, "pixel grid"), file.string());
 }
 
 PixelGrid PixelGrid::parse(const std::string& text, const std::string& where) {

@@ -2,12 +2,25 @@
 #pragma once
 
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace imagegen {
+
+// The whole of a source file; throws "cannot read <what> <file>" when it cannot be opened.
+inline std::string readTextFile(const std::filesystem::path& file, const std::string& what = {}) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + (what.empty() ? "" : what + " ") + file.string());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 inline std::string trim(std::string_view s) {
     size_t a = 0, b = s.size();
