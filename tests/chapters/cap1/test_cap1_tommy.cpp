@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chapters/cap1/cap1_tommy.h"
@@ -32,6 +33,7 @@ TEST(Cap1TommyLight, FullUntilHalfTheCandlesAreOutThenDarker) {
 
 class TommyTest : public cap1second::SecondHalfTest {
 protected:
+    explicit TommyTest(harness::Options o = {}) : SecondHalfTest(std::move(o)) {}
     TommyRoom* tommyRoom() { return cap1_tommy::live(); }
     void enterRoom() {
         ASSERT_NO_FATAL_FAILURE(enter(cap1_tommy::kScene, "cap1_topRoom", {{"backFromTony", true}}));
@@ -219,6 +221,51 @@ TEST_F(TommyTest, TheCandlesGoOutOneEvery100msAndTheChandelierWakesUp) {
     EXPECT_DOUBLE_EQ(room->chandelierGlow()->y, room->chandelier()->y);
     EXPECT_EQ(storyboard::currentId(), 225) << "the witch's answer was said meanwhile";
     EXPECT_FALSE(room->isFalling());
+}
+
+// A wide screen holds more candles (14 on a 720-unit canvas): out one every 100 ms, they outlast
+// the quickest way through line 225 and the 500 ms before the fall.
+class WideTommyTest : public TommyTest {
+protected:
+    static harness::Options wide() {
+        harness::Options o;
+        o.deviceWidth = 1440;
+        o.deviceHeight = 640;
+        return o;
+    }
+    WideTommyTest() : TommyTest(wide()) {}
+};
+
+TEST_F(WideTommyTest, AQuickPlayerDropsTheChandelierUnlitAndTheLastCandlesStillGoOut) {
+    ASSERT_NO_FATAL_FAILURE(to224());
+    TommyRoom* room = tommyRoom();
+    const int total = static_cast<int>(room->candles().size());
+    p.tapMessage();  // dismisses 224: the candles begin to go out
+    ASSERT_TRUE(room->candlesBlown());
+    const double blownAt = g.nowMs();
+    const double hangY = room->chandelier()->y;
+    // 225 completed as soon as its guard lets a tap through, and dismissed at once.
+    ASSERT_TRUE(g.runUntil([] { return storyboard::currentId() == 225 && !storyboard::isGuarded(); }, 30));
+    if (storyboard::isTyping()) p.tapMessage();
+    p.tapMessage();
+    const double dismissedAt = g.nowMs() - blownAt;
+    ASSERT_TRUE(g.runUntil([&] { return room->isFalling(); }, 30));
+    ASSERT_GT(litCandles(), 0) << total << " candles; 225 dismissed at " << dismissedAt << " ms, the fall at "
+                               << g.nowMs() - blownAt << " ms: the fall must begin before the last candle is out";
+    EXPECT_EQ(room->chandelier()->sequence(), "off") << "it falls unlit";
+    EXPECT_FALSE(room->chandelierGlow());
+
+    ASSERT_TRUE(g.runUntil([&] { return litCandles() == 0; }, 30));
+    EXPECT_NEAR(g.nowMs() - blownAt, 100.0 * total, 40) << "still one every 100 ms";
+    EXPECT_EQ(room->chandelier()->sequence(), "on");
+    ASSERT_TRUE(room->chandelierGlow());
+    EXPECT_DOUBLE_EQ(room->chandelierGlow()->x, room->chandelier()->x);
+    const double floorY = util::calcBottom(room->chandelier().get(), room->background().get());
+    EXPECT_GT(room->chandelierGlow()->y, hangY) << "not where it hung";
+    EXPECT_LE(room->chandelierGlow()->y, floorY);
+    EXPECT_NEAR(room->chandelierGlow()->y, room->chandelier()->y, (floorY - hangY) / 10)
+        << "where the chandelier is as the last candle goes out";
+    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, cap1_tommy::kNext, 30 * 5));
 }
 
 TEST_F(TommyTest, TheChandelierFallsOnTheWitchAndTheRoomFadesIntoTheEnd) {
