@@ -321,3 +321,20 @@ TEST_F(PropsTest, AGroupLessFactoryPutsItsObjectOnTheStageAsADisplayFactoryWould
     auto drum = util::createBidone(1, 2, nullptr);
     EXPECT_EQ(drum->parent(), g.eng().stage().get());
 }
+
+TEST_F(PropsTest, TheHeartMonitorReportsEachWholeBeatAsALoopEvent) {
+    auto monitor = util::createMachineOspizio(room, 100, 150);
+    int loops = 0, ends = 0;
+    monitor->addSpriteListener([&](const engine::SpriteEvent& e) {
+        if (e.phase == engine::SpritePhase::Loop) ++loops;
+        if (e.phase == engine::SpritePhase::Ended) ++ends;
+    });
+    g.advanceMs(5000 - 2 * engine::kFrameMs);
+    EXPECT_EQ(loops, 0) << "a beat is the whole 28 steps over 5000 ms";
+    g.advanceMs(5000 + 4 * engine::kFrameMs);
+    EXPECT_EQ(loops, 2) << "one event per beat, for good";
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(monitor->isPlaying());
+    monitor->setSequence("off");
+    EXPECT_EQ(monitor->sheetFrame(), 5) << "a quiet monitor shows its flat line";
+}
