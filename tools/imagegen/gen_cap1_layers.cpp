@@ -73,22 +73,36 @@ CAP1_LAYER(layerC1Damp, "c1damp", "y h strength peel period") {
             if (p.a) c.set(x, y, p.mix(Rgba(30, 32, 14), 0.18).shade(kk));
         }
     }
-    // Torn patches of paper showing the grey plaster under it, a pale curled lip on one side.
+    // Torn patches of paper showing the plaster under it: a ragged tear, the paper's shadow along
+    // its upper left, the torn edge's pale fringe, and the paper curling away at the bottom, its
+    // pale back turned out with a shadow under it.
     gen::Rng rng(seed);
+    const Rgba plaster(96, 86, 82), back(148, 134, 118), fringe(128, 116, 106);
     for (int i = 0; i < peel; ++i) {
         int px = rng.range(0, per - 1), py = y0 + rng.range(h / 6, h * 2 / 3), pr = rng.range(3, 6);
         double stretch = rng.uniform(1.0, 2.2);
         for (int rep = px; rep < W(c) + pr * 3; rep += per)
-            for (int yy = py - pr * 2; yy <= py + pr * 2; ++yy)
+            for (int yy = py - pr * 2; yy <= py + pr * 3; ++yy)
                 for (int xx = rep - pr * 3; xx <= rep + pr * 3; ++xx) {
                     double dx = (xx - rep) / (pr * stretch), dy = double(yy - py) / (pr * (1.3 - 0.3 * stretch / 2.2));
                     double ang = std::atan2(dy, dx);
-                    double jag = 0.8 + 0.25 * std::sin(ang * 2 + i) + 0.35 * gen::hashNoise(static_cast<int>((ang + M_PI) * 2.2), i, seed);
+                    // Sharp turns along the tear: a stepped angle, not a smooth lobe.
+                    double jag = 0.8 + 0.22 * std::sin(ang * 2 + i) +
+                                 0.3 * gen::hashNoise(static_cast<int>((ang + M_PI) * 3.2), i, seed);
                     double d = std::sqrt(dx * dx + dy * dy) / jag;
-                    if (d > 1) continue;
-                    Rgba under = Rgba(86, 78, 80).shade(0.85 + 0.15 * gen::hashNoise(xx, yy, seed));
-                    bool lip = d > 0.78 && dx < 0 && dy < 0.3;
-                    c.set(xx, yy, lip ? ramps().plaster[5] : under);
+                    if (d > 1) {
+                        // The curl: a strip of the paper's back just below the tear, shadowed under.
+                        const double curl = 1 + 0.28 * (dy - 0.45) / 0.55;
+                        if (dy > 0.45 && std::abs(dx) < 0.55 && d <= curl)
+                            c.set(xx, yy, back.shade(0.85 + 0.25 * (1 - std::abs(dx) / 0.55)));
+                        else if (dy > 0.45 && std::abs(dx) < 0.5 && d <= curl + 0.14)
+                            c.set(xx, yy, c.get(xx, yy).shade(0.55));
+                        continue;
+                    }
+                    Rgba p = plaster.shade(0.9 + 0.18 * gen::hashNoise(xx, yy, seed));
+                    if (d > 0.84) p = fringe;
+                    else if (d > 0.55 && dx + dy < -0.35) p = plaster.shade(0.62);  // the paper's shadow
+                    c.set(xx, yy, p);
                 }
     }
 }
@@ -165,19 +179,69 @@ CAP1_LAYER(layerC1Furniture, "c1furniture", "kind x base w h ramp ramp2 style li
     else if (kind == "sofa") sofa(piece, x, base, w, h, r, r2);
     else if (kind == "bed") bed(piece, x, base, w, h, r, a.ramp("ramp2", R.sheet), R.velvet);
     else if (kind == "sickbed") {
-        // A hospital bed with the old woman asleep in it: the head on the pillow, the body under a
-        // pale blanket drawn up to the chin.
+        // A hospital bed with the old woman asleep in it, on her back: her head on the pillow in
+        // profile, the hooked nose pointing up, wild grey hair spread over the pillow; her body a
+        // long mound under the pale blanket drawn up to the chin, the feet tenting it at the end,
+        // one arm lying on top (the drip's tube runs to its hand).
         Ramp blanket = Ramp::of({"#3a4a5a", "#52667a", "#6e8498", "#8ea2b4", "#b0c2d0"});
+        Ramp skin = Ramp::of({"#3a4a2c", "#5a6a44", "#7a8c60", "#9cae80", "#c0d0a4"});
+        Ramp hair = Ramp::of({"#3e3e3a", "#5a5a54", "#76766e", "#96968c", "#b8b8ae"});
+        Ramp gown = Ramp::of({"#4a5a5a", "#6a7c7c", "#8a9e9c", "#acc0bc", "#cce0da"});
         bed(piece, x, base, w, h, r, a.ramp("ramp2", R.sheet), blanket);
-        int legH = h / 5, mattressTop = base - legH - h * 30 / 100;
-        piece.roundRect(x + 26, mattressTop - 6, w - 40, 9, 4, blanket[2]);
-        piece.hline(x + 28, x + w - 16, mattressTop - 6, blanket[4]);
-        // The old woman found under the chandelier: grey-green skin, wild grey hair.
-        ball(piece, x + 20, mattressTop - 7, 6, 5.5, Ramp::of({"#4a5a3a", "#6a7a56", "#8a9c74", "#b4c49c", "#d0dcb8"}), -0.1);
-        for (int k = 0; k < 7; ++k) piece.ellipse(x + 13 + k * 2, mattressTop - 11 + (k % 2), 2.5, 2, Rgba::parse(k % 2 ? "#b8b8b0" : "#8a8a84"));
-        piece.set(x + 26, mattressTop - 7, Rgba::parse("#6a7a56"));  // the hooked nose
-        piece.set(x + 23, mattressTop - 7, kInk);
-        piece.rect(x + 23, mattressTop - 4, 3, 1, Rgba::parse("#3a2a20"));
+        int legH = h / 5, mt = base - legH - h * 30 / 100;  // the mattress's top row
+        // The hair, spread over the pillow behind her head.
+        for (int k = 0; k < 6; ++k) ball(piece, x + 8 + k * 1.5, mt - 8 + (k % 2) - k * 0.4, 3, 2.6, hair, -0.15);
+        piece.line(x + 7, mt - 9, x + 5, mt - 12, hair[1]);
+        piece.line(x + 9, mt - 12, x + 8, mt - 15, hair[2]);
+        // The head in profile, the crown on the left, the face turned up: brow, the closed eye,
+        // the hooked nose, the sunken mouth, the chin; the jaw runs under the blanket.
+        static const char* kHead[] = {
+            "........kk......",
+            ".......kslk.....",
+            ".......ksldk....",
+            "..kkkkkksssk.kk.",
+            ".kHhlllsssskmsk.",
+            "kHhhslkkssssssdk",
+            "kHhhsssssssssssk",
+            "kghhsssssssssssk",
+            "kghhhssssssssddk",
+            ".kghhsssssssddk.",
+            "..kgghssssssdk..",
+            "...kkkkkkkkkk...",
+        };
+        for (int row = 0; row < 12; ++row)
+            for (int col = 0; col < 16; ++col) {
+                Rgba px;
+                switch (kHead[row][col]) {
+                    case 'k': px = kInk; break;
+                    case 's': px = skin[2]; break;
+                    case 'l': px = skin[3]; break;
+                    case 'd': px = skin[1]; break;
+                    case 'm': px = Rgba::parse("#2a1a16"); break;
+                    case 'H': px = hair[4]; break;
+                    case 'h': px = hair[2]; break;
+                    case 'g': px = hair[1]; break;
+                    default: continue;
+                }
+                piece.set(x + 12 + col, mt - 17 + row, px);
+            }
+        // The body under the blanket: chest, belly, legs, the feet tenting it at the end.
+        auto rise = [&](int xx) {
+            double u = double(xx - (x + 27)) / (w - 40);
+            double body = u < 0.35 ? 8 - u * 6 : u < 0.78 ? 5.9 - (u - 0.35) * 3 : 4.6;
+            double feet = 4.5 * std::exp(-std::pow((u - 0.84) / 0.05, 2));
+            return static_cast<int>(std::lround(body + feet));
+        };
+        for (int xx = x + 27; xx < x + w - 12; ++xx) {
+            int top = mt - rise(xx);
+            for (int yy = top; yy <= mt + 1; ++yy) piece.set(xx, yy, blanket.dithered(yy == top ? 0.9 : 0.5 - (yy - top) * 0.03, xx, yy));
+            piece.set(xx, top - 1, blanket[0]);
+        }
+        piece.line(x + 27, mt - 8, x + 27, mt + 1, blanket[1]);  // the hem under her chin
+        // Her arm on the blanket, from the shoulder to the hand.
+        stroke(piece, x + 32, mt - 9, x + 62, mt - 7, 3, gown);
+        ball(piece, x + 65, mt - 7, 2.6, 2, skin);
+        piece.set(x + 67, mt - 6, skin[1]);
     }
     else if (kind == "dresser") dresser(piece, x, base, w, h, r, std::max(1, style), R.brass[3]);
     else if (kind == "wardrobe") wardrobe(piece, x, base, w, h, r, R.brass[3]);
@@ -394,7 +458,7 @@ CAP1_LAYER(layerC1Drip, "c1drip", "x base h tox toy") {
     c.line(x - 6, base - h + 4, x + 7, base - h + 4, R.steel[3]);
     c.roundRect(x + 3, base - h + 6, 8, 14, 2, Rgba(200, 230, 240, 200));
     c.rect(x + 4, base - h + 12, 6, 7, Rgba(230, 180, 60, 200));
-    const double sag = std::abs(toX - fromX) * 0.15;
+    const double sag = std::abs(toX - fromX) * 0.06;  // slack, yet coming down into the arm
     const int steps = 12;
     for (int i = 0; i < steps; ++i) {
         auto at = [&](int k, double& px, double& py) {

@@ -952,7 +952,30 @@ IMAGEGEN_GENERATOR(drawCap1Bed, "cap1_bed") {
     Ramp frame = Ramp::of({"#101014", "#22222a", "#3a3a44", "#5a5a66", "#80808c"});
     Ramp sheets = Ramp::of({"#060508", "#0e0c12", "#18151e", "#24202c", "#332d3e"});
     Ramp cover = Ramp::of({"#050406", "#0c0a10", "#16121c", "#221c2a", "#30283a"});
-    bed(c, 2, H(c), W(c) - 4, H(c) - 2, frame, sheets, cover);
+    const int x = 2, base = H(c), h = H(c) - 2;
+    bed(c, x, base, W(c) - 4, h, frame, sheets, cover);
+    // The lumpy pillow: old and yellowed, three lumps, pale against the black sheets so that the
+    // bed reads as a bed in the dark room.
+    Ramp pillow = Ramp::of({"#3e3a30", "#5e5848", "#827a64", "#a49a80", "#c4ba9c"});
+    const int mattressTop = base - h / 5 - h * 30 / 100;
+    const int pt = mattressTop - 6;  // the pillow's top row
+    c.roundRect(x + 6, pt, 27, 8, 3, pillow[3]);
+    c.rect(x + 9, pt - 1, 5, 1, pillow[3]);  // the lumps along its top
+    c.rect(x + 19, pt - 2, 6, 2, pillow[3]);
+    c.hline(x + 9, x + 13, pt - 1, pillow[4]);
+    c.hline(x + 19, x + 24, pt - 2, pillow[4]);
+    c.hline(x + 8, x + 30, pt, pillow[4]);
+    c.hline(x + 7, x + 31, pt + 7, pillow[1]);
+    c.hline(x + 8, x + 31, pt + 6, pillow[2]);
+    c.line(x + 16, pt + 1, x + 15, pt + 5, pillow[1]);  // the creases between the lumps
+    c.line(x + 26, pt, x + 27, pt + 4, pillow[1]);
+    c.set(x + 17, pt + 2, pillow[2]);
+    // The sheet turned down over the blanket, a dull sheen along its fold.
+    c.hline(x + 30, W(c) - 10, mattressTop + 1, sheets[4]);
+    c.hline(x + 30, W(c) - 10, mattressTop + 2, sheets[1]);
+    // The inner post of the head end stands in front of the pillow.
+    c.rect(x + 16, base - h + 7, 3, h - 7, frame[2]);
+    c.vline(x + 16, base - h + 7, base - 1, frame[4]);
     ink(c);
     return c;
 }
@@ -1122,38 +1145,54 @@ IMAGEGEN_GENERATOR(drawCap1Pozza, "cap1_pozza") {
 }
 
 // A hole broken into the floorboards (drawn edge to edge: the chase's hit box is the picture's
-// width). The floor's surface is seen a little from above: the dark opening (rows 2 to 11), its
-// splintered lip, and under the floor line the broken boards' ends hanging into the dark.
+// width). The chase sets it 3 below the floor line, so only its top 7 rows show over the black
+// band under the play strip: the whole opening lies in them, a black pit between the pale,
+// freshly broken board ends (far lip above, near lip below), the floor's darkness against both.
+// Under the floor line the broken boards' ends hang into the dark.
 IMAGEGEN_GENERATOR(drawCap1BucaStradale, "cap1_bucaStradale") {
     Canvas c = ctx.canvas();
     const Ramps& R = ramps();
     int w = W(c), h = H(c);
+    constexpr int kShown = 7;  // rows above the floor line
     Ramp pit = Ramp::of({"#010001", "#060305", "#0e0809", "#1a0e0c"});
-    double cx = w / 2.0, cy = 7, rx = w / 2.0 + 0.5, ry = 5.5;
+    Ramp raw = Ramp::of({"#5a3418", "#86562c", "#b07c48", "#d4a46a", "#ecc890"});  // split wood
+    double cx = w / 2.0, cy = 4, rx = w / 2.0 + 0.5, ry = 4.2;
+    auto inside = [&](int x, int y) {
+        double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+        double jag = 1 + (0.12 * std::sin(x * 1.7) + 0.1 * (gen::hashNoise(x, 1, 4) - 0.5)) * (1 - dx * dx);
+        return std::sqrt(dx * dx + dy * dy) / jag;
+    };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
-            double jag = 1 + (0.1 * std::sin(x * 1.7) + 0.08 * (gen::hashNoise(x, 1, 4) - 0.5)) * (1 - dx * dx);
-            double d = std::sqrt(dx * dx + dy * dy) / jag;
-            if (y < cy && d <= 1) {
-                // The far lip: board ends lit from above.
-                c.set(x, y, d > 0.72 ? R.wood.dithered(0.75 - (1 - d) * 0.8, x, y) : pit.dithered(0.2, x, y));
-            } else if (y >= cy && d <= 1) {
-                c.set(x, y, d > 0.86 ? R.wood.dithered(0.4, x, y) : pit.dithered(0.1 + (y - cy) / 30.0, x, y));
-            } else if (y >= cy + 4 && std::abs(dx) < 0.85) {
+            double d = inside(x, y);
+            if (y < kShown && d <= 1) {
+                if (y < cy) {
+                    // The far lip: the broken ends facing the viewer, lit from above.
+                    c.set(x, y, d > 0.86 ? raw.dithered(0.9 - y * 0.12, x, y) : pit.dithered(0.12, x, y));
+                } else {
+                    // The near lip: the board's split top edge, in shadow, then the dark.
+                    c.set(x, y, d > 0.9 ? raw.dithered(0.45, x, y) : pit.dithered(0.04, x, y));
+                }
+            } else if (y >= kShown && std::abs((x + 0.5 - cx) / rx) < 0.9) {
                 // Below the floor line: the gap in the floor's front, darkness with plank stubs.
-                double u = std::abs(dx);
-                bool stub = u > 0.55 && y < h - static_cast<int>((u - 0.55) * 24) - 2;
-                c.set(x, y, stub ? R.wood.dithered(0.45 - (y - cy) / 40.0, x, y) : pit.dithered(0.05, x, y));
+                double u = std::abs((x + 0.5 - cx) / rx);
+                bool stub = u > 0.6 && y < h - static_cast<int>((u - 0.6) * 30) - 2;
+                c.set(x, y, stub ? R.wood.dithered(0.45 - (y - kShown) / 40.0, x, y) : pit.dithered(0.05, x, y));
             }
         }
-    // Splinters sticking up and into the hole.
+    // A few splinters of the far boards hanging into the pit, of the near ones sticking up.
     for (int side = -1; side <= 1; side += 2)
-        for (int k = 0; k < 4; ++k) {
-            int x0 = static_cast<int>(cx + side * (rx - 3 - k * 5));
-            c.line(x0, 3 + k % 2, x0 - side * (3 + k), 6 + k % 3, R.wood[5]);
-            c.set(x0, 2 + k % 2, R.wood[4]);
+        for (int k = 0; k < 3; ++k) {
+            int x0 = static_cast<int>(cx + side * (rx - 9 - k * 7));
+            c.line(x0, 1, x0 - side, 2 + k % 2, raw[3]);
+            c.set(x0 + side * 3, 5, raw[2]);
         }
+    // The floor's boards run into the hole from both sides at its widest row: its edges are the
+    // picture's edges.
+    for (int y = 2; y < 5; ++y) {
+        c.set(0, y, raw[1]);
+        c.set(w - 1, y, raw[1]);
+    }
     return c;
 }
 

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "chapters/cap1/cap1_common.h"
+#include "chapters/cap1/cap1_timmyRun.h"
 #include "engine/engine.h"
 #include "engine/renderer.h"
 #include "play/storyboard.h"
@@ -88,6 +90,34 @@ protected:
                 }
         obj->isVisible = true;
         return out;
+    }
+    // How far objs stand out from what lies behind them, over the pixels of the box that they
+    // change: the mean change of brightness (0 to 255), and the mean of the largest change of a
+    // colour channel (hue as well as light).
+    struct Contrast {
+        double light = 0, colour = 0;
+    };
+    Contrast contrast(const std::vector<engine::DisplayObjectPtr>& objs, const engine::Bounds& box) {
+        draw();
+        std::vector<engine::Color> with;
+        for (int y = static_cast<int>(box.yMin); y < static_cast<int>(box.yMax); ++y)
+            for (int x = static_cast<int>(box.xMin); x < static_cast<int>(box.xMax); ++x)
+                with.push_back(g.eng().renderer().pixel(x, y));
+        for (const auto& o : objs) o->isVisible = false;
+        draw();
+        size_t i = 0, changed = 0;
+        Contrast sum;
+        for (int y = static_cast<int>(box.yMin); y < static_cast<int>(box.yMax); ++y)
+            for (int x = static_cast<int>(box.xMin); x < static_cast<int>(box.xMax); ++x, ++i) {
+                const engine::Color a = with[i], b = g.eng().renderer().pixel(x, y);
+                const double d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) * 255;
+                if (d < 1) continue;
+                ++changed;
+                sum.colour += d;
+                sum.light += std::abs((a.r + a.g + a.b) - (b.r + b.g + b.b)) / 3 * 255;
+            }
+        for (const auto& o : objs) o->isVisible = true;
+        return changed ? Contrast{sum.light / changed, sum.colour / changed} : Contrast{};
     }
     engine::DisplayObjectPtr hotspotObject(const std::string& name) {
         auto h = cap1steps::hotspotNamed(name);
@@ -183,4 +213,41 @@ TEST_F(Cap1Looks, TheLampInTimmysRoomStandsOnTheBedsideTable) {
     EXPECT_GE(lampBox.yMax, tableBox.yMin) << "the lamp floats above the table";
     EXPECT_LE(lampBox.yMax, tableBox.yMin + 3) << "the lamp's foot is sunk " << lampBox.yMax - tableBox.yMin
                                                 << " below the table's top";
+}
+
+// The chase asks the player to jump or slide in time, so every kind of obstacle must stand out from
+// the boards and the wainscot it scrolls over: the pothole most of all, of which only the top rows
+// show above the floor line.
+TEST_F(Cap1Looks, TheChaseObstaclesStandOutFromTheFloor) {
+    util::settingsTable["easyMode"] = false;  // easy mode brightens them: look at the hard ones
+    ASSERT_NO_FATAL_FAILURE(enter(cap1_timmyRun::kScene, "cap1_balcone"));
+    auto* chase = cap1_timmyRun::live();
+    ASSERT_TRUE(chase);
+    std::set<std::string> seen;
+    for (const auto& o : chase->obstacleList()) {
+        if (o->innoquo || !seen.insert(o->name).second) continue;
+        // Brought on screen ahead of Timmy, the table's body with its top; everything else hidden.
+        for (const auto& other : chase->obstacleList()) other->image->isVisible = false;
+        std::vector<engine::DisplayObjectPtr> parts{o->image};
+        if (o->innerk) parts.push_back(o->innerk->image);
+        for (const auto& part : parts) {
+            part->x = engine::centerX() + 130;
+            part->isVisible = true;
+        }
+        engine::Bounds box{1e9, 1e9, -1e9, -1e9};
+        for (const auto& part : parts) {
+            const engine::Bounds b = drawnBox(part);
+            box = {std::min(box.xMin, b.xMin), std::min(box.yMin, b.yMin), std::max(box.xMax, b.xMax),
+                   std::max(box.yMax, b.yMax)};
+        }
+        ASSERT_LT(box.yMin, box.yMax) << o->name << " is not drawn";
+        EXPECT_GE(box.yMax - box.yMin, 6) << o->name << " shows only " << box.yMax - box.yMin << " rows";
+        const Contrast k = contrast(parts, box);
+        EXPECT_GE(k.colour, 40) << o->name << " hardly stands out from the floor and the wall";
+        // The pothole is a dark pit in dark boards: only its lit, broken lip shows it.
+        if (o->name == "bucaStradale") {
+            EXPECT_GE(k.light, 45) << "the pothole hardly shows in the boards";
+        }
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"tavolinoLayer2", "bucaStradale", "secchio", "puff"}));
 }
