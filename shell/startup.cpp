@@ -127,7 +127,6 @@ void loadShell() {
     util::init();
     bindAccelerometerTester();
     util::loadSettings();
-    util::loadSettings();  // the second call only applies the language again
     util::saveSetting();
     achievements::bind();
 }

@@ -212,10 +212,8 @@ bool isCampaneOn() {
     return true;
 }
 
-void setCampane(bool on) {
-    setVar("campaneOn", on);
-    saveGame();
-}
+// setVar has written the saved game already; a second write would store the same bytes.
+void setCampane(bool on) { setVar("campaneOn", on); }
 
 void setPlayedFrom(int n) {
     nlohmann::json v = getVar("playedFrom");

@@ -249,10 +249,10 @@ TEST_F(SavedTest, TheBells) {
     util::setCampane(false);
     EXPECT_FALSE(util::isCampaneOn());
     EXPECT_EQ(stored(g, "gameFile.txt")["campaneOn"], false);
-    EXPECT_EQ(saves(g, "gameFile.txt"), before + 2) << "stored with setVar, then the saved game written once more";
+    EXPECT_EQ(saves(g, "gameFile.txt"), before + 1) << "written once";
     util::setCampane(true);
     EXPECT_TRUE(util::isCampaneOn());
-    EXPECT_EQ(saves(g, "gameFile.txt"), before + 4);
+    EXPECT_EQ(saves(g, "gameFile.txt"), before + 2);
 }
 
 TEST_F(SavedTest, SettingsFromAFileReplaceTheDefaultsAsAWhole) {
