@@ -689,13 +689,26 @@ IMAGEGEN_GENERATOR(drawCap1Vasca, "cap1_vasca") {
     c.rect(8, 0, 8, 2, R.steel[4]);
     for (int y = 12; y < 26; ++y) c.set(12 + (y % 3 == 0), y, Rgba::parse("#8a5a2a"));
     // Full to the brim with black goo, dribbling over the rim; one rubber duck afloat.
-    Ramp goo = Ramp::of({"#030204", "#0a080c", "#151218", "#262130"});
+    Ramp goo = Ramp::of({"#030204", "#0a080c", "#151218", "#262130", "#4a4058"});
     c.rect(3, 4, w - 6, 2, goo[1]);
-    for (int x = 4; x < w - 4; x += 3) c.set(x, 4, goo[3]);
-    for (int x : {20, 44, 71}) {
-        int len = 4 + (x % 5);
-        c.vline(x, 5, 9 + len, goo[1]);
-        c.set(x, 10 + len, goo[2]);
+    // It heaps up over the rim in a slow bulge, a wet shine on it and a bubble or two.
+    for (int x = 3; x < w - 3; ++x) {
+        double u = (x - 3) / double(w - 6);
+        int top = 4 - static_cast<int>(std::lround(3.4 * std::sin(M_PI * u) + 0.6 * std::sin(u * 19)));
+        for (int y = top; y < 6; ++y) c.set(x, y, goo[y == top ? 2 : 1]);
+    }
+    for (int x = 18; x < w - 40; x += 2) c.set(x, 2 + (x / 6) % 2, goo[3]);
+    c.hline(24, 31, 1, goo[4]);
+    c.set(50, 1, goo[4]);
+    c.circle(38, 2, 1.2, goo[2]);
+    c.set(38, 1, goo[4]);
+    // Dribbles down the outside, thick at the lip, each with a drop at its end.
+    for (int x : {20, 33, 44, 58, 71}) {
+        int len = 5 + (x * 7) % 9;
+        c.rect(x, 5, 2, 4 + len / 2, goo[1]);
+        c.vline(x, 9 + len / 2, 9 + len, goo[1]);
+        c.set(x + 1, 6, goo[3]);
+        c.circle(x + 0.5, 10 + len, 1.1, goo[0]);
     }
     int dx = w - 30;
     c.ellipse(dx, 5, 5, 2.2, Rgba::parse("#f0c820"));

@@ -279,6 +279,24 @@ TEST_F(Cap1Screens, TheSpiderRoom) {
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
+// The chase in easy mode (its obstacles brightened), and caught: the witch's leap, the kill and the
+// "GAME OVER" card.
+TEST_F(Cap1Screens, TheChaseInEasyModeAndCaught) {
+    Photographer cam(g, p, fs::path(screensDir()) / "chase");
+    util::settingsTable["easyMode"] = true;
+    ASSERT_NO_FATAL_FAILURE(enter(cap1_timmyRun::kScene, cap1_timmyRun::kNext));
+    cam.every(cap1_timmyRun::kScene, 60);
+    cap1second::ChasePolicy policy;
+    policy.ignore = [](int placement) { return placement == 3; };  // runs into the bucket
+    ASSERT_FALSE(cap1second::playChaseRun(g, p, policy, 30 * 20)) << "the chase did not catch Timmy";
+    cam.shot("hit");
+    g.advanceMs(500);
+    cam.shot("leap");
+    g.advanceMs(700);
+    cam.shot("caught");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
 // The menus, from the real start-up.
 TEST(Cap1ScreensMenus, TheMenusAsThePlayerSeesThem) {
     if (screensDir().empty()) GTEST_SKIP() << "set BRINDLEMOOR_SCREENS=<dir> to take the screenshot tour";
