@@ -50,13 +50,15 @@ CAP1_LAYER(layerC1Wallpaper, "c1wallpaper", "y h ramp stripe period") {
 }
 
 // Damp: dark stains creeping from the bottom of a band and streaking down from its top; peeling
-// patches that show the plaster under the paper. Repeats every period.
-CAP1_LAYER(layerC1Damp, "c1damp", "y h strength peel period") {
+// patches that show the plaster under the paper. Repeats every period. x and w keep it to the
+// wall's columns (the night past the corners of a house stays clean).
+CAP1_LAYER(layerC1Damp, "c1damp", "x w y h strength peel period") {
     int y0 = a.integer("y", 0), h = a.integer("h", H(c)), per = period(c, a);
+    const int xa = a.integer("x", 0), xb = xa + a.integer("w", W(c));
     double k = a.num("strength", 0.6);
     int peel = a.integer("peel", 8);
     uint64_t seed = a.rng().next();
-    for (int x = 0; x < W(c); ++x) {
+    for (int x = std::max(0, xa); x < std::min(W(c), xb); ++x) {
         // A tide line rising from the bottom of the band (ragged), drips running from its top.
         double n = periodicNoise(x, 0, per, 36, seed) * 0.7 + periodicNoise(x, 1, per, 9, seed ^ 9) * 0.3;
         int rise = static_cast<int>(std::pow(n, 3.0) * h * 0.26) + static_cast<int>(gen::hashNoise(x % per, 0, seed) * 2);
@@ -84,6 +86,7 @@ CAP1_LAYER(layerC1Damp, "c1damp", "y h strength peel period") {
         for (int rep = px; rep < W(c) + pr * 3; rep += per)
             for (int yy = py - pr * 2; yy <= py + pr * 3; ++yy)
                 for (int xx = rep - pr * 3; xx <= rep + pr * 3; ++xx) {
+                    if (xx < xa || xx >= xb) continue;
                     double dx = (xx - rep) / (pr * stretch), dy = double(yy - py) / (pr * (1.3 - 0.3 * stretch / 2.2));
                     double ang = std::atan2(dy, dx);
                     // Sharp turns along the tear: a stepped angle, not a smooth lobe.
