@@ -3,6 +3,7 @@
 // pushed aside.
 #include "chapters/cap1/cap1_bagno.h"
 
+#include "chapters/cap1/cap1_common.h"
 #include "engine/engine.h"
 #include "engine/transition.h"
 #include "play/catalogue.h"
@@ -19,11 +20,6 @@ namespace {
 constexpr int kFirstLine = 213;
 constexpr int kTubComment = 214, kTubPulledComment = 226;
 constexpr double kCurtainSlide = 80, kCurtainMs = 500;
-
-bool savedFlag(const std::string& key) {
-    const nlohmann::json v = util::getVar(key);
-    return (v.is_boolean() && v.get<bool>()) || (v.is_number() && v.get<double>() != 0);
-}
 
 }  // namespace
 
@@ -44,7 +40,7 @@ std::shared_ptr<engine::ImageObject> Bathroom::onFloor(const std::string& path, 
 
 void Bathroom::buildSet() {
     const double W = engine::contentWidth(), cx = engine::centerX(), cy = engine::centerY();
-    visitedAtStart_ = savedFlag("bagnoVisited");
+    visitedAtStart_ = cap1::savedFlag("bagnoVisited");
 
     bg = util::createNewImage("img/bagno.png", cx, cy, back());
     util::createDarkAtmosphere(bg, back());

@@ -1,6 +1,7 @@
 // The balcony "cap1_balcone": the two windows, the owl, and the start of the chase.
 #include "chapters/cap1/cap1_balcone.h"
 
+#include "chapters/cap1/cap1_common.h"
 #include "engine/engine.h"
 #include "engine/transition.h"
 #include "play/catalogue.h"
@@ -18,11 +19,6 @@ namespace {
 constexpr int kFreshAirLine = 212, kRunTimmyLine = 166;
 constexpr double kOwlFlightMs = 2000;
 constexpr double kChaseFadeMs = 3000;
-
-bool savedFlag(const std::string& key) {
-    const nlohmann::json v = util::getVar(key);
-    return (v.is_boolean() && v.get<bool>()) || (v.is_number() && v.get<double>() != 0);
-}
 
 }  // namespace
 
@@ -95,7 +91,7 @@ void Balcony::enter() {
     hero->x = heroX();
     if (prev == "cap1_topRoom") {
         util::playSoundEffect("landingIn", 0);
-        if (!savedFlag("timmyRunDone") && !savedFlag("bagnoVisited")) {
+        if (!cap1::savedFlag("timmyRunDone") && !cap1::savedFlag("bagnoVisited")) {
             startRun(kFreshAirLine);
             return;
         }

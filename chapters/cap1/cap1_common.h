@@ -11,6 +11,7 @@
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/transition.h"
+#include "shell/util_saved.h"
 
 namespace cap1 {
 
@@ -25,6 +26,20 @@ inline constexpr const char* kSpiderRoom = "cap1_stanzaRagni";
 inline constexpr const char* kTimmyRoom = "cap1_timmy";
 // Where Timmy's room leads: the first room upstairs.
 inline constexpr const char* kTopRoom = "cap1_topRoom";
+
+// ---- Saved keys ----------------------------------------------------------------------------------------
+
+// A saved flag: true, or a number other than 0 (older saves stored 1).
+inline bool savedFlag(const std::string& key) {
+    const nlohmann::json v = util::getVar(key);
+    return v.is_boolean() ? v.get<bool>() : (v.is_number() && v.get<double>() != 0);
+}
+
+// A saved count; 0 when unset or not a number.
+inline int savedCount(const std::string& key) {
+    const nlohmann::json v = util::getVar(key);
+    return v.is_number() ? v.get<int>() : 0;
+}
 
 // ---- Sprites ------------------------------------------------------------------------------------------
 
@@ -109,6 +124,28 @@ inline std::shared_ptr<engine::SpriteObject> makeGlow(const engine::GroupPtr& gr
     l->data["noDark"] = true;
     l->play();
     return l;
+}
+
+// A curtain ("img/tende.png", two 100 x 100 frames) that the draught stirs now and then, half seen.
+inline std::shared_ptr<engine::SpriteObject> makeCurtain(const engine::GroupPtr& group, double x, double y) {
+    auto c = sheetSprite(group, "img/tende.png", {100, 100, 2}, {seq("wind", {1, 1, 1, 2}, 10000)});
+    c->name = "tende";
+    c->x = x;
+    c->y = y;
+    c->alpha = 0.5;
+    c->play();
+    return c;
+}
+
+// A faint yellow beam slanting in from the side ("img/fascioLuceSide.png"), flickering.
+inline std::shared_ptr<engine::SpriteObject> makeSideBeam(const engine::GroupPtr& group, double x, double y) {
+    auto b = sheetSprite(group, "img/fascioLuceSide.png", {40, 200, 2}, {seq("walk", {1, 1, 1, 2}, 1000, 0, true)});
+    b->x = x;
+    b->y = y;
+    b->alpha = 0.1;
+    b->setFillColor(1, 1, 0);
+    b->play();
+    return b;
 }
 
 // ---- Moves ---------------------------------------------------------------------------------------------

@@ -25,11 +25,6 @@ namespace {
 
 using ImagePtr = std::shared_ptr<engine::ImageObject>;
 
-bool savedFlag(const std::string& key) {
-    const nlohmann::json v = util::getVar(key);
-    return v.is_boolean() ? v.get<bool>() : (v.is_number() && v.get<double>() != 0);
-}
-
 class Cap1SoggiornoVilla : public play::Room {
 protected:
     std::string walkingSound() const override { return util::jr_walk_wood; }
@@ -54,7 +49,7 @@ protected:
             keys_->name = "keys";
             keys_->xScale = keys_->yScale = 0.8;
         }
-        if (savedFlag("manoEnigmaDone")) {
+        if (cap1::savedFlag("manoEnigmaDone")) {
             if (keys_) keysOnFloor(0);
         } else {
             hand_->toFront();
@@ -67,26 +62,26 @@ protected:
 
     void addHotspots() override {
         if (pouf_) takeable(pouf_, util::InventarioItem{"puff", 1377, 0, 0.75, 0.75}, 153);
-        if (savedFlag("manoEnigmaDone")) {
+        if (cap1::savedFlag("manoEnigmaDone")) {
             if (keys_) takeable(keys_, util::InventarioItem{"keys", 1378}, 62);
         } else {
             handSpot_ = addHotspot(util::makeHotspot(hand_));
             handSpot_->changeScene = [this](util::Hotspot&) { startRun(151); };
         }
         if (stick_) takeable(stick_, util::InventarioItem{"bastone", 1379}, 63);
-        if (!savedFlag("windowQuest")) {
+        if (!cap1::savedFlag("windowQuest")) {
             windowSpot_ = addHotspot(util::makeHotspot(engine::centerX()));
             windowSpot_->changeScene = [this](util::Hotspot&) { startRun(143); };
         }
         exitAt(30, [this] {
-            if (isTaken("puff") && isTaken("keys") && isTaken("bastone") && savedFlag("windowQuest")) {
+            if (isTaken("puff") && isTaken("keys") && isTaken("bastone") && cap1::savedFlag("windowQuest")) {
                 util::playOldDoor();
                 leaveTo(cap1::kBasement);
             } else {
                 storyboard::chat(152);
             }
         });
-        if (savedFlag("stanzaRagniDone"))
+        if (cap1::savedFlag("stanzaRagniDone"))
             examine(util::makeHotspot(engine::contentWidth() - 30), 1207);
         else
             exitTo(engine::contentWidth() - 30, cap1::kSpiderRoom);
@@ -101,7 +96,7 @@ protected:
         if (prev == cap1::kSpiderRoom) {
             setStepSound(false);
             util::musicFadeIn();
-            const double ms = savedFlag("stanzaRagniDone") ? 300 : 1500;
+            const double ms = cap1::savedFlag("stanzaRagniDone") ? 300 : 1500;
             personaggi::makeComingFrom("r", hero, bg, [this] {
                 setStepSound(true);
                 startWalking();

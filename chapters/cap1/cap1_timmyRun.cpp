@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "chapters/cap1/cap1_common.h"
 #include "engine/engine.h"
 #include "engine/filter.h"
 #include "engine/transition.h"
@@ -46,30 +47,6 @@ std::shared_ptr<engine::ImageObject> onFloor(const engine::GroupPtr& g, const st
     auto img = util::createNewImage(path, x, 0, g);
     if (img) util::SetItemYToBottom(img.get(), bg.get(), dy);
     return img;
-}
-
-engine::Sequence curtainWind() {
-    engine::Sequence s;
-    s.name = "wind";
-    s.frames = {1, 1, 1, 2};
-    s.time = 10000;
-    return s;
-}
-
-// A curtain sprite ("img/tende.png", two 100 x 100 frames) blowing over a window.
-std::shared_ptr<engine::SpriteObject> windCurtain(const engine::GroupPtr& g, double x, double y) {
-    engine::SheetOptions o;
-    o.frameWidth = 100;
-    o.frameHeight = 100;
-    o.numFrames = 2;
-    auto s = engine::newSprite(g.get(), engine::ImageSheet::load("img/tende.png", o), {curtainWind()});
-    s->name = "tende";
-    s->x = x;
-    s->y = y;
-    s->alpha = 0.5;
-    s->setSequence("wind");
-    s->play();
-    return s;
 }
 
 void litChandelier(double x, const engine::GroupPtr& g, const engine::DisplayObjectPtr& bg) {
@@ -120,7 +97,7 @@ engine::GroupPtr Chase::buildCopyA() {
     if (clock) util::SetItemYToBottom(clock.get(), bg.get(), -5);
     util::createClosedDoor(bg, cx - 40, nullptr, g);  // decoration only
     auto window = onFloor(g, "img/window.png", cx + 60, -30, bg);
-    if (window) windCurtain(g, window->x, window->y);
+    if (window) cap1::makeCurtain(g, window->x, window->y);
     onFloor(g, "img/mobileDispensa.png", cx + 150, -5, bg);
     onFloor(g, "img/sedia2.png", cx + 225, -5, bg);
     litChandelier(cx - 250, g, bg);

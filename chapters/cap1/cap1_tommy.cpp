@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chapters/cap1/cap1_common.h"
 #include "engine/engine.h"
 #include "engine/transition.h"
 #include "play/catalogue.h"
@@ -21,44 +22,11 @@ namespace {
 constexpr int kFirstLine = 108, kWitchEnters = 110, kCooking = 128, kFallLine = 128;
 constexpr int kHangIn = 220, kBlowOut = 223;
 
-engine::Sequence sequence(const std::string& name, std::vector<int> frames, double time,
-                          engine::LoopDirection dir = engine::LoopDirection::Forward) {
-    engine::Sequence s;
-    s.name = name;
-    s.frames = std::move(frames);
-    s.time = time;
-    s.loopDirection = dir;
-    return s;
-}
-
-// A sprite cut in frames of fw x fh from the sheet at path (laid out as the file has it).
-std::shared_ptr<engine::SpriteObject> sheetSprite(const engine::GroupPtr& g, const std::string& path, int fw, int fh,
-                                                  int n, std::vector<engine::Sequence> seqs) {
-    engine::SheetOptions o;
-    o.frameWidth = fw;
-    o.frameHeight = fh;
-    o.numFrames = n;
-    return engine::newSprite(g.get(), engine::ImageSheet::load(path, o), std::move(seqs));
-}
-
-// A yellow glow ("img/light.png") at x, y.
-std::shared_ptr<engine::SpriteObject> glowAt(const engine::GroupPtr& g, double x, double y) {
-    auto s = sheetSprite(g, "img/light.png", 128, 128, 2, {sequence("stay", {2, 1}, 300)});
+// A candle's faint yellow glow at x, y.
+std::shared_ptr<engine::SpriteObject> tommyGlow(const engine::GroupPtr& g, double x, double y) {
+    auto s = cap1::makeGlow(g, x, y, 0.1);
     s->name = "tommy_glow";
-    s->x = x;
-    s->y = y;
-    s->setFillColor(1, 1, 0);
-    s->alpha = 0.1;
-    play::setFlag(s, "noDark");
-    s->setSequence("stay");
-    s->play();
     return s;
-}
-
-void playSequence(const std::shared_ptr<engine::SpriteObject>& s, const std::string& name) {
-    if (!s) return;
-    s->setSequence(name);
-    s->play();
 }
 
 }  // namespace
@@ -100,27 +68,14 @@ void TommyRoom::buildSet() {
     util::SetItemYToBottom(wardrobe_.get(), bg.get(), -5);
 
     // The beam of light Junior came by.
-    beam_ = sheetSprite(back(), "img/fascioLuceSide.png", 40, 200, 2,
-                        {sequence("walk", {1, 1, 1, 2}, 1000, engine::LoopDirection::Bounce)});
+    beam_ = cap1::makeSideBeam(back(), wall_->x - 29, bg->y);
     beam_->name = "tommy_beam";
-    beam_->alpha = 0.1;
-    beam_->setFillColor(1, 1, 0);
-    beam_->x = wall_->x - 29;
-    beam_->y = bg->y;
-    beam_->setSequence("walk");
-    beam_->play();
 
     window_ = util::createNewImage("img/window.png", W - 100, 0, back());
     window_->name = "tommy_window";
     util::SetItemYToBottom(window_.get(), bg.get(), -30);
     window_->setFillColor(0.5, 0, 0.7);
-    curtain_ = sheetSprite(back(), "img/tende.png", 100, 100, 2, {sequence("wind", {1, 1, 1, 2}, 10000)});
-    curtain_->name = "tende";
-    curtain_->x = window_->x;
-    curtain_->y = window_->y;
-    curtain_->alpha = 0.5;
-    curtain_->setSequence("wind");
-    curtain_->play();
+    curtain_ = cap1::makeCurtain(back(), window_->x, window_->y);
 
     // Tommy's face fills the screen, then shrinks into place.
     tommy_ = personaggi::createTommyStar();
@@ -153,7 +108,7 @@ void TommyRoom::afterZoom() {
     back()->insert(witch_);
     util::SetItemYToBottom(witch_.get(), bg.get(), -5);
     witch_->x = W + 50;
-    playSequence(witch_, "walk");
+    cap1::playSequence(witch_, "walk");
 
     // 2. A row of lit candles, each with its glow.
     const int n = static_cast<int>(std::floor(W / 50));
@@ -163,9 +118,9 @@ void TommyRoom::afterZoom() {
         c->name = "tommy_candle";
         c->x = wall_->x + 50 * i;
         util::SetItemYToBottom(c.get(), bg.get(), 0);
-        playSequence(c, "on");
+        cap1::playSequence(c, "on");
         candles_.push_back(c);
-        glows_.push_back(glowAt(back(), c->x, c->y));
+        glows_.push_back(tommyGlow(back(), c->x, c->y));
     }
 
     // 3. The chandelier, dark.
@@ -217,7 +172,7 @@ void TommyRoom::witchWalksIn() {
     engine::TweenOptions walk;
     walk.time = kWitchWalkMs;
     walk.onComplete = [this] {
-        playSequence(witch_, "stay");
+        cap1::playSequence(witch_, "stay");
         play::setFlag(witch_, "walking", false);
     };
     engine::transitions().to(witch_, {{"x", chandelier_->x}}, walk);
@@ -304,8 +259,8 @@ void TommyRoom::candleGoesOut() {
         return;
     }
     // The last one is out: the chandelier wakes up where it now is.
-    playSequence(chandelier_, "on");
-    chandelierGlow_ = glowAt(back(), chandelier_->x, chandelier_->y);
+    cap1::playSequence(chandelier_, "on");
+    chandelierGlow_ = tommyGlow(back(), chandelier_->x, chandelier_->y);
     chandelierGlow_->name = "tommy_chandelierGlow";
 }
 
@@ -339,7 +294,7 @@ void TommyRoom::fall() {
 
     cursor = kFallLine;
     sayNext();
-    playSequence(witch_, "fall");
+    cap1::playSequence(witch_, "fall");
     falling_ = true;
     util::musicFadeOut();
     util::playSoundEffect("fornitureFall", 0);

@@ -1,6 +1,7 @@
 // Tony's room "cap1_tony": Tony bound to a chair, Junior at the hole, and the talk that frees him.
 #include "chapters/cap1/cap1_tony.h"
 
+#include "chapters/cap1/cap1_common.h"
 #include "engine/engine.h"
 #include "play/catalogue.h"
 #include "play/fields.h"
@@ -12,15 +13,6 @@
 namespace cap1_tony {
 
 namespace {
-
-engine::Sequence sequence(const std::string& name, std::vector<int> frames, double time, int loopCount = 0) {
-    engine::Sequence s;
-    s.name = name;
-    s.frames = std::move(frames);
-    s.time = time;
-    s.loopCount = loopCount;
-    return s;
-}
 
 }  // namespace
 
@@ -47,8 +39,8 @@ void TonyRoom::buildSet() {
     o.frameHeight = 200;
     o.numFrames = 8;
     tony_ = engine::newSprite(back().get(), engine::ImageSheet::load("img/boundTony.png", o),
-                              {sequence("stay", {1, 1, 1, 1, 1, 1, 1, 2, 1, 2}, 5000),
-                               sequence("talk", {1, 3}, 1000), sequence("free", {4, 5, 6, 7, 8}, 1000, 1)});
+                              {cap1::seq("stay", {1, 1, 1, 1, 1, 1, 1, 2, 1, 2}, 5000),
+                               cap1::seq("talk", {1, 3}, 1000), cap1::seq("free", {4, 5, 6, 7, 8}, 1000, 1)});
     tony_->name = "boundTony";
     tony_->x = cx + 150;
     tony_->y = cy + 3;

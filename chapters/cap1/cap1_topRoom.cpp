@@ -24,35 +24,6 @@ constexpr int kSkullComment = 177, kSkullFireflyComment = 204, kSkullAloneCommen
 constexpr int kFireflyComment = 180, kBeamComment = 181;
 constexpr double kTableSlide = 50, kTableSlideMs = 200, kRiseMs = 500;
 
-bool savedFlag(const std::string& key) {
-    const nlohmann::json v = util::getVar(key);
-    return (v.is_boolean() && v.get<bool>()) || (v.is_number() && v.get<double>() != 0);
-}
-
-int savedCount(const std::string& key) {
-    const nlohmann::json v = util::getVar(key);
-    return v.is_number() ? v.get<int>() : 0;
-}
-
-engine::Sequence sequence(const std::string& name, std::vector<int> frames, double time,
-                          engine::LoopDirection dir = engine::LoopDirection::Forward) {
-    engine::Sequence s;
-    s.name = name;
-    s.frames = std::move(frames);
-    s.time = time;
-    s.loopDirection = dir;
-    return s;
-}
-
-std::shared_ptr<engine::SpriteObject> sheetSprite(const engine::GroupPtr& g, const std::string& path, int fw, int fh,
-                                                  int n, std::vector<engine::Sequence> seqs) {
-    engine::SheetOptions o;
-    o.frameWidth = fw;
-    o.frameHeight = fh;
-    o.numFrames = n;
-    return engine::newSprite(g.get(), engine::ImageSheet::load(path, o), std::move(seqs));
-}
-
 }  // namespace
 
 TopRoom* live() {
@@ -72,9 +43,9 @@ std::shared_ptr<engine::ImageObject> TopRoom::onFloor(const std::string& path, c
 
 void TopRoom::buildSet() {
     const double W = engine::contentWidth(), cx = engine::centerX(), cy = engine::centerY();
-    count_ = savedCount("comodinoCount");
-    bagnoVisited_ = savedFlag("bagnoVisited");
-    if (savedFlag("backFromTony"))
+    count_ = cap1::savedCount("comodinoCount");
+    bagnoVisited_ = cap1::savedFlag("bagnoVisited");
+    if (cap1::savedFlag("backFromTony"))
         state_ = EntryState::Night;
     else if (bagnoVisited_)
         state_ = EntryState::AfterBathroom;
@@ -93,13 +64,8 @@ void TopRoom::buildSet() {
 
     door_ = onFloor("img/niceDoor.png", "door", W - 51, -10);
     window_ = onFloor("img/window.png", "window", 50, -30);
-    curtain_ = sheetSprite(back(), "img/tende.png", 100, 100, 2, {sequence("wind", {1, 1, 1, 2}, 10000)});
-    curtain_->name = "tende";
-    curtain_->x = window_->x;
+    curtain_ = cap1::makeCurtain(back(), window_->x, 0);
     util::SetItemYToBottom(curtain_.get(), bg.get(), -30);
-    curtain_->alpha = 0.5;
-    curtain_->setSequence("wind");
-    curtain_->play();
 
     skull_ = util::createNewImage("img/skull.png", shelf_->x - 20 + shelf_->width() / 2, shelf_->y, back());
     skull_->name = "topRoom_skull";
@@ -185,16 +151,9 @@ void TopRoom::nightSet() {
     hero->toFront();
 
     // The beam that leads to Tommy's room keeps its own yellow.
-    beam_ = sheetSprite(back(), "img/fascioLuceSide.png", 40, 200, 2,
-                        {sequence("walk", {1, 1, 1, 2}, 1000, engine::LoopDirection::Bounce)});
+    beam_ = cap1::makeSideBeam(back(), engine::contentWidth() - 20, bg->y + 50);
     beam_->name = "topRoom_beam";
     beam_->yScale = 0.5;
-    beam_->alpha = 0.1;
-    beam_->setFillColor(1, 1, 0);
-    beam_->x = engine::contentWidth() - 20;
-    beam_->y = bg->y + 50;
-    beam_->setSequence("walk");
-    beam_->play();
     beamSpot_ = examine(beam_, kBeamComment, [this](util::Hotspot&) { leaveTo("cap1_tommy"); });
     util::setTheme(util::amb_ghostly);
 }
@@ -258,8 +217,8 @@ void TopRoom::slideTable() {
 }
 
 void TopRoom::placeFirefly() {
-    firefly_ = sheetSprite(front(), "img/lucciola.png", 128, 128, 5,
-                           {sequence("walk", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 4, 5}, 2000)});
+    firefly_ = cap1::sheetSprite(front(), "img/lucciola.png", {128, 128, 5},
+                                 {cap1::seq("walk", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 4, 5}, 2000)});
     firefly_->name = "topRoom_firefly";
     firefly_->x = skull_->x;
     firefly_->y = skull_->y;
