@@ -34,6 +34,7 @@ TransitionHandle TransitionManager::from(const std::shared_ptr<Tweenable>& targe
     size_t n = h->to_.size();
     h->from_.assign(n, 0);
     h->change_.assign(n, 0);
+    h->end_.assign(n, 0);
     h->known_.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
         auto& [key, given] = h->to_[i];
@@ -43,6 +44,7 @@ TransitionHandle TransitionManager::from(const std::shared_ptr<Tweenable>& targe
         double start = h->opt_.delta ? present + given : given;
         h->from_[i] = start;
         h->change_[i] = present - start;
+        h->end_[i] = present;
         target->setNumber(key, start);
     }
     return h;
@@ -137,6 +139,7 @@ void TransitionManager::update(double nowMs, long long frame) {
             if (!tr.from_mode_) {
                 tr.from_.assign(np, 0);
                 tr.change_.assign(np, 0);
+                tr.end_.assign(np, 0);
                 tr.known_.assign(np, 0);
                 for (size_t k = 0; k < np; ++k) {
                     double v = 0;
@@ -144,6 +147,8 @@ void TransitionManager::update(double nowMs, long long frame) {
                     tr.known_[k] = 1;
                     tr.from_[k] = v;
                     tr.change_[k] = o.delta ? tr.to_[k].second : tr.to_[k].second - v;
+                    // The value asked for, not from + (to - from), which rounding can miss.
+                    tr.end_[k] = o.delta ? v + tr.to_[k].second : tr.to_[k].second;
                 }
             }
             call(o.onStart);
@@ -159,7 +164,7 @@ void TransitionManager::update(double nowMs, long long frame) {
         // The pass is over: exact end values (a continuous loop comes back to where it began).
         bool backToStart = ease == easing::continuousLoop;
         for (size_t k = 0; k < np; ++k)
-            if (tr.known_[k]) target->setNumber(tr.to_[k].first, backToStart ? tr.from_[k] : tr.from_[k] + tr.change_[k]);
+            if (tr.known_[k]) target->setNumber(tr.to_[k].first, backToStart ? tr.from_[k] : tr.end_[k]);
         ++tr.iterationsDone_;
         if (o.iterations > 0 && tr.iterationsDone_ >= o.iterations) {
             tr.done_ = true;
@@ -167,7 +172,10 @@ void TransitionManager::update(double nowMs, long long frame) {
         } else {
             tr.startMs_ = o.time > 0 ? tr.startMs_ + o.time : nowMs;
             if (o.delta && !backToStart)
-                for (size_t k = 0; k < np; ++k) tr.from_[k] += tr.change_[k];
+                for (size_t k = 0; k < np; ++k) {
+                    tr.from_[k] = tr.end_[k];
+                    tr.end_[k] = tr.from_[k] + tr.change_[k];
+                }
             call(o.onRepeat);
         }
     }

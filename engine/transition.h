@@ -48,6 +48,7 @@ private:
     std::weak_ptr<Tweenable> target_;
     TweenProps to_;
     std::vector<double> from_, change_;
+    std::vector<double> end_;  // the exact value each property takes when a pass is over
     std::vector<char> known_;  // the target has the property
     TweenOptions opt_;
     double createdMs_ = 0, startMs_ = 0, pausedAtMs_ = 0;

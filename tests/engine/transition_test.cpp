@@ -48,6 +48,55 @@ TEST(Transitions, EndValueIsExactForEveryEasing) {
     }
 }
 
+// Pairs where from + (to - from) is not to in floating point: the end must still be the value asked
+// for (or, for from(), the value the object had), not one a rounding away.
+struct RoundingCase {
+    double start, goal;
+};
+class EndValueRounding : public ::testing::TestWithParam<RoundingCase> {};
+
+TEST_P(EndValueRounding, ToEndsOnTheValueAskedFor) {
+    const auto c = GetParam();
+    ASSERT_NE(c.start + (c.goal - c.start), c.goal);  // the case really rounds off
+    Fixture f;
+    f.obj->alpha = c.start;
+    f.obj->x = c.start;
+    TweenOptions o;
+    o.time = 100;
+    f.tr.to(f.obj, {{"alpha", c.goal}, {"x", c.goal}}, o);
+    f.g.advance(4);
+    EXPECT_EQ(f.obj->alpha, c.goal);
+    EXPECT_EQ(f.obj->x, c.goal);
+}
+
+TEST_P(EndValueRounding, FromEndsOnThePresentValue) {
+    const auto c = GetParam();
+    Fixture f;
+    f.obj->x = c.goal;
+    TweenOptions o;
+    o.time = 100;
+    f.tr.from(f.obj, {{"x", c.start}}, o);
+    f.g.advance(4);
+    EXPECT_EQ(f.obj->x, c.goal);
+}
+
+TEST_P(EndValueRounding, EveryRepeatEndsOnTheValueAskedFor) {
+    const auto c = GetParam();
+    Fixture f;
+    f.obj->y = c.start;
+    TweenOptions o;
+    o.time = 100;
+    o.iterations = 3;
+    f.tr.to(f.obj, {{"y", c.goal}}, o);
+    for (int pass = 0; pass < 3; ++pass) {
+        f.g.advanceMs(100);
+        EXPECT_EQ(f.obj->y, c.goal) << "pass " << pass + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transitions, EndValueRounding,
+                         ::testing::Values(RoundingCase{0.7, 0.1}, RoundingCase{100.1, 0.3}, RoundingCase{-0.1, 0.25}));
+
 TEST(Transitions, MadeDuringAFrameIsFirstAppliedOnTheNextFrame) {
     Fixture f;
     f.g.eng().addFrameListener([&] {
