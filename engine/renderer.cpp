@@ -66,8 +66,15 @@ uint8_t to8(double v) {
 
 double clamp01(double v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
 
-// Pixel i is covered when its centre i + 0.5 lies in [lo, hi).
-int edge(double v) { return static_cast<int>(std::ceil(v - 0.5 - 1e-7)); }
+// Pixel i is covered when its centre i + 0.5 lies in [lo, hi). Far off-screen edges (a huge
+// scale, a stray coordinate) are held within 2^28 pixels, so that no conversion to int overflows
+// and the difference of two edges still fits.
+int edge(double v) {
+    constexpr double kFar = 1 << 28;
+    if (!(v > -kFar)) return -(1 << 28);  // NaN too
+    if (v > kFar) return 1 << 28;
+    return static_cast<int>(std::ceil(v - 0.5 - 1e-7));
+}
 
 constexpr double kEps = 1e-9;
 constexpr size_t kFilteredMaxEntries = 256;
@@ -360,16 +367,23 @@ private:
                 SDL_RenderCopyExF(renderer_, t, &src, &dst, 90.0, nullptr, static_cast<SDL_RendererFlip>(flip));
                 return;
             }
-            int left = edge(c.x - dw / 2), right = edge(c.x + dw / 2);
-            int top = edge(c.y - dh / 2), bottom = edge(c.y + dh / 2);
-            if (right <= left || bottom <= top) return;
-            SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
-                          static_cast<float>(bottom - top)};
             int flip = (p < 0 ? SDL_FLIP_HORIZONTAL : 0) | (qy < 0 ? SDL_FLIP_VERTICAL : 0);
-            if (flip == 0)
-                SDL_RenderCopyF(renderer_, t, &src, &dst);
-            else
-                SDL_RenderCopyExF(renderer_, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            // A copy that runs far past the view is cut down to the texels that reach it: SDL's
+            // scaled copies work in fixed point and wrap round on destinations that large.
+            spansInView(src.x, src.w, c.x - dw / 2, c.x + dw / 2, viewport_.x, viewport_.x + viewport_.w,
+                        flip & SDL_FLIP_HORIZONTAL, cols_);
+            spansInView(src.y, src.h, c.y - dh / 2, c.y + dh / 2, viewport_.y, viewport_.y + viewport_.h,
+                        flip & SDL_FLIP_VERTICAL, rows_);
+            for (const Span& row : rows_)
+                for (const Span& col : cols_) {
+                    SDL_Rect s{col.src, row.src, col.srcLen, row.srcLen};
+                    SDL_FRect dst{static_cast<float>(col.dst), static_cast<float>(row.dst), static_cast<float>(col.dstLen),
+                                  static_cast<float>(row.dstLen)};
+                    if (flip == 0)
+                        SDL_RenderCopyF(renderer_, t, &s, &dst);
+                    else
+                        SDL_RenderCopyExF(renderer_, t, &s, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                }
             return;
         }
         // Turned by any angle, axes still square to each other: SDL turns the copy itself.
@@ -398,6 +412,44 @@ private:
         for (int i = 0; i < 4; ++i) v[i] = {fp(m, lx[i], ly[i]), col, {tu[i], tv[i]}};
         static const int idx[6] = {0, 1, 2, 0, 2, 3};
         geometry(t, v, 4, idx, 6);
+    }
+
+    // One axis of a straight copy: texels [src, src + srcLen) onto pixels [dst, dst + dstLen).
+    struct Span {
+        int src, srcLen;
+        int dst, dstLen;
+    };
+
+    // The pieces of the texels [s0, s0 + n) drawn onto the pixels [lo, hi) that are worth copying
+    // for the view [v0, v1), their edges snapped to whole pixels: the whole copy when it stays near
+    // the view (every ordinary case); else only the texels that reach the view, one piece each when
+    // a texel alone is wider than the view could need (each cut to the view: a texel is one colour
+    // however much of it is cut).
+    static void spansInView(int s0, int n, double lo, double hi, int v0, int v1, bool flipped, std::vector<Span>& out) {
+        out.clear();
+        if (!std::isfinite(lo) || !std::isfinite(hi) || n <= 0) return;
+        constexpr double kNear = 4096;
+        auto piece = [&out](int src, int len, double d0, double d1) {
+            int a = edge(d0), b = edge(d1);
+            if (b > a) out.push_back({src, len, a, b - a});
+        };
+        if (lo >= v0 - kNear && hi <= v1 + kNear) {
+            piece(s0, n, lo, hi);
+            return;
+        }
+        const double per = (hi - lo) / n;  // pixels a texel
+        const double a = std::max(lo, static_cast<double>(v0)), b = std::min(hi, static_cast<double>(v1));
+        if (!(b > a) || !(per > 0)) return;
+        int t0 = static_cast<int>(std::clamp(std::floor((a - lo) / per), 0.0, n - 1.0));
+        int t1 = static_cast<int>(std::clamp(std::ceil((b - lo) / per), t0 + 1.0, static_cast<double>(n)));
+        // Texel t counted on screen from lo is texel n - 1 - t of the source when mirrored.
+        auto source = [&](int from, int to) { return flipped ? s0 + n - to : s0 + from; };
+        if (per <= kNear) {
+            piece(source(t0, t1), t1 - t0, lo + t0 * per, lo + t1 * per);
+            return;
+        }
+        for (int t = t0; t < t1; ++t)
+            piece(source(t, t + 1), 1, std::max(lo + t * per, v0 - 1.0), std::min(lo + (t + 1) * per, v1 + 1.0));
     }
 
     // SDL_RenderGeometry. The software renderer takes two triangles that share an edge for an
@@ -449,7 +501,7 @@ private:
 
         // Segments per corner from the radius in output pixels.
         double devScale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
-        int segs = r > 0 ? std::clamp(static_cast<int>(std::ceil((r + out) * devScale / 2)) + 1, 2, 32) : 0;
+        int segs = r > 0 ? static_cast<int>(std::clamp(std::ceil((r + out) * devScale / 2) + 1, 2.0, 32.0)) : 0;
         double cx = x0 + w / 2, cy = y0 + h / 2;
         if (fill.a && w > 0 && h > 0) {
             outline(m, cx, cy, w / 2, h / 2, r, segs, outer_);
@@ -765,6 +817,7 @@ private:
     std::vector<DPoint> outer_, inner_;
     std::vector<double> left_, right_, holeLeft_, holeRight_;
     std::vector<SDL_Rect> rects_;
+    std::vector<Span> cols_, rows_;
 };
 
 }  // namespace

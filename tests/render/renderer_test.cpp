@@ -271,6 +271,68 @@ TEST_F(FrameTest, EmptyOrNegativeSizesDrawNothingAndDoNotFail) {
         for (int x = 0; x < kW; ++x) EXPECT_EQ(at(x, y), kBlack) << x << "," << y;
 }
 
+// A shape or image blown up far past the canvas (a zoom transition overshooting, a stray size)
+// still covers the whole canvas: its far-off edges must not wrap round when they become pixels.
+struct HugeCase {
+    const char* what;
+    double size;
+};
+class HugeObjects : public FrameTest, public ::testing::WithParamInterface<HugeCase> {};
+
+TEST_P(HugeObjects, StillCoverTheCanvas) {
+    const double s = GetParam().size;
+    const std::string what = GetParam().what;
+    if (what == "rect") {
+        rect(kW / 2.0, kH / 2.0, s, s, kGreen);
+    } else if (what == "stroked rect") {
+        auto r = rect(kW / 2.0, kH / 2.0, s, s, kGreen);
+        r->strokeWidth = 2;
+        r->setStrokeColor(1, 0, 0);
+    } else if (what == "rounded rect") {
+        auto r = add(std::make_shared<RectObject>(s, s, 8));
+        r->x = kW / 2.0, r->y = kH / 2.0;
+        r->setFillColor(0, 1, 0);
+    } else if (what == "circle") {
+        auto c = add(std::make_shared<CircleObject>(s));
+        c->x = kW / 2.0, c->y = kH / 2.0;
+        c->setFillColor(0, 1, 0);
+    } else if (what == "scaled image") {
+        auto img = add(std::make_shared<ImageObject>(image(1, 1, {kGreen}), 1, 1));
+        img->x = kW / 2.0, img->y = kH / 2.0;
+        img->xScale = img->yScale = s;
+    } else if (what == "scaled group") {
+        auto g = add(std::make_shared<Group>());
+        g->x = kW / 2.0, g->y = kH / 2.0;
+        g->xScale = g->yScale = s;
+        rect(0, 0, 1, 1, kGreen, g.get());
+    }
+    draw();
+    for (auto [x, y] : {std::pair{0, 0}, {kW - 1, 0}, {0, kH - 1}, {kW - 1, kH - 1}, {kW / 2, kH / 2}})
+        EXPECT_EQ(at(x, y), kGreen) << what << " of " << s << " at " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTest, HugeObjects,
+                         ::testing::Values(HugeCase{"rect", 1e10}, HugeCase{"rect", 1e300}, HugeCase{"stroked rect", 1e12},
+                                           HugeCase{"rounded rect", 1e12}, HugeCase{"circle", 1e12},
+                                           HugeCase{"scaled image", 1e12}, HugeCase{"scaled group", 1e12}));
+
+// Blown up past the canvas, an image still shows the texels that fall there, mirrored or not.
+TEST_F(FrameTest, HugeImagesShowTheRightTexelsAndMirror) {
+    for (double sx : {1e12, -1e12, 5000.0, -5000.0}) {
+        root = std::make_shared<Group>();
+        auto img = add(std::make_shared<ImageObject>(image(2, 1, {kRed, kGreen}), 2, 1));
+        img->x = kW / 2.0, img->y = kH / 2.0;
+        img->xScale = sx;
+        img->yScale = std::abs(sx);
+        draw();
+        Rgb left = sx > 0 ? kRed : kGreen, right = sx > 0 ? kGreen : kRed;
+        EXPECT_EQ(at(0, 0), left) << sx;
+        EXPECT_EQ(at(kW / 2 - 1, kH - 1), left) << sx;
+        EXPECT_EQ(at(kW / 2, 0), right) << sx;
+        EXPECT_EQ(at(kW - 1, kH - 1), right) << sx;
+    }
+}
+
 // ---- Colour --------------------------------------------------------------------------------------
 
 TEST_F(FrameTest, AlphaMultipliesDownTheTree) {
