@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <vector>
 
 #include "engine/engine.h"
@@ -40,13 +41,13 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+}  // namespace
+
 bool isWebAddress(const std::string& url) {
     std::string head = url.substr(0, 8);
     std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
     return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
 }
-
-}  // namespace
 
 CurlNetwork::CurlNetwork() {
     std::call_once(gCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -153,7 +154,9 @@ void CurlNetwork::run() {
                     continue;
                 }
                 r->easy = e;
-                long ms = std::max(1L, static_cast<long>(r->timeoutMs));
+                // At least a millisecond, at most an hour (a time-out that is not a number: at once).
+                double wait = std::isnan(r->timeoutMs) ? 1.0 : std::clamp(r->timeoutMs, 1.0, 3600000.0);
+                long ms = static_cast<long>(wait);
                 curl_easy_setopt(e, CURLOPT_URL, r->url.c_str());
                 curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
                 curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);

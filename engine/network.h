@@ -14,6 +14,10 @@ struct HttpResponse {
     std::string error;       // why it failed ("timeout", "too large", curl's message)
 };
 
+// Whether url is an http:// or https:// address (the scheme in any case): the only kind the game
+// fetches or hands to the browser.
+bool isWebAddress(const std::string& url);
+
 class Network {
 public:
     virtual ~Network() = default;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "engine/engine.h"
+#include "engine/network.h"
 #include "engine/services.h"
 
 namespace engine {
@@ -15,6 +16,12 @@ class SdlPlatform : public Platform {
 public:
     bool openURL(const std::string& url) override {
         if (url.empty()) return false;
+        // The addresses come from a configuration file and SDL hands them to the desktop's opener
+        // program: only web pages go there, never a file, a program or an option word.
+        if (!isWebAddress(url)) {
+            if (Engine::exists()) Engine::get().log("Not a web page, not opened: " + url);
+            return false;
+        }
         if (SDL_OpenURL(url.c_str()) != 0) {
             if (Engine::exists()) Engine::get().log("Cannot open " + url + ": " + SDL_GetError());
             return false;

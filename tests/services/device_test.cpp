@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/network.h"
+#include "engine/platform.h"
 #include "engine/services.h"
 
 using namespace engine;
@@ -54,3 +56,29 @@ TEST(Device, VibrationsAreCountedAndSwitchesAreHarmless) {
     EXPECT_EQ(b.width(), e.contentWidth());
     EXPECT_EQ(b.height(), e.contentHeight());
 }
+
+// The window build's page opener only takes web pages: an address from the configuration that names
+// a file, a program or an option word for the desktop's opener is refused before anything starts.
+TEST(Platform, TheWindowBuildOpensOnlyWebPages) {
+    Options o;  // not headless: the real opener
+    auto p = makePlatform(o);
+    for (const char* url : {"", "file:///etc/passwd", "/usr/bin/xterm", "--help", "javascript:alert(1)",
+                            "ftp://example.org/x", " https://example.org", "httpx://example.org"})
+        EXPECT_FALSE(p->openURL(url)) << url;
+    EXPECT_FALSE(p->canShare());
+}
+
+struct WebCase {
+    const char* url;
+    bool web;
+};
+class WebAddresses : public ::testing::TestWithParam<WebCase> {};
+
+TEST_P(WebAddresses, OnlyHttpAndHttpsInAnyCase) { EXPECT_EQ(isWebAddress(GetParam().url), GetParam().web) << GetParam().url; }
+
+INSTANTIATE_TEST_SUITE_P(Platform, WebAddresses,
+                         ::testing::Values(WebCase{"https://www.example.org/privacy", true}, WebCase{"http://a.example", true},
+                                           WebCase{"HTTPS://A.EXAMPLE/", true}, WebCase{"Http://a", true},
+                                           WebCase{"https:", false}, WebCase{"file:///tmp/x", false},
+                                           WebCase{"mailto:a@example.org", false}, WebCase{"-o x", false},
+                                           WebCase{"", false}, WebCase{"www.example.org", false}));

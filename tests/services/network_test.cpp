@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -200,6 +201,16 @@ TEST_F(NetworkTest, SlowAnswerFailsWithTimeout) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "timeout");
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1400ms);
+}
+
+// A time-out longer than any whole number of milliseconds curl takes still waits for the answer
+// (held to an hour), instead of wrapping round to no wait at all.
+TEST_F(NetworkTest, HugeTimeOutsStillWaitForTheAnswer) {
+    for (double ms : {1e19, 1e300, double(INFINITY)}) {
+        auto r = fetch("/good", ms);
+        EXPECT_TRUE(r.ok) << ms << ": " << r.error;
+        EXPECT_EQ(r.status, 200) << ms;
+    }
 }
 
 TEST_F(NetworkTest, AnswerPastTheLimitFailsAsTooLarge) {
