@@ -110,9 +110,10 @@ SoundHandle SdlAudio::backendLoad(const std::string& path, const std::filesystem
         }
         Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
         if (!chunk) {
-            logLine("Sound error: " + path + ": " + Mix_GetError());
+            if (broken_.insert(path).second) logLine("Sound error: " + path + ": " + Mix_GetError());
             return nullptr;
         }
+        broken_.erase(path);
         data = std::make_shared<ChunkData>();
         data->chunk = chunk;
         cache_[path] = data;

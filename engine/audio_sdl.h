@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ private:
     static void onChannelFinished(int mixChannel);
     std::map<std::string, std::weak_ptr<ChunkData>> cache_;
     std::vector<std::weak_ptr<ChunkData>> chunks_;
+    std::set<std::string> broken_;  // files the mixer could not read (said once each)
     bool subsystemStarted_ = false;
     bool opened_ = false;
 };

@@ -220,7 +220,8 @@ std::string Filter::cacheKey() const {
         return key;
     }
     for (const auto& [name, value] : params_) {
-        double q = std::isfinite(value) ? std::round(value * 256.0) : 0;
+        // Held within a range a 64-bit whole number takes (a huge parameter would overflow it).
+        double q = std::isfinite(value) ? std::clamp(std::round(value * 256.0), -1e15, 1e15) : 0;
         key += ":" + name + "=" + std::to_string(static_cast<long long>(q));
     }
     return key;

@@ -111,7 +111,13 @@ std::vector<std::string> existingFonts(const std::string& fontName) {
     std::vector<std::string> out;
     for (const auto& c : fontCandidates(fontName)) {
         std::string path = resolve(c);
-        if (fileExists(path)) out.push_back(path);
+        if (fileExists(path)) {
+            out.push_back(path);
+        } else if (c[0] != '/' && Engine::exists()) {
+            // One of our own fonts is not there: the texts fall back on the shared fonts, and the
+            // console says so once.
+            Engine::get().reportMissing(c);
+        }
     }
     return out;
 }
@@ -125,7 +131,7 @@ TTF_Font* fontAt(const std::string& file, int pixelSize) {
     if (o.unopenable.count(file)) return nullptr;
     TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
     if (!f) {
-        SDL_Log("Text: cannot open font %s: %s", file.c_str(), TTF_GetError());
+        consoleLine("Text: cannot open the font " + file + ": " + TTF_GetError());
         o.unopenable[file] = true;
         return nullptr;
     }

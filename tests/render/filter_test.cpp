@@ -210,6 +210,20 @@ TEST(Filter, CacheKeyDiffersByKindAndParameter) {
     EXPECT_NE(p1->cacheKey(), p2->cacheKey());
 }
 
+// Huge but finite parameters (an animation run wild) still give keys that tell them apart, so the
+// renderer never serves the white result of +1e300 for the black one of -1e300.
+TEST(Filter, HugeParametersKeepDistinctKeys) {
+    auto up = makeFilter(FilterKind::Brightness), down = makeFilter(FilterKind::Brightness);
+    up->setParam("intensity", 1e300);
+    down->setParam("intensity", -1e300);
+    EXPECT_NE(up->cacheKey(), down->cacheKey());
+    uint8_t pu[4] = {100, 100, 100, 255}, pd[4] = {100, 100, 100, 255};
+    up->apply(pu, 1, 1, 4);
+    down->apply(pd, 1, 1, 4);
+    EXPECT_EQ(pu[0], 255);
+    EXPECT_EQ(pd[0], 0);
+}
+
 TEST(Filter, NonFiniteValuesAreIgnored) {
     auto f = makeFilter(FilterKind::Exposure);
     f->setParam("exposure", 1);

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
+#include "engine/engine.h"
 #include "engine/filter.h"
+#include "engine/text_fonts.h"
 #include "engine/text_layout.h"
 #include "engine/text_render.h"
 #include "render_test_util.h"
@@ -506,6 +509,43 @@ TEST_F(TextFrame, TurnedTextStaysInItsTurnedBox) {
     int n = ink(b, inBox, 20 - h / 2 - 1, 15 - w / 2 - 1, 20 + h / 2 + 1, 15 + w / 2 + 1);
     EXPECT_GT(n, 5);
     EXPECT_TRUE(inBox);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Our own font files missing or damaged: the texts fall back on the shared fonts and still show,
+// and the console says each once, however often the texts are laid out.
+TEST(TextFonts, MissingOrDamagedOwnFontsFallBackWithOneConsoleLineEach) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "fonts");
+    std::ofstream(dir.path() / "fonts" / "brindle-pixel.ttf") << "not a font at all";
+    text::resetFonts();
+    Options o;
+    o.headless = true;
+    o.silent = true;
+    o.resourceDir = dir.path().string();
+    o.dataDir = (dir.path() / "data").string();
+    Engine e(o);
+    TextOptions t = opts("Hello", 0, 0, TextAlign::Left, 16, "MinecraftTimer");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(measureText(t).width, 0);
+        text::Raster r = text::rasterize(t, 1);
+        ASSERT_NE(r.surface, nullptr);
+        SDL_FreeSurface(r.surface);
+    }
+    auto count = [&](const std::string& what) {
+        return std::count_if(e.consoleLines().begin(), e.consoleLines().end(),
+                             [&](const std::string& l) { return l.find(what) != std::string::npos; });
+    };
+    EXPECT_EQ(count("brindle-pixel.ttf"), 1);  // there, but no font
+    EXPECT_EQ(count("brindle-timer.ttf"), 1);  // not there
+    EXPECT_NE(std::find(e.missingAssets().begin(), e.missingAssets().end(), "fonts/brindle-timer.ttf"),
+              e.missingAssets().end());
+    text::resetFonts();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -196,5 +197,32 @@ TEST(AudioEngine, CompletionRunsInTheEngineFrameAfterTheSoundEnds) {
     EXPECT_NEAR(audio->records().back().ms, e.nowMs(), 1e-9);
     for (int i = 0; i < 30; ++i) e.step();
     EXPECT_EQ(doneFrame, 1 + 15);
+    fs::remove_all(root);
+}
+
+// A damaged sound loads as nothing however often it is asked for, and the console says so once.
+TEST(AudioEngine, ADamagedSoundIsSaidOnceOnTheConsole) {
+    char tmpl[] = "/tmp/brindlemoor-audiobad-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    fs::path root = tmpl;
+    fs::create_directories(root / "sound");
+    std::ofstream(root / "sound/bad.wav") << "RIFF but not a wave";
+    Options o;
+    o.headless = true;
+    o.draw = false;
+    o.resourceDir = root.string();
+    Engine e(o);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string why;
+    auto audio = SdlAudio::open(&why);
+    if (!audio) {
+        fs::remove_all(root);
+        GTEST_SKIP() << "no dummy audio driver: " << why;
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(audio->loadSound("sound/bad.wav"), nullptr);
+    auto lines = std::count_if(e.consoleLines().begin(), e.consoleLines().end(),
+                               [](const std::string& l) { return l.find("sound/bad.wav") != std::string::npos; });
+    EXPECT_EQ(lines, 1);
+    audio.reset();
     fs::remove_all(root);
 }
