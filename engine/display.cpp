@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/filter.h"
+#include "engine/listeners.h"
 #include "engine/text_layout.h"
 #include "engine/texture.h"
 
@@ -200,27 +201,12 @@ void DisplayObject::removeTapListener(int id) {
 void DisplayObject::clearTouchListeners() { touchListeners_.clear(); }
 void DisplayObject::clearTapListeners() { tapListeners_.clear(); }
 
-namespace {
-// Runs a copy of the listeners newest first (a listener may add or remove listeners while it
-// runs); one that was removed meanwhile is skipped.
-template <class Event, class Fn>
-bool runListeners(const std::vector<std::pair<int, Fn>>& live, const Event& ev) {
-    auto fns = live;
-    for (auto it = fns.rbegin(); it != fns.rend(); ++it) {
-        const int id = it->first;
-        const bool still = std::any_of(live.begin(), live.end(), [id](const auto& p) { return p.first == id; });
-        if (still && it->second(ev)) return true;
-    }
-    return false;
-}
-}  // namespace
-
 bool DisplayObject::dispatchTouch(const TouchEvent& e) {
     if (touchListeners_.empty()) return false;
     auto keep = weak_from_this().lock();
     TouchEvent ev = e;
     ev.target = this;
-    return runListeners(touchListeners_, ev);
+    return dispatchListeners(touchListeners_, ListenerOrder::NewestFirst, [&ev](const TouchListener& fn) { return fn(ev); });
 }
 
 bool DisplayObject::dispatchTap(const TapEvent& e) {
@@ -228,7 +214,7 @@ bool DisplayObject::dispatchTap(const TapEvent& e) {
     auto keep = weak_from_this().lock();
     TapEvent ev = e;
     ev.target = this;
-    return runListeners(tapListeners_, ev);
+    return dispatchListeners(tapListeners_, ListenerOrder::NewestFirst, [&ev](const TapListener& fn) { return fn(ev); });
 }
 
 bool DisplayObject::getNumber(std::string_view key, double& out) const {
@@ -442,9 +428,12 @@ std::shared_ptr<ImageSheet> ImageSheet::load(const std::string& path, SheetOptio
     auto sheet = std::shared_ptr<ImageSheet>(new ImageSheet());
     sheet->options_ = options;
     // A missing file gets a placeholder of the sheet's size, so frames still cut sensibly.
+    // (Worked in 64 bits: a long strip of large frames must not wrap round to a negative size.)
+    auto side = [](long long v) { return static_cast<int>(std::clamp(v, 0LL, 1LL << 20)); };
     int pw = options.sheetContentWidth, ph = options.sheetContentHeight;
-    if (pw <= 0 && options.frameWidth > 0) pw = (options.frameWidth + 2 * options.border) * std::max(1, options.numFrames);
-    if (ph <= 0 && options.frameHeight > 0) ph = options.frameHeight + 2 * options.border;
+    if (pw <= 0 && options.frameWidth > 0)
+        pw = side((options.frameWidth + 2LL * options.border) * std::max(1, options.numFrames));
+    if (ph <= 0 && options.frameHeight > 0) ph = side(options.frameHeight + 2LL * options.border);
     sheet->texture_ = Texture::load(path, pw, ph);
     return sheet;
 }

@@ -13,6 +13,7 @@
 #include "engine/audio.h"
 #include "engine/device.h"
 #include "engine/files.h"
+#include "engine/listeners.h"
 #include "engine/local_clock.h"
 #include "engine/network.h"
 #include "engine/platform.h"
@@ -218,29 +219,27 @@ void Engine::removeSystemListener(int id) {
 }
 
 void Engine::dispatchSystemEvent(const std::string& type) {
-    auto list = systemListeners_;
-    for (auto& [id, fn] : list) {
-        bool still = std::any_of(systemListeners_.begin(), systemListeners_.end(), [id = id](const auto& p) { return p.first == id; });
-        if (still && fn) fn(type);
-    }
+    dispatchListeners(systemListeners_, ListenerOrder::OldestFirst, [&type](const auto& fn) {
+        fn(type);
+        return false;
+    });
 }
 
 int Engine::addResizeListener(std::function<void()> fn) {
     int id = nextListenerId_++;
-    resizeListeners_.push_back({id, std::make_shared<std::function<void()>>(std::move(fn))});
+    resizeListeners_.emplace_back(id, std::move(fn));
     return id;
 }
 
 void Engine::removeResizeListener(int id) {
-    std::erase_if(resizeListeners_, [id](const Listener& l) { return l.id == id; });
+    std::erase_if(resizeListeners_, [id](const auto& p) { return p.first == id; });
 }
 
 void Engine::dispatchResize() {
-    auto list = resizeListeners_;
-    for (auto& l : list) {
-        bool still = std::any_of(resizeListeners_.begin(), resizeListeners_.end(), [&](const Listener& o) { return o.id == l.id; });
-        if (still && l.fn && *l.fn) (*l.fn)();
-    }
+    dispatchListeners(resizeListeners_, ListenerOrder::OldestFirst, [](const auto& fn) {
+        fn();
+        return false;
+    });
 }
 
 void Engine::post(std::function<void()> fn) {

@@ -224,7 +224,7 @@ private:
     struct Listener { int id; std::shared_ptr<std::function<void()>> fn; };
     std::vector<Listener> frameListeners_;
     std::vector<std::pair<int, std::function<void(const std::string&)>>> systemListeners_;
-    std::vector<Listener> resizeListeners_;
+    std::vector<std::pair<int, std::function<void()>>> resizeListeners_;
     int nextListenerId_ = 1;
 
     std::mutex postMutex_;

@@ -1,6 +1,8 @@
 // Touch, tap and key routing over the display list.
 #include "engine/input.h"
 
+#include "engine/listeners.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -142,12 +144,8 @@ void Input::removeKeyListener(int id) {
 
 bool Input::key(const std::string& keyName, KeyEvent::Phase phase) {
     KeyEvent e{keyName, phase};
-    auto listeners = keyListeners_;  // listeners may add or remove listeners
-    for (auto& [id, fn] : listeners) {
-        bool still = std::any_of(keyListeners_.begin(), keyListeners_.end(), [id = id](const auto& p) { return p.first == id; });
-        if (!still || !fn) continue;
-        if (fn(e)) return true;
-    }
+    if (dispatchListeners(keyListeners_, ListenerOrder::OldestFirst, [&e](const KeyListener& fn) { return fn(e); }))
+        return true;
     return pressVirtual(keyName, phase);
 }
 
@@ -162,13 +160,8 @@ void Input::removeTextListener(int id) {
 }
 
 bool Input::text(const std::string& utf8) {
-    auto listeners = textListeners_;
-    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
-        int id = it->first;
-        bool still = std::any_of(textListeners_.begin(), textListeners_.end(), [id](const auto& p) { return p.first == id; });
-        if (still && it->second && it->second(utf8)) return true;
-    }
-    return false;
+    return dispatchListeners(textListeners_, ListenerOrder::NewestFirst,
+                             [&utf8](const std::function<bool(const std::string&)>& fn) { return fn(utf8); });
 }
 
 int Input::virtualTouchId(const std::string& keyName) {

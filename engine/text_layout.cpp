@@ -18,6 +18,7 @@
 
 #include "engine/text_fonts.h"
 #include "engine/text_render.h"
+#include "engine/utf8.h"
 
 namespace engine {
 namespace text {
@@ -133,61 +134,10 @@ bool isMark(char32_t c) {
 // After these the next character belongs to the same cluster (virama, zero-width joiner).
 bool joinsNext(char32_t c) { return c == 0x94D || c == 0x200D; }
 
-std::vector<char32_t> decodeUtf8(const std::string& s) {
-    std::vector<char32_t> out;
-    out.reserve(s.size());
-    size_t i = 0, n = s.size();
-    while (i < n) {
-        auto b = static_cast<unsigned char>(s[i]);
-        char32_t cp;
-        int len;
-        if (b < 0x80) { cp = b; len = 1; }
-        else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; len = 2; }
-        else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; len = 3; }
-        else if ((b & 0xF8) == 0xF0) { cp = b & 0x07; len = 4; }
-        else { out.push_back(0xFFFD); ++i; continue; }
-        if (i + len > n) { out.push_back(0xFFFD); ++i; continue; }
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80) { ok = false; break; }
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are malformed too.
-        static const char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!ok || cp < minimum[len] || cp > 0x10FFFF || in(cp, 0xD800, 0xDFFF)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += len;
-    }
-    return out;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::string encode(const char32_t* b, const char32_t* e) {
     std::string s;
     s.reserve(static_cast<size_t>(e - b) * 2);
-    for (; b != e; ++b) appendUtf8(s, *b);
+    for (; b != e; ++b) utf8::append(s, *b);
     return s;
 }
 
@@ -430,7 +380,7 @@ struct Paragraph {
 
 std::vector<Paragraph> paragraphs(const std::string& text) {
     std::vector<Paragraph> out(1);
-    for (char32_t c : decodeUtf8(text)) {
+    for (char32_t c : utf8::decode(text)) {
         if (c == '\n') {
             out.emplace_back();
         } else if (c == '\t') {
@@ -652,7 +602,7 @@ std::vector<std::string> fontFilesFor(const std::string& fontName) { return text
 std::vector<char32_t> missingGlyphs(const std::string& fontName, const std::string& str) {
     std::vector<std::string> files = text::existingFonts(fontName);
     std::vector<char32_t> missing;
-    for (char32_t c : text::decodeUtf8(str)) {
+    for (char32_t c : utf8::decode(str)) {
         if (text::isIgnorable(c)) continue;
         if (std::find(missing.begin(), missing.end(), c) != missing.end()) continue;
         bool found = false;

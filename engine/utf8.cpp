@@ -122,8 +122,7 @@ std::vector<char32_t> decode(const std::string& s) {
     return out;
 }
 
-std::string encode(char32_t cp) {
-    std::string out;
+void append(std::string& out, char32_t cp) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
@@ -140,6 +139,11 @@ std::string encode(char32_t cp) {
         out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
+}
+
+std::string encode(char32_t cp) {
+    std::string out;
+    append(out, cp);
     return out;
 }
 

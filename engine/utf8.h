@@ -12,6 +12,8 @@ size_t length(const std::string& s);
 std::string sub(const std::string& s, size_t first, size_t count = std::string::npos);
 std::vector<char32_t> decode(const std::string& s);
 std::string encode(char32_t cp);
+// Appends the UTF-8 form of cp (U+FFFD for a surrogate or a value past U+10FFFF).
+void append(std::string& out, char32_t cp);
 std::string upper(const std::string& s);  // ASCII and the common Latin, Greek and Cyrillic letters
 
 // Byte position where character number `chars` (from 0) starts; the text's size past its end.

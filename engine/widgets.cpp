@@ -160,31 +160,28 @@ void ScrollView::notify(const std::string& phase, const TouchEvent& e) {
     fn(s);
 }
 
-void ScrollView::takeFocus(const TouchEvent& e) {
-    if (isRemoved()) return;
+void ScrollView::startDrag(const TouchEvent& e, double xStart, double yStart) {
     dragging_ = true;
     gliding_ = animating_ = false;
     touchId_ = e.id;
     lastX_ = e.x, lastY_ = e.y;
-    xStart_ = e.xStart, yStart_ = e.yStart;
+    xStart_ = xStart, yStart_ = yStart;
     vx_ = vy_ = moveX_ = moveY_ = 0;
-    // From now on the touch is the view's; the row hears no more of it.
+    // From now on the touch is the view's (a row that handed it over hears no more of it).
     if (Engine::exists()) Engine::get().input().setFocus(surface_, e.id);
     notify("began", e);
+}
+
+void ScrollView::takeFocus(const TouchEvent& e) {
+    if (isRemoved()) return;
+    startDrag(e, e.xStart, e.yStart);  // the touch began on the row
 }
 
 bool ScrollView::onTouch(const TouchEvent& e) {
     auto keep = self(this);
     switch (e.phase) {
         case TouchPhase::Began:
-            dragging_ = true;
-            gliding_ = animating_ = false;
-            touchId_ = e.id;
-            lastX_ = e.x, lastY_ = e.y;
-            xStart_ = e.x, yStart_ = e.y;
-            vx_ = vy_ = moveX_ = moveY_ = 0;
-            if (Engine::exists()) Engine::get().input().setFocus(surface_, e.id);
-            notify("began", e);
+            startDrag(e, e.x, e.y);
             return true;
         case TouchPhase::Moved: {
             if (!dragging_ || e.id != touchId_) return true;

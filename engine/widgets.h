@@ -85,6 +85,8 @@ protected:
 private:
     void build();
     bool onTouch(const TouchEvent& e);
+    // The view follows the touch from here on; the drag's start point is (xStart, yStart).
+    void startDrag(const TouchEvent& e, double xStart, double yStart);
     void frame(double nowMs);
     void clampContent();
     double minX() const;

@@ -1,6 +1,7 @@
 // Sprite sequences on the virtual clock: frame lists, bounce, loop counts, events, pause.
 #include <gtest/gtest.h>
 
+#include "engine/texture.h"
 #include "tests/harness/harness.h"
 
 using engine::LoopDirection;
@@ -271,6 +272,20 @@ TEST(Sprites, MirroringByNegativeXScaleKeepsTheSequence) {
     auto b = s->contentBounds();
     EXPECT_DOUBLE_EQ(b.xMin, 95);
     EXPECT_DOUBLE_EQ(b.xMax, 105);
+}
+
+}  // namespace
+
+namespace {
+
+// A missing strip of many large frames: its placeholder is as wide as a placeholder may be, not
+// the small default that a size wrapped round to a negative number would give.
+TEST(Sprites, AMissingLongStripGetsTheWidestPlaceholder) {
+    auto sheet = engine::ImageSheet::load("img/test-long-strip-missing.png", engine::SheetOptions{40000, 30, 60000, 0, 0, 0});
+    ASSERT_TRUE(sheet->texture());
+    EXPECT_TRUE(sheet->texture()->isMissing());
+    EXPECT_EQ(sheet->texture()->width(), 4096);
+    EXPECT_EQ(sheet->texture()->height(), 30);
 }
 
 }  // namespace
