@@ -147,7 +147,12 @@ void choose(const engine::TextObject* label) {
     s.phase = 1;
     const int generation = s.generation;
     if (option.callback) option.callback(option.index);
-    if (s.generation != generation) return;  // the callback closed the menu or left the room
+    if (s.generation != generation) {
+        // The callback closed the menu or left the room: no answer is said over what follows, but
+        // the option still counts as asked.
+        if (!option.persistent) util::hideConversation(option.questionId, true);
+        return;
+    }
 
     s.performing = true;
     s.cursor = option.index + 1;

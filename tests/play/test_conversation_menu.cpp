@@ -9,6 +9,7 @@
 #include "play/inventario.h"
 #include "play/personaggi.h"
 #include "play/storyboard.h"
+#include "play/walker.h"
 #include "shell/util_frame.h"
 #include "shell/util_hotspots.h"
 #include "shell/util_saved.h"
@@ -285,6 +286,23 @@ TEST_F(MenuTest, AMenuLeftMidAnswerLeavesNothingBehindInTheNextRoom) {
     ASSERT_TRUE(p.waitForLine());
     p.tapMessage();
     EXPECT_EQ(p.lineId(), 0);
+}
+
+TEST_F(MenuTest, AnOptionWhoseCallbackLeavesTheRoomIsAskedAndSaysNothingInTheNextRoom) {
+    std::vector<pc::conversationOption> list = {{86}, {89}, {92, true, true}};
+    list[0].callback = [](int) { play::leaveScene(kCellar, kLeft); };
+    pc::show(list, hero, tony);
+    const std::string asked = key(86);
+    ASSERT_TRUE(p.chooseOption(86));
+    ASSERT_EQ(g.currentScene(), kLeft);
+    g.advanceMs(1000);
+    EXPECT_EQ(p.currentLine(), "");  // no answer typed over the corridor
+    EXPECT_FALSE(pc::showing());
+    EXPECT_FALSE(pc::isPerformingNow());
+    EXPECT_TRUE(walker::canWalk);
+    EXPECT_TRUE(storyboard::alertEnabled);
+    // The option was chosen: like any other asked option, it is not offered again.
+    EXPECT_EQ(util::isConversationHidden(asked).value_or(false), true);
 }
 
 }  // namespace
