@@ -259,17 +259,36 @@ IMAGEGEN_GENERATOR(drawAltalena, "altalena") {
     return s.image();
 }
 
-// A clock pendulum: left, middle, right.
+// A narrow long-case clock, its pendulum swinging behind the glass of the trunk: left, middle, right.
+// The case is drawn in every frame, so the pendulum never hangs from nothing.
 IMAGEGEN_GENERATOR(drawPendolo, "pendolo") {
     Sheet s = ctx.sheet();
     s.each([&](Canvas& f, int n) {
-        double a = (n - 2) * 0.06;
-        int bx = 17 + static_cast<int>(std::sin(a) * 95), by = 4 + static_cast<int>(std::cos(a) * 95);
-        f.line(17, 3, bx, by, Rgba::parse("#c8a040"), 2);
-        f.circle(bx + 0.5, by + 0.5, 10, Rgba::parse("#8a6420"));
-        f.circle(bx + 0.5, by + 0.5, 8, Rgba::parse("#e8b440"));
-        f.circle(bx - 2.5, by - 2.5, 3, Rgba::parse("#fff0b0"));
-        f.rect(14, 0, 7, 4, Rgba::parse("#5a4010"));
+        // Hood with its dial, trunk with a glass window, a wider plinth.
+        f.rect(3, 2, 28, 34, kWoodR[3]);
+        f.rect(5, 0, 24, 3, kWoodR[4]);
+        f.rect(2, 104, 30, 16, kWoodR[3]);
+        f.rect(5, 36, 24, 68, kWoodR[2]);
+        f.rect(3, 104, 28, 2, kWoodR[5]);
+        f.circle(17, 18, 11, Rgba::parse("#8a6420"));
+        f.circle(17, 18, 9, Rgba::parse("#e8dcc0"));
+        for (int h = 0; h < 12; ++h) {
+            double a = h * M_PI / 6;
+            f.rect(17 + static_cast<int>(std::lround(std::sin(a) * 7)), 18 - static_cast<int>(std::lround(std::cos(a) * 7)), 1, 1,
+                   Rgba::parse("#3a2a18"));
+        }
+        f.line(17, 18, 17, 12, Rgba::parse("#1a0c06"));  // a quarter to twelve, always
+        f.line(17, 18, 13, 18, Rgba::parse("#1a0c06"));
+        f.rect(8, 40, 18, 60, Rgba::parse("#120a08"));
+        f.frame(8, 40, 18, 60, Rgba::parse("#8a6420"));
+        // The pendulum: a brass rod and bob, and a glint on the glass.
+        double a = (n - 2) * 0.07;
+        int bx = 17 + static_cast<int>(std::lround(std::sin(a) * 50)), by = 42 + static_cast<int>(std::lround(std::cos(a) * 46));
+        f.line(17, 42, bx, by, Rgba::parse("#c8a040"));
+        f.circle(bx, by, 5, Rgba::parse("#8a6420"));
+        f.circle(bx, by, 4, Rgba::parse("#e8b440"));
+        f.rect(bx - 2, by - 2, 2, 2, Rgba::parse("#fff0b0"));
+        f.line(10, 44, 10, 60, Rgba(255, 255, 255, 60));
         f.outline(kOutline);
     });
     return s.image();
