@@ -423,12 +423,11 @@ private:
     // The pieces of the texels [s0, s0 + n) drawn onto the pixels [lo, hi) that are worth copying
     // for the view [v0, v1), their edges snapped to whole pixels: the whole copy when it stays near
     // the view (every ordinary case); else only the texels that reach the view, one piece each when
-    // a texel alone is wider than the view could need (each cut to the view: a texel is one colour
-    // however much of it is cut).
+    // the texels are wide (each cut to the view: a texel is one colour however much of it is cut).
     static void spansInView(int s0, int n, double lo, double hi, int v0, int v1, bool flipped, std::vector<Span>& out) {
         out.clear();
         if (!std::isfinite(lo) || !std::isfinite(hi) || n <= 0) return;
-        constexpr double kNear = 4096;
+        constexpr double kNear = 4096;  // pixels past the view that a copy may still run whole
         auto piece = [&out](int src, int len, double d0, double d1) {
             int a = edge(d0), b = edge(d1);
             if (b > a) out.push_back({src, len, a, b - a});
@@ -444,7 +443,10 @@ private:
         int t1 = static_cast<int>(std::clamp(std::ceil((b - lo) / per), t0 + 1.0, static_cast<double>(n)));
         // Texel t counted on screen from lo is texel n - 1 - t of the source when mirrored.
         auto source = [&](int from, int to) { return flipped ? s0 + n - to : s0 + from; };
-        if (per <= kNear) {
+        // SDL's software stretch steps in 16.16 fixed point and strays by a pixel at large
+        // magnifications: texels wider than this go one copy each, which is exact.
+        constexpr double kWideTexel = 64;
+        if (per <= kWideTexel) {
             piece(source(t0, t1), t1 - t0, lo + t0 * per, lo + t1 * per);
             return;
         }

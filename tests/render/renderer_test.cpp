@@ -318,18 +318,21 @@ INSTANTIATE_TEST_SUITE_P(FrameTest, HugeObjects,
 
 // Blown up past the canvas, an image still shows the texels that fall there, mirrored or not.
 TEST_F(FrameTest, HugeImagesShowTheRightTexelsAndMirror) {
-    for (double sx : {1e12, -1e12, 5000.0, -5000.0}) {
+    // A strip red in its left half and green in its right, blown up about its centre.
+    for (auto [n, sx] : {std::pair{2, 1e12}, {2, -1e12}, {2, 5000.0}, {2, -5000.0}, {64, 300.0}, {64, -300.0}, {512, 40.0}, {512, -40.0}}) {
         root = std::make_shared<Group>();
-        auto img = add(std::make_shared<ImageObject>(image(2, 1, {kRed, kGreen}), 2, 1));
+        std::vector<Rgb> px;
+        for (int i = 0; i < n; ++i) px.push_back(i < n / 2 ? kRed : kGreen);
+        auto img = add(std::make_shared<ImageObject>(image(n, 1, px), n, 1));
         img->x = kW / 2.0, img->y = kH / 2.0;
         img->xScale = sx;
         img->yScale = std::abs(sx);
         draw();
         Rgb left = sx > 0 ? kRed : kGreen, right = sx > 0 ? kGreen : kRed;
-        EXPECT_EQ(at(0, 0), left) << sx;
-        EXPECT_EQ(at(kW / 2 - 1, kH - 1), left) << sx;
-        EXPECT_EQ(at(kW / 2, 0), right) << sx;
-        EXPECT_EQ(at(kW - 1, kH - 1), right) << sx;
+        EXPECT_EQ(at(0, 0), left) << n << " texels at " << sx;
+        EXPECT_EQ(at(kW / 2 - 1, kH - 1), left) << n << " texels at " << sx;
+        EXPECT_EQ(at(kW / 2, 0), right) << n << " texels at " << sx;
+        EXPECT_EQ(at(kW - 1, kH - 1), right) << n << " texels at " << sx;
     }
 }
 
