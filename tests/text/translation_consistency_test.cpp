@@ -1,0 +1,110 @@
+// What every translation keeps of its English record, in each of the 21 shipped tables: the line
+// breaks and tabs it carries, and the four boys it names, written the one way the table writes them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "tests/text/text_test_util.h"
+
+using namespace conversation;
+
+namespace {
+
+class TranslationConsistency : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset();
+        setTableFolder(texttest::shippedTables());
+    }
+    void TearDown() override { reset(); }
+
+    static std::map<int, const battuta*> byId(const std::string& code) {
+        std::map<int, const battuta*> m;
+        for (const auto& r : table(code)) m.emplace(r.index, &r);
+        return m;
+    }
+};
+
+const std::vector<std::string>& boys() {
+    static const std::vector<std::string> b = {"Junior", "Timmy", "Tommy", "Tony"};
+    return b;
+}
+
+// The number of code points of a UTF-8 string, and the string less its last code point.
+size_t codePoints(const std::string& s) {
+    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+std::string lessLastCodePoint(const std::string& s) {
+    size_t end = s.size();
+    while (end > 0 && (s[end - 1] & 0xC0) == 0x80) --end;
+    return end > 0 ? s.substr(0, end - 1) : s;
+}
+
+// Whether the English text names the boy as a word of its own ("Tony's" counts, "Tonya" would not).
+bool names(const std::string& text, const std::string& boy) {
+    auto isLetter = [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+    for (size_t pos = text.find(boy); pos != std::string::npos; pos = text.find(boy, pos + 1)) {
+        bool before = pos == 0 || !isLetter(text[pos - 1]);
+        bool after = pos + boy.size() == text.size() || !isLetter(text[pos + boy.size()]);
+        if (before && after) return true;
+    }
+    return false;
+}
+
+// How a table writes a boy's name in its texts. The Hindi and Korean tables keep the Latin labels
+// but write the names in their own script.
+std::string nameIn(const std::string& code, const std::string& boy, const std::string& label) {
+    static const std::map<std::string, std::map<std::string, std::string>> own = {
+        {"HIN", {{"Junior", "जूनियर"}, {"Timmy", "टिमी"}, {"Tommy", "टॉमी"}, {"Tony", "टोनी"}}},
+        {"KOR", {{"Junior", "주니어"}, {"Timmy", "티미"}, {"Tommy", "토미"}, {"Tony", "토니"}}},
+    };
+    auto it = own.find(code);
+    return it != own.end() ? it->second.at(boy) : label;
+}
+
+std::string upper(std::string s) {
+    for (auto& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+}  // namespace
+
+TEST_F(TranslationConsistency, EveryTextKeepsTheLineBreaksAndTabsOfItsEnglishRecord) {
+    auto english = byId("ENG");
+    for (const auto& code : langCodes())
+        for (const auto& r : table(code)) {
+            if (!english.count(r.index)) continue;
+            const std::string& source = english.at(r.index)->text;
+            for (char c : {'\n', '\t'})
+                EXPECT_EQ(std::count(r.text.begin(), r.text.end(), c), std::count(source.begin(), source.end(), c))
+                    << code << " " << r.index << " has another number of " << (c == '\n' ? "line breaks" : "tabs")
+                    << " than English: " << r.text;
+        }
+}
+
+TEST_F(TranslationConsistency, EveryTextNamingOneOfTheBoysNamesHimTheWayTheTableDoes) {
+    // A boy's name may take an ending ("Tony'ego", "Tonyho", "Toninin"), so the name less its last
+    // letter is looked for; a name of two characters or less is looked for whole.
+    auto english = byId("ENG");
+    for (const auto& code : langCodes()) {
+        SCOPED_TRACE(code);
+        auto m = byId(code);
+        std::map<std::string, std::string> label;
+        for (const auto& r : table(code))
+            if (std::find(boys().begin(), boys().end(), r.talkerId) != boys().end())
+                label.emplace(r.talkerId, r.talkerLabel);
+        for (const auto& boy : boys()) {
+            ASSERT_TRUE(label.count(boy)) << boy << " never speaks";
+            std::string name = nameIn(code, boy, label.at(boy));
+            std::string stem = codePoints(name) > 2 ? lessLastCodePoint(name) : name;
+            for (const auto& [id, source] : english) {
+                if (!names(source->text, boy) || !m.count(id)) continue;
+                const std::string& text = m.at(id)->text;
+                EXPECT_TRUE(text.find(stem) != std::string::npos || text.find(upper(stem)) != std::string::npos)
+                    << id << " names " << boy << " in English, but not as \"" << name << "\": " << text;
+            }
+        }
+    }
+}
