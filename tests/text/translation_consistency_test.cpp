@@ -1,10 +1,12 @@
 // What every translation keeps of its English record, in each of the 21 shipped tables: the line
-// breaks and tabs it carries, and the four boys it names, written the one way the table writes them.
+// breaks and tabs it carries, the four boys it names, written the one way the table writes them, and
+// its capitals when the English text is written all in capitals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 
+#include "engine/utf8.h"
 #include "tests/text/text_test_util.h"
 
 using namespace conversation;
@@ -63,12 +65,6 @@ std::string nameIn(const std::string& code, const std::string& boy, const std::s
     return it != own.end() ? it->second.at(boy) : label;
 }
 
-std::string upper(std::string s) {
-    for (auto& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 }  // namespace
 
 TEST_F(TranslationConsistency, EveryTextKeepsTheLineBreaksAndTabsOfItsEnglishRecord) {
@@ -102,9 +98,27 @@ TEST_F(TranslationConsistency, EveryTextNamingOneOfTheBoysNamesHimTheWayTheTable
             for (const auto& [id, source] : english) {
                 if (!names(source->text, boy) || !m.count(id)) continue;
                 const std::string& text = m.at(id)->text;
-                EXPECT_TRUE(text.find(stem) != std::string::npos || text.find(upper(stem)) != std::string::npos)
-                    << id << " names " << boy << " in English, but not as \"" << name << "\": " << text;
+                bool found = text.find(stem) != std::string::npos ||
+                             text.find(engine::utf8::upper(stem)) != std::string::npos;
+                EXPECT_TRUE(found) << id << " names " << boy << " in English, but not as \"" << name << "\": " << text;
             }
+        }
+    }
+}
+
+TEST_F(TranslationConsistency, TextsInCapitalsInEnglishStayInCapitals) {
+    // CONFIRM, CANCEL, CLOSE, ENTER, a shout: in a script with capitals the translation has no small
+    // letter either.
+    auto english = byId("ENG");
+    for (const auto& [id, source] : english) {
+        const std::string& e = source->text;
+        auto capitals = std::count_if(e.begin(), e.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        if (engine::utf8::upper(e) != e || capitals < 2) continue;
+        for (const auto& code : langCodes()) {
+            auto m = byId(code);
+            if (!m.count(id)) continue;
+            const std::string& text = m.at(id)->text;
+            EXPECT_EQ(engine::utf8::upper(text), text) << code << " " << id << " is in capitals in English: " << text;
         }
     }
 }
