@@ -1,5 +1,6 @@
 // The game shell's interface pieces: the splash emblem, the panel, the round buttons and arrows
 // of the button bar, the title wordmark and the share banner.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -153,34 +154,36 @@ IMAGEGEN_GENERATOR(drawPanel, "panel") {
 }
 
 namespace {
-// A round bar button at 32 x 32 (the sheet magnifies it twice): an iron rim around a red dome,
-// an icon on top. lit: the "on" frame.
-Canvas roundButton(const Canvas& icon, bool lit) {
-    Canvas b(32, 32);
-    b.circle(16, 16, 15.5, Rgba::parse("#0c0406"));
-    b.circle(16, 16, 14.5, Rgba::parse("#4a3a40"));
-    b.circle(16, 15.5, 13, Rgba::parse("#8a7a80"));
-    b.circle(16, 16.5, 13, Rgba::parse("#2a1a20"));
-    b.circle(16, 16, 12.5, Rgba::parse("#1a0608"));
+// A round bar button, size x size (32 for the bar's buttons; the sheet magnifies it): an iron rim
+// around a red dome, an icon on top. The rim keeps its pixel widths at any size. lit: the "on" frame.
+Canvas roundButton(const Canvas& icon, bool lit, int size = 32) {
+    Canvas b(size, size);
+    const double c = size / 2.0, k = size / 32.0;
+    b.circle(c, c, c - 0.5, Rgba::parse("#0c0406"));
+    b.circle(c, c, c - 1.5, Rgba::parse("#4a3a40"));
+    b.circle(c, c - 0.5, c - 3, Rgba::parse("#8a7a80"));
+    b.circle(c, c + 0.5, c - 3, Rgba::parse("#2a1a20"));
+    b.circle(c, c, c - 3.5, Rgba::parse("#1a0608"));
     Ramp dome = lit ? Ramp::of({"#6a0810", "#a81220", "#de2a36", "#ff6a60"}) : Ramp::of({"#2e0408", "#560810", "#7e1018", "#a42a30"});
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            double d = std::hypot(x + 0.5 - 16, y + 0.5 - 16);
-            if (d > 11.5) continue;
-            double t = 1 - std::clamp((x - 10 + y - 10) / 26.0, 0.0, 1.0);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
+            if (d > c - 4.5) continue;
+            double t = 1 - std::clamp((x + y - 2 * (c - 6)) / (26.0 * k), 0.0, 1.0);
             b.set(x, y, dome.dithered(t * 0.9, x, y));
         }
     // A glint on the dome.
-    b.rect(9, 8, 3, 2, Rgba(255, 255, 255, lit ? 200 : 90));
-    b.set(8, 10, Rgba(255, 255, 255, lit ? 150 : 60));
-    int ix = 16 - icon.width() / 2, iy = 16 - icon.height() / 2;
+    const int g = static_cast<int>(c) - 16;
+    b.rect(9 + g, 8 + g, 3, 2, Rgba(255, 255, 255, lit ? 200 : 90));
+    b.set(8 + g, 10 + g, Rgba(255, 255, 255, lit ? 150 : 60));
+    int ix = size / 2 - icon.width() / 2, iy = size / 2 - icon.height() / 2;
     Canvas shadow = icon;
     shadow.silhouette(Rgba::parse("#1a0206"));
     b.blit(shadow, ix + 1, iy + 1);
     Canvas ic = icon;
     if (!lit) ic.tint(Rgba(190, 170, 160));
     b.blit(ic, ix, iy);
-    if (lit) art::glow(b, 16, 16, 15, Rgba(255, 120, 80), 0.2);
+    if (lit) art::glow(b, c, c, c - 1, Rgba(255, 120, 80), 0.2);
     return b;
 }
 
@@ -213,12 +216,17 @@ IMAGEGEN_GENERATOR(drawButton, "button") {
 
 // The walking arrows: a round button whose arrow points down at rotation 0 (the game turns it to
 // 90 for left, 270 for right, 180 for up). Frame 1 at rest ("off"), frame 2 pressed ("on").
+// The bar shows a frame at 0.8 with its centre 30 above the canvas's bottom edge, so only the
+// middle 75 of the 100 fit on screen: the button is 72 across (36 magnified twice), with clear
+// margins all round, whichever way the game turns it.
 IMAGEGEN_GENERATOR(drawArrow, "arrow") {
     Sheet s = ctx.sheet();
     Canvas icon = buttonIcon("down");
+    const int fw = s.frameWidth(), fh = s.frameHeight();
+    const int base = std::max(8, std::min(fw, fh) * 36 / 100);
     s.each([&](Canvas& f, int n) {
-        Canvas b = roundButton(icon, n == 2).scaled(3);  // 96 x 96, centred in the 100 x 100 frame
-        f.paste(b, 2, 2);
+        Canvas b = roundButton(icon, n == 2, base).scaled(2);
+        f.paste(b, (fw - b.width()) / 2, (fh - b.height()) / 2);
     });
     return s.image();
 }

@@ -2,12 +2,14 @@
 // the player's steps and saves a picture at every milestone (a scene settled after its entrance,
 // each speaker's first line in a scene and the longest line of each scene, every hotspot the alert
 // icon lands on, the inventory panel, a choice menu, the statue hand), then the main menu, the
-// options panel, the new-game confirmation with the difficulty question and the chapter selection.
+// options panel, the new-game confirmation with the difficulty question, the chapter selection, the
+// extras, the achievements and the supporters.
 // Beside the pictures, shots.txt says what each one shows (scene, line, speaker, where the hero
 // and the other characters stand against the floor).
 //
 // It is slow and writes files, so it runs only on demand:
 //     BRINDLEMOOR_SCREENS=/tmp/shots ctest --test-dir build -R Cap1Screens --output-on-failure
+// (BRINDLEMOOR_SCREENS_DEVICE and BRINDLEMOOR_SCREENS_LANG, below, choose the screen and language.)
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,9 +50,11 @@ std::string screensDir() {
 }
 
 // The screen the tour plays on: BRINDLEMOOR_SCREENS_DEVICE=<width>x<height> (a tablet's 1024x768,
-// a tall phone's 2340x1080), else the harness's 1138 x 640.
+// a tall phone's 2340x1080), else the harness's 1138 x 640; and the device language:
+// BRINDLEMOOR_SCREENS_LANG=<preference> (as "ru-RU", "ar-SA", "zh-TW"), else British English.
 harness::Options deviceOptions() {
     harness::Options o;
+    if (const char* l = std::getenv("BRINDLEMOOR_SCREENS_LANG"); l && *l) o.lang = l;
     if (const char* d = std::getenv("BRINDLEMOOR_SCREENS_DEVICE")) {
         int w = 0, h = 0;
         if (std::sscanf(d, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
@@ -343,6 +347,11 @@ TEST(Cap1ScreensMenus, TheMenusAsThePlayerSeesThem) {
     g.advanceMs(500);
     cam.shot("achievements");
     ASSERT_TRUE(menu.closeAchievements());
+    g.advanceMs(500);
+    ASSERT_TRUE(menu.openSupporters());
+    g.advanceMs(500);
+    cam.shot("supporters");
+    ASSERT_TRUE(menu.closeSupporters());
     g.advanceMs(60000);
     cam.shot("peek");
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
