@@ -283,6 +283,35 @@ TEST_F(Cap1Screens, TheSpiderRoom) {
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
+// The first half's rooms one by one, each entered as the walkthrough enters it and its opening
+// lines tapped through: in a language whose lines run long the walkthrough's waits may run out
+// before the rooms are reached, and these pictures still come.
+TEST_F(Cap1Screens, TheFirstHalfRoomByRoom) {
+    Photographer cam(g, p, fs::path(screensDir()) / "rooms");
+    const std::pair<const char*, const char*> rooms[] = {
+        {cap1::kBasement, cap1::kHole}, {cap1::kLivingRoom, cap1::kBasement}, {cap1::kTimmyRoom, cap1::kBasement}};
+    for (const auto& [scene, from] : rooms) {
+        SCOPED_TRACE(scene);
+        enter(scene, from);
+        // Every line of the opening, tapped once it is whole, until the hero may walk.
+        const long long end = g.frame() + 30 * 60;
+        while (g.frame() < end && g.currentScene() == scene) {
+            if (p.lineId() > 0 && p.isLineComplete() && !storyboard::isGuarded())
+                p.tapMessage();
+            else if (p.lineId() == 0 && walker::canWalk && g.frame() > end - 30 * 58)
+                break;
+            g.advance();
+        }
+        if (p.openInventory()) {
+            g.advance(5);
+            cam.shot("pockets");
+            p.openInventory();
+            g.advance(5);
+        }
+    }
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
 // The chase in easy mode (its obstacles brightened), and caught: the witch's leap, the kill and the
 // "GAME OVER" card.
 TEST_F(Cap1Screens, TheChaseInEasyModeAndCaught) {
