@@ -45,7 +45,7 @@ const Language kLanguages[] = {
     {"TGL", "Tagalog", "Brindlemoor translation team"},
     {"TUR", "Türkçe", "Brindlemoor translation team"},
     {"GRE", "ελληνικά", "Brindlemoor translation team"},
-    {"ZHO", "中文（繁體)", "Brindlemoor translation team"},
+    {"ZHO", "中文（繁體）", "Brindlemoor translation team"},
     {"VIE", "Tiếng Việt", "Brindlemoor translation team"},
     {"KOR", "한국어", "Brindlemoor translation team"},
     {"AZE", "Azərbaycanca", "Brindlemoor translation team"},

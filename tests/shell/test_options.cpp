@@ -61,7 +61,7 @@ TEST_F(OptionsPanelTest, TheLanguageTableHasItsTwentyOneRowsInCycleOrder) {
     EXPECT_EQ(names[3], "English");
     EXPECT_EQ(names[6], "B. Indonesia");
     EXPECT_EQ(names[13], "Y\u043a\u0440\u0430\u0457\u0301\u043d\u0441\u044c\u043a\u0430");
-    EXPECT_EQ(names[17], "中文（繁體)");
+    EXPECT_EQ(names[17], "中文（繁體）");
     EXPECT_EQ(names[20], "Azərbaycanca");
     EXPECT_EQ(soundOptions::translatorCredits().size(), 21u);
     for (size_t i = 0; i < 21; ++i) {

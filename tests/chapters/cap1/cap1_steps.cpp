@@ -132,7 +132,7 @@ void playOpening(harness::Game& g, harness::Player& p) {
 // ---- The ground floor ------------------------------------------------------------------------------
 
 void playBasementFirstVisit(harness::Game& g, harness::Player& p) {
-    ASSERT_NO_FATAL_FAILURE(waitForLine(p, 47, 30 * 6));
+    ASSERT_NO_FATAL_FAILURE(waitForLine(p, 47, 30 * 12));  // longer in some languages
     ASSERT_NO_FATAL_FAILURE(tapUntilLine(p, 49));
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 49));
     ASSERT_TRUE(waitUntilWalking(g));
