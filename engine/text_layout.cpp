@@ -462,6 +462,7 @@ Layout layout(const TextOptions& options, double scale) {
             while (le > ls && isBreakSpace(p.cps[static_cast<size_t>(le - 1)])) --le;
             Line line;
             line.text = encode(p.cps.data() + ls, p.cps.data() + le);
+            line.rtl = p.baseLevel & 1;
             // The line's pieces of the paragraph's runs, then in visual order (rule L2: reverse
             // each stretch at or above a level, from the highest level down to the lowest odd one).
             std::vector<LogicalRun> pieces;
@@ -515,7 +516,13 @@ Layout layout(const TextOptions& options, double scale) {
     for (size_t i = 0; i < out.lines.size(); ++i) {
         Line& l = out.lines[i];
         l.y = static_cast<int>(i) * out.lineHeight;
-        switch (options.align) {
+        // Left and Right name the start and end edges: a right-to-left paragraph starts at the right.
+        TextAlign align = options.align;
+        if (l.rtl && align == TextAlign::Left)
+            align = TextAlign::Right;
+        else if (l.rtl && align == TextAlign::Right)
+            align = TextAlign::Left;
+        switch (align) {
             case TextAlign::Left: l.x = 0; break;
             case TextAlign::Center: l.x = (out.boxWidth - l.width) / 2; break;
             case TextAlign::Right: l.x = out.boxWidth - l.width; break;

@@ -30,6 +30,7 @@ struct Line {
     int x = 0;              // pixels from the layout's left edge (alignment)
     int y = 0;              // top, pixels from the layout's top edge
     int width = 0;          // pixels
+    bool rtl = false;       // its paragraph reads right to left (Left alignment then means the right edge)
 };
 
 struct Layout {

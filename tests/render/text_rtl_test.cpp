@@ -1,0 +1,172 @@
+// Right-to-left paragraphs: their alignment, what is measured against what is drawn, the height of
+// their lines in boxes made for the pixel fonts; and the other scripts' layouts left as they were.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/text_layout.h"
+#include "engine/text_render.h"
+
+namespace engine {
+namespace {
+
+TextOptions opts(const std::string& text, double width, double height, TextAlign align, double size = 15) {
+    TextOptions o;
+    o.text = text;
+    o.font = "Minecraft";
+    o.fontSize = size;
+    o.width = width;
+    o.height = height;
+    o.align = align;
+    return o;
+}
+
+// Lines of the game's Arabic table.
+const char* const kWhereIsThis = "آسف! انفلتت سلسلة دراجتي. مرتين. إذن هذا هو المكان؟";
+const char* const kInThisOrder = "حسنًا يا جونيور. نفس عميق. جد الآخرين، ثم جد طريق الخروج. بهذا الترتيب.";
+
+// The ink's bounds in a raster (alpha above a faint threshold), or an empty box.
+struct Ink {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive
+    bool empty() const { return x1 < x0; }
+};
+
+Ink inkOf(const SDL_Surface* s, int rowFrom = 0, int rowTo = -1) {
+    Ink k{s->w, s->h, -1, -1};
+    if (rowTo < 0 || rowTo > s->h) rowTo = s->h;
+    const auto* px = static_cast<const uint8_t*>(s->pixels);
+    for (int y = std::max(0, rowFrom); y < rowTo; ++y)
+        for (int x = 0; x < s->w; ++x)
+            if (px[y * s->pitch + x * 4 + 3] > 16) {
+                k.x0 = std::min(k.x0, x);
+                k.x1 = std::max(k.x1, x);
+                k.y0 = std::min(k.y0, y);
+                k.y1 = std::max(k.y1, y);
+            }
+    return k;
+}
+
+// ---- Alignment -----------------------------------------------------------------------------------
+
+TEST(TextRtlAlign, ArabicParagraphsStartAtTheRightEdge) {
+    // Left names the start edge: for a right-to-left paragraph, the right one (and Right the left).
+    struct Case {
+        TextAlign align;
+        bool endsAtRight;  // every line's end at the box's right edge
+        bool startsAtLeft;
+    } cases[] = {{TextAlign::Left, true, false}, {TextAlign::Right, false, true}, {TextAlign::Center, false, false}};
+    const double box = 200;
+    for (double scale : {1.0, 2.0}) {
+        for (const auto& c : cases) {
+            text::Layout l = text::layout(opts(kInThisOrder, box, 0, c.align), scale);
+            ASSERT_GE(l.lines.size(), 2u) << "the paragraph wraps";
+            for (const auto& line : l.lines) {
+                SCOPED_TRACE(line.text);
+                EXPECT_TRUE(line.rtl);
+                EXPECT_LE(line.width, l.boxWidth);
+                if (c.endsAtRight) {
+                    EXPECT_EQ(line.x + line.width, l.boxWidth);
+                }
+                if (c.startsAtLeft) {
+                    EXPECT_EQ(line.x, 0);
+                }
+                if (c.align == TextAlign::Center) {
+                    EXPECT_NEAR(line.x, (l.boxWidth - line.width) / 2.0, 1);
+                }
+            }
+        }
+    }
+    // A Latin paragraph keeps Left at the left.
+    text::Layout latin = text::layout(opts("one two three four five six seven", 60, 0, TextAlign::Left), 1);
+    ASSERT_GE(latin.lines.size(), 2u);
+    for (const auto& line : latin.lines) {
+        EXPECT_FALSE(line.rtl);
+        EXPECT_EQ(line.x, 0);
+    }
+}
+
+TEST(TextRtlAlign, TheWrappedLinesInkEndsAtTheRightOfTheBox) {
+    const int scale = 2;
+    TextOptions o = opts(kInThisOrder, 200, 0, TextAlign::Left);
+    text::Raster r = text::rasterize(o, scale);
+    ASSERT_NE(r.surface, nullptr);
+    text::Layout l = text::layout(o, scale);
+    ASSERT_GE(l.lines.size(), 2u);
+    for (const auto& line : l.lines) {
+        Ink k = inkOf(r.surface, line.y, line.y + l.lineHeight);
+        ASSERT_FALSE(k.empty()) << line.text;
+        // The ink hugs the right edge (a glyph's side bearing away) and leaves the rest at the left.
+        EXPECT_GE(k.x1, r.surface->w - 1 - 3 * scale) << line.text;
+        EXPECT_GE(k.x0, line.x - 2 * scale) << line.text;
+    }
+    SDL_FreeSurface(r.surface);
+}
+
+// ---- Other scripts -------------------------------------------------------------------------------
+
+// The layouts of the other scripts, as they were: line breaks, widths and line spacing at 15
+// units, scale 2, in a box 120 units wide.
+struct Kept {
+    const char* script;
+    const char* text;
+    std::vector<std::pair<const char*, int>> lines;  // text, width in pixels
+    int lineHeight, ascent;
+};
+
+void PrintTo(const Kept& k, std::ostream* os) { *os << k.script; }
+
+class TextOtherScripts : public ::testing::TestWithParam<Kept> {};
+
+TEST_P(TextOtherScripts, KeepTheirLayout) {
+    const Kept& k = GetParam();
+    text::Layout l = text::layout(opts(k.text, 120, 0, TextAlign::Left), 2);
+    EXPECT_EQ(l.pixelSize, 30);
+    EXPECT_EQ(l.lineHeight, k.lineHeight);
+    EXPECT_EQ(l.ascent, k.ascent);
+    ASSERT_EQ(l.lines.size(), k.lines.size());
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        EXPECT_EQ(l.lines[i].text, k.lines[i].first);
+        EXPECT_EQ(l.lines[i].width, k.lines[i].second) << k.lines[i].first;
+        EXPECT_EQ(l.lines[i].x, 0);
+        EXPECT_EQ(l.lines[i].y, static_cast<int>(i) * k.lineHeight);
+        EXPECT_FALSE(l.lines[i].rtl);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, TextOtherScripts,
+    ::testing::Values(
+        Kept{"Latin",
+             "The lantern flickers twice, and the old gate creaks open.",
+             {{"The lantern", 177}, {"flickers twice,", 210}, {"and the old", 174}, {"gate creaks", 183}, {"open.", 78}},
+             39, 30},
+        Kept{"Cyrillic",
+             "Фонарь мигает дважды, и старые ворота со скрипом открываются.",
+             {{"Фонарь мигает", 225}, {"дважды, и", 147}, {"старые ворота", 228}, {"со скрипом", 171},
+              {"открываются.", 204}},
+             39, 30},
+        Kept{"Greek",
+             "Το φανάρι τρεμοπαίζει δύο φορές και η πύλη ανοίγει.",
+             {{"Το φανάρι", 147}, {"τρεμοπαίζει", 183}, {"δύο φορές και η", 240}, {"πύλη ανοίγει.", 201}},
+             39, 30},
+        Kept{"Chinese",
+             "燈籠閃了兩下，舊門吱呀一聲打開了。",
+             {{"燈籠閃了兩下，舊", 240}, {"門吱呀一聲打開", 210}, {"了。", 60}},
+             39, 30},
+        Kept{"Korean",
+             "등불이 두 번 깜박이고 낡은 문이 삐걱 열린다.",
+             {{"등불이 두 번", 180}, {"깜박이고 낡은", 195}, {"문이 삐걱", 135}, {"열린다.", 105}},
+             39, 30},
+        Kept{"Devanagari",
+             "लालटेन दो बार टिमटिमाती है और पुराना फाटक खुल जाता है।",
+             {{"लालटेन दो बार", 158}, {"टिमटिमाती है और", 191}, {"पुराना फाटक खुल", 193}, {"जाता है।", 90}},
+             42, 30}),
+    [](const auto& info) { return std::string(info.param.script); });
+
+}  // namespace
+}  // namespace engine
