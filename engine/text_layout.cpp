@@ -342,14 +342,20 @@ struct Paragraph {
             if (canBreakBefore(static_cast<size_t>(i))) starts.push_back(i);
         starts.push_back(n);
 
+        // A paragraph with right-to-left runs measures each candidate line whole, as it is drawn
+        // (its runs shaped in one piece each): joined letters, their marks and the rounding of the
+        // shaped advances make the sum of separately shaped words differ from the drawn line.
+        // Left-to-right paragraphs keep adding up their words, as their tables were fitted.
+        bool whole = std::any_of(runs.begin(), runs.end(), [](const LogicalRun& r) { return r.level & 1; });
         int lineStart = 0;
-        int acc = 0;  // width of the line so far, its trailing spaces included
+        int acc = 0;  // width of the line so far, its trailing spaces included (words added up)
         for (size_t si = 0; si + 1 < starts.size(); ++si) {
             int s = starts[si], e = starts[si + 1];
             int contentEnd = e;
             while (contentEnd > s && isBreakSpace(cps[static_cast<size_t>(contentEnd - 1)])) --contentEnd;
             int contentW = width(f, s, contentEnd);
-            if (s > lineStart && acc + contentW > maxWidth) {
+            int lineW = whole ? width(f, lineStart, contentEnd) : acc + contentW;
+            if (s > lineStart && lineW > maxWidth) {
                 lines.emplace_back(lineStart, s);
                 lineStart = s;
                 acc = 0;

@@ -107,6 +107,89 @@ TEST(TextRtlAlign, TheWrappedLinesInkEndsAtTheRightOfTheBox) {
     SDL_FreeSurface(r.surface);
 }
 
+// ---- Measured as drawn ----------------------------------------------------------------------------
+
+struct Measured {
+    const char* text;
+    double scale;
+};
+
+void PrintTo(const Measured& m, std::ostream* os) { *os << m.text << " at " << m.scale; }
+
+class TextRtlMeasure : public ::testing::TestWithParam<Measured> {};
+
+// A line measured at some width fits a box of that width on one line, and its ink stays within
+// the measured stretch of the box.
+TEST_P(TextRtlMeasure, ALineThatFitsIsNotWrappedAndDrawsWithinItsWidth) {
+    const Measured& m = GetParam();
+    text::Layout free = text::layout(opts(m.text, 0, 0, TextAlign::Left), m.scale);
+    ASSERT_EQ(free.lines.size(), 1u);
+    const int measured = free.lines[0].width;
+    ASSERT_GT(measured, 0);
+
+    TextOptions boxed = opts(m.text, measured / m.scale, 0, TextAlign::Left);
+    text::Layout l = text::layout(boxed, m.scale);
+    ASSERT_EQ(l.boxWidth, measured);
+    ASSERT_EQ(l.lines.size(), 1u) << "wrapped in a box as wide as the line: " << l.lines.back().text;
+    EXPECT_EQ(l.lines[0].width, measured);
+
+    text::Raster r = text::rasterize(boxed, m.scale);
+    ASSERT_NE(r.surface, nullptr);
+    Ink k = inkOf(r.surface);
+    ASSERT_FALSE(k.empty());
+    // Nothing cut at either edge: the ink reaches (nearly) both ends and does not touch past them.
+    EXPECT_GE(k.x0, 0);
+    EXPECT_LE(k.x0, static_cast<int>(2 * m.scale) + 1) << "the line's last letter is not at the left edge";
+    EXPECT_GE(k.x1, measured - 1 - static_cast<int>(3 * m.scale));
+    // A wider box shows the same ink, so none was clipped by the measured box.
+    TextOptions wide = opts(m.text, (measured + 40 * m.scale) / m.scale, 0, TextAlign::Right);
+    text::Raster rw = text::rasterize(wide, m.scale);
+    ASSERT_NE(rw.surface, nullptr);
+    Ink kw = inkOf(rw.surface);
+    EXPECT_EQ(kw.x1 - kw.x0, k.x1 - k.x0) << "ink outside the measured box";
+    SDL_FreeSurface(r.surface);
+    SDL_FreeSurface(rw.surface);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, TextRtlMeasure,
+                         ::testing::Values(Measured{kWhereIsThis, 1}, Measured{kWhereIsThis, 2},
+                                           Measured{kInThisOrder, 3.375},
+                                           Measured{"مغرفة كبيرة جدًا. هذا لا يبشر بخير.", 1},
+                                           Measured{"يجب أن أفعل شيئًا. لكن ماذا؟ إنها", 2},
+                                           Measured{"هل هي خطة جيدة؟ أرجوك قل إنها", 2}));
+
+TEST(TextRtlMeasure, WrappedArabicLinesStayWithinTheBox) {
+    // Lines whose words, added up one by one, came out narrower than the drawn line.
+    struct Case {
+        const char* text;
+        double box, size, scale;
+    } cases[] = {
+        {"هوب! صعودًا عبر الأرضية إلى... غرفة نوم؟ غرفة نوم الساحرة.", 300, 15, 1},
+        {"مرتبة بالنسبة لساحرة. كنت أتوقع تابوتًا. أو على الأقل خيوط عنكبوت.", 120, 14, 1},
+        {kInThisOrder, 200, 15, 2},
+    };
+    for (const auto& c : cases) {
+        text::Layout l = text::layout(opts(c.text, c.box, 0, TextAlign::Left, c.size), c.scale);
+        ASSERT_GE(l.lines.size(), 2u) << c.text;
+        for (size_t i = 0; i < l.lines.size(); ++i) {
+            const auto& line = l.lines[i];
+            EXPECT_LE(line.width, l.boxWidth) << line.text;
+            EXPECT_GE(line.x, 0) << line.text;
+            // The line measured on its own, as drawn, is as wide as laid out.
+            text::Layout alone = text::layout(opts(line.text, 0, 0, TextAlign::Left, c.size), c.scale);
+            EXPECT_EQ(alone.lines.at(0).width, line.width) << line.text;
+            if (i + 1 < l.lines.size()) {
+                // The next line's first word would not have fitted.
+                std::string next = l.lines[i + 1].text;
+                std::string joined = line.text + " " + next.substr(0, next.find(' '));
+                EXPECT_GT(text::layout(opts(joined, 0, 0, TextAlign::Left, c.size), c.scale).lines.at(0).width,
+                          l.boxWidth)
+                    << joined;
+            }
+        }
+    }
+}
+
 // ---- Other scripts -------------------------------------------------------------------------------
 
 // The layouts of the other scripts, as they were: line breaks, widths and line spacing at 15
