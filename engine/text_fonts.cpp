@@ -154,6 +154,11 @@ int pixelGrid(const std::string& file) {
     return 0;
 }
 
+bool isOwnFont(const std::string& file) {
+    auto slash = file.find_last_of('/');
+    return file.compare(slash == std::string::npos ? 0 : slash + 1, 8, "brindle-") == 0;
+}
+
 bool fontProvides(const std::string& file, char32_t cp) {
     TTF_Font* f = fontAt(file, kProbeSize);
     return f && TTF_GlyphIsProvided32(f, cp);

@@ -29,6 +29,9 @@ std::string fontScript(const std::string& file);
 // with hard edges, every pixel in or out, even between the exact multiples.
 int pixelGrid(const std::string& file);
 
+// Whether the file is one of our own pixel fonts.
+bool isOwnFont(const std::string& file);
+
 // Whether the file has a glyph for the code point.
 bool fontProvides(const std::string& file, char32_t cp);
 

@@ -146,7 +146,9 @@ std::string encode(const char32_t* b, const char32_t* e) {
 struct Fonts {
     std::vector<std::string> files;
     std::vector<std::string> only;  // per file: the one script it serves, or ""
-    std::vector<TTF_Font*> sized;  // at the layout's pixel size; nullptr when a file does not open
+    std::vector<TTF_Font*> sized;  // at its size in sizes; nullptr when a file does not open
+    std::vector<int> sizes;        // per file: the pixel size it is opened at (see openFonts)
+    std::vector<bool> fitted;      // per file: opened smaller to fit the pixel font's line
     int pixelSize = 1;
     std::unordered_map<char32_t, uint32_t> coverage;  // bit i: files[i] has the glyph
 
@@ -406,7 +408,30 @@ Fonts openFonts(const std::string& fontName, int pixelSize) {
     f.pixelSize = pixelSize;
     for (const auto& file : f.files) {
         f.sized.push_back(fontAt(file, pixelSize));
+        f.sizes.push_back(pixelSize);
+        f.fitted.push_back(false);
         f.only.push_back(fontScript(file));
+    }
+    // Boxes are made for our pixel fonts' line. A fallback font whose line is much taller (the
+    // Arabic font's is 1.6 times theirs, for its stacked marks) is opened smaller, so that its line
+    // is no taller than the pixel font's and its letters, descenders too, fit the same boxes. Fonts
+    // within a tenth of the pixel font's line (Devanagari) or shorter (Unifont) keep their size.
+    size_t first = 0;
+    while (first < f.sized.size() && !f.sized[first]) ++first;
+    if (first < f.sized.size() && isOwnFont(f.files[first])) {
+        int line = TTF_FontLineSkip(f.sized[first]);
+        for (size_t i = first + 1; i < f.sized.size(); ++i) {
+            if (!f.sized[i]) continue;
+            int own = TTF_FontLineSkip(f.sized[i]);
+            if (line <= 0 || own * 10 <= line * 11) continue;
+            int size = std::max(1, static_cast<int>(static_cast<long long>(pixelSize) * line / own));
+            TTF_Font* smaller = fontAt(f.files[i], size);
+            while (smaller && size > 1 && TTF_FontLineSkip(smaller) > line) smaller = fontAt(f.files[i], --size);
+            if (!smaller) continue;
+            f.sized[i] = smaller;
+            f.sizes[i] = size;
+            f.fitted[i] = true;
+        }
     }
     return f;
 }
@@ -455,7 +480,9 @@ Layout layout(const TextOptions& options, double scale) {
             if (r.font >= 0 && r.font < static_cast<int>(used.size())) used[static_cast<size_t>(r.font)] = true;
     }
     for (size_t i = 0; i < used.size(); ++i) {
-        if (!used[i] || !fonts.sized[i]) continue;
+        // A font fitted to the pixel font's line keeps within it: its ascent and descent, made for
+        // marks stacked higher than our texts have, do not open the line further.
+        if (!used[i] || !fonts.sized[i] || fonts.fitted[i]) continue;
         ascent = std::max(ascent, TTF_FontAscent(fonts.sized[i]));
         descent = std::max(descent, -TTF_FontDescent(fonts.sized[i]));
     }
@@ -502,6 +529,9 @@ Layout layout(const TextOptions& options, double scale) {
                                 fonts.sized[static_cast<size_t>(r.font)])
                                    ? fonts.files[static_cast<size_t>(r.font)]
                                    : std::string();
+                run.pixelSize = (r.font >= 0 && r.font < static_cast<int>(fonts.sizes.size()))
+                                    ? fonts.sizes[static_cast<size_t>(r.font)]
+                                    : out.pixelSize;
                 run.rtl = r.level & 1;
                 run.script = scriptTag(r.script);
                 run.x = x;
@@ -566,7 +596,8 @@ Raster rasterize(const TextOptions& options, double scale) {
         if (line.y >= h) break;  // past the box: clipped
         for (const auto& run : line.runs) {
             if (run.fontFile.empty()) continue;
-            TTF_Font* f = fontAt(run.fontFile, lay.pixelSize);
+            // The font at the size the run was measured with.
+            TTF_Font* f = fontAt(run.fontFile, run.pixelSize > 0 ? run.pixelSize : lay.pixelSize);
             if (!f) continue;
             TTF_SetFontDirection(f, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
             TTF_SetFontScriptName(f, run.script.c_str());
@@ -578,7 +609,8 @@ Raster rasterize(const TextOptions& options, double scale) {
             int ox = line.x + run.x;
             int oy = line.y + lay.ascent - TTF_FontAscent(f);
             int grid = pixelGrid(run.fontFile);
-            bool hard = grid > 0 && lay.pixelSize >= grid;  // smaller, a hard edge could lose a stroke
+            // Smaller than its grid, a hard edge could lose a stroke.
+            bool hard = grid > 0 && (run.pixelSize > 0 ? run.pixelSize : lay.pixelSize) >= grid;
             const auto* sp = static_cast<const uint8_t*>(src->pixels);
             for (int y = 0; y < src->h; ++y) {
                 int ty = oy + y;

@@ -18,6 +18,8 @@ namespace engine::text {
 struct Run {
     std::string utf8;      // logical order (the shaper reorders right-to-left glyphs itself)
     std::string fontFile;  // empty when no font of the stack opened
+    int pixelSize = 0;     // the em size its font is measured and drawn at (the layout's, or smaller
+                           // for a fallback font fitted to the pixel font's line)
     bool rtl = false;
     std::string script;    // ISO 15924 tag given to the shaper ("Latn", "Arab", "Deva"...)
     int x = 0;             // pixels from the line's left edge

@@ -164,9 +164,11 @@ TEST(TextRtlMeasure, WrappedArabicLinesStayWithinTheBox) {
         const char* text;
         double box, size, scale;
     } cases[] = {
-        {"هوب! صعودًا عبر الأرضية إلى... غرفة نوم؟ غرفة نوم الساحرة.", 300, 15, 1},
-        {"مرتبة بالنسبة لساحرة. كنت أتوقع تابوتًا. أو على الأقل خيوط عنكبوت.", 120, 14, 1},
-        {kInThisOrder, 200, 15, 2},
+        {"كانت مجرد ملاءة. ملاءة طائرة تئنّ. أمر طبيعي تمامًا.", 180, 15, 1},
+        {"المفاتيح! اليد تركتها أخيرًا. من وجدها فهي له.", 100, 15, 1},
+        {"ها هو! قلت لكم إنه سيأتي. أنا لا أخطئ أبدًا. تقريبًا أبدًا.", 100, 15, 1},
+        {"آآآه! أوه. إنه أنت. لا توجّه الضوء إلى وجهي، ظننتك شبحًا.", 80, 15, 2},
+        {kInThisOrder, 120, 15, 2},
     };
     for (const auto& c : cases) {
         text::Layout l = text::layout(opts(c.text, c.box, 0, TextAlign::Left, c.size), c.scale);
@@ -188,6 +190,49 @@ TEST(TextRtlMeasure, WrappedArabicLinesStayWithinTheBox) {
             }
         }
     }
+}
+
+// ---- Line height -----------------------------------------------------------------------------------
+
+// One-line Arabic labels in boxes as high as the pixel font's line (the difficulty popup's
+// choices, the options panel's values): the whole line shows, descenders included.
+TEST(TextRtlHeight, AOneLineArabicLabelKeepsItsDescendersInABoxOfThePixelFontsLine) {
+    struct Case {
+        const char* text;
+        double size, boxW, boxH;
+    } cases[] = {
+        {"الوضع العادي", 14, 300, 20},
+        {"الوضع السهل", 14, 300, 20},
+        {"العربية", 15, 120, 20},
+        {"جونيور:", 15, 489, 20},
+    };
+    for (const auto& c : cases)
+        for (double scale : {1.0, 2.0, 3.375}) {
+            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(scale));
+            TextOptions boxed = opts(c.text, c.boxW, c.boxH, TextAlign::Left, c.size);
+            text::Layout l = text::layout(boxed, scale);
+            ASSERT_EQ(l.lines.size(), 1u);
+            // The line is the pixel font's, so it fits where a Latin label fits.
+            text::Layout latin = text::layout(opts("Normal", c.boxW, c.boxH, TextAlign::Left, c.size), scale);
+            EXPECT_EQ(l.lineHeight, latin.lineHeight);
+            EXPECT_EQ(l.ascent, latin.ascent);
+            EXPECT_LE(l.lineHeight, l.boxHeight);
+
+            text::Raster r = text::rasterize(boxed, scale);
+            ASSERT_NE(r.surface, nullptr);
+            ASSERT_EQ(r.surface->h, l.boxHeight);
+            Ink below = inkOf(r.surface, l.ascent + 1);
+            EXPECT_FALSE(below.empty()) << "no ink below the baseline";
+            // Drawn without a box height, the same ink: none was cut by the box.
+            text::Raster free = text::rasterize(opts(c.text, c.boxW, 0, TextAlign::Left, c.size), scale);
+            ASSERT_NE(free.surface, nullptr);
+            Ink all = inkOf(free.surface), kept = inkOf(r.surface);
+            EXPECT_EQ(kept.y1, all.y1) << "descenders clipped";
+            EXPECT_EQ(kept.y0, all.y0);
+            EXPECT_LT(kept.y1, r.surface->h);
+            SDL_FreeSurface(r.surface);
+            SDL_FreeSurface(free.surface);
+        }
 }
 
 // ---- Other scripts -------------------------------------------------------------------------------
