@@ -25,16 +25,8 @@ constexpr double kConfettiMs = 5000;
 struct State {
     engine::GroupPtr group, confetti;
     std::shared_ptr<engine::ScrollView> scroll;
-    bool hooked = false;
 };
-State& st() {
-    static State s;
-    if (!s.hooked) {
-        s.hooked = true;
-        game::addResetHook([] { st() = State(); });
-    }
-    return s;
-}
+State& st() { return game::untilReset<State>(); }
 
 void throwConfetti(engine::Group* into) {
     auto& eng = engine::eng();

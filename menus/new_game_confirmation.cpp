@@ -11,16 +11,8 @@ namespace {
 
 struct State {
     engine::GroupPtr group;
-    bool resetHooked = false;
 };
-State& st() {
-    static State s;
-    if (!s.resetHooked) {
-        s.resetHooked = true;
-        game::addResetHook([] { st() = State(); });
-    }
-    return s;
-}
+State& st() { return game::untilReset<State>(); }
 
 }  // namespace
 

@@ -14,16 +14,8 @@ namespace {
 
 struct State {
     engine::GroupPtr group;
-    bool hooked = false;
 };
-State& st() {
-    static State s;
-    if (!s.hooked) {
-        s.hooked = true;
-        game::addResetHook([] { st() = State(); });
-    }
-    return s;
-}
+State& st() { return game::untilReset<State>(); }
 
 // A page that cannot be opened changes nothing in the game; an empty address opens nothing.
 void open(const std::string& url) {
