@@ -124,20 +124,8 @@ std::vector<std::string> words(const std::string& text) {
 // The game's font rule: the system font for Vietnamese and Korean, the pixel font for the rest.
 std::string fontFor(const std::string& code) { return code == "VIE" || code == "KOR" ? "system" : "Minecraft"; }
 
-class Chapter1Lines : public ::testing::Test {
+class Chapter1Lines : public texttest::ShippedTablesTest {
 protected:
-    void SetUp() override {
-        reset();
-        setTableFolder(texttest::shippedTables());
-    }
-    void TearDown() override { reset(); }
-
-    static std::map<int, const battuta*> byId(const std::string& code) {
-        std::map<int, const battuta*> m;
-        for (const auto& r : table(code)) m.emplace(r.index, &r);
-        return m;
-    }
-
     // The tables that hold chapter 1 (English always; a translation once it has the chapter).
     static std::vector<std::string> tablesWithTheChapter() {
         std::vector<std::string> codes;

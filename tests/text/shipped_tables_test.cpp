@@ -6,42 +6,14 @@
 #include <map>
 #include <set>
 
+#include "engine/utf8.h"
 #include "tests/text/text_test_util.h"
 
 using namespace conversation;
 
 namespace {
 
-class ShippedTables : public ::testing::Test {
-protected:
-    void SetUp() override {
-        reset();
-        setTableFolder(texttest::shippedTables());
-        setConsole([this](const std::string& line) { console.push_back(line); });
-    }
-    void TearDown() override { reset(); }
-
-    static std::map<int, const battuta*> byId(const std::vector<battuta>& t) {
-        std::map<int, const battuta*> m;
-        for (const auto& r : t) m.emplace(r.index, &r);
-        return m;
-    }
-
-    std::vector<std::string> console;
-};
-
-std::vector<char32_t> decode(const std::string& s) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-        char32_t cp = n == 0 ? c : n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k <= n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += n + 1;
-    }
-    return out;
-}
+using ShippedTables = texttest::ShippedTablesTest;
 
 // The placeholders a text may carry, by id; every other text carries none.
 const std::map<int, std::set<std::string>>& placeholderIds() {
@@ -157,7 +129,7 @@ TEST_F(ShippedTables, TablesOfOtherScriptsAreWrittenInThem) {
     for (const auto& [code, ranges] : scripts) {
         auto m = byId(table(code));
         for (int id : texttest::interfaceIds()) {
-            auto cps = decode(m.at(id)->text);
+            auto cps = engine::utf8::decode(m.at(id)->text);
             bool inScript = std::any_of(cps.begin(), cps.end(), [&](char32_t c) {
                 return std::any_of(ranges.begin(), ranges.end(), [c](Range r) { return c >= r.lo && c <= r.hi; });
             });
@@ -180,9 +152,9 @@ TEST_F(ShippedTables, TablesInLatinLettersAreTranslatedNotCopied) {
 
 TEST_F(ShippedTables, TheChineseTableUsesTraditionalCharacters) {
     const std::string simplifiedOnly = "这们个来时说会门开关戏书记选项语钟声续没让给现问题对发为东车长风鸟马择确难点图";
-    auto simplified = decode(simplifiedOnly);
+    auto simplified = engine::utf8::decode(simplifiedOnly);
     for (const auto& r : table("ZHO"))
-        for (char32_t c : decode(r.text + r.talkerLabel))
+        for (char32_t c : engine::utf8::decode(r.text + r.talkerLabel))
             EXPECT_EQ(std::count(simplified.begin(), simplified.end(), c), 0)
                 << r.index << ": " << r.text << " has a simplified character";
 }

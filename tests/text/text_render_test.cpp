@@ -25,14 +25,8 @@ std::string hex(const std::vector<char32_t>& cps) {
     return out;
 }
 
-class TextOnScreen : public ::testing::Test {
+class TextOnScreen : public texttest::ShippedTablesTest {
 protected:
-    void SetUp() override {
-        reset();
-        setTableFolder(texttest::shippedTables());
-    }
-    void TearDown() override { reset(); }
-
     static const battuta& record(const std::string& code, int id) {
         for (const auto& r : table(code))
             if (r.index == id) return r;

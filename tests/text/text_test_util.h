@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,29 @@ protected:
 
 // The folder the build copies the shipped tables to.
 inline std::string shippedTables() { return std::string(BRINDLEMOOR_BUILD_DIR) + "/text/lang"; }
+
+// A test over the tables the game ships: the lookup starts and ends empty, console lines are kept.
+class ShippedTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conversation::reset();
+        conversation::setTableFolder(shippedTables());
+        conversation::setConsole([this](const std::string& line) { console.push_back(line); });
+    }
+    void TearDown() override { conversation::reset(); }
+
+    // The records of a table by id (the first record of an id wins, as in the lookup).
+    static std::map<int, const conversation::battuta*> byId(const std::vector<conversation::battuta>& t) {
+        std::map<int, const conversation::battuta*> m;
+        for (const auto& r : t) m.emplace(r.index, &r);
+        return m;
+    }
+    static std::map<int, const conversation::battuta*> byId(const std::string& code) {
+        return byId(conversation::table(code));
+    }
+
+    std::vector<std::string> console;
+};
 
 // The interface captions, shared replies, chapter titles, achievements and panel texts that every
 // shipped table holds in full.

@@ -13,20 +13,7 @@ using namespace conversation;
 
 namespace {
 
-class TranslationConsistency : public ::testing::Test {
-protected:
-    void SetUp() override {
-        reset();
-        setTableFolder(texttest::shippedTables());
-    }
-    void TearDown() override { reset(); }
-
-    static std::map<int, const battuta*> byId(const std::string& code) {
-        std::map<int, const battuta*> m;
-        for (const auto& r : table(code)) m.emplace(r.index, &r);
-        return m;
-    }
-};
+using TranslationConsistency = texttest::ShippedTablesTest;
 
 const std::vector<std::string>& boys() {
     static const std::vector<std::string> b = {"Junior", "Timmy", "Tommy", "Tony"};
