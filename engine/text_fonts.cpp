@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <map>
 #include <sys/stat.h>
 #include <unordered_map>
@@ -20,6 +21,8 @@ constexpr const char* kDevanagari = "/usr/share/fonts/truetype/noto/NotoSansDeva
 // Unifont has the Arabic letters but no joining forms, so words fall apart into isolated letters;
 // Noto joins them.
 constexpr const char* kArabic = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
+// The Latin of the Arabic font's design: digits and Latin words inside an Arabic line match it.
+constexpr const char* kArabicLatin = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
 
 // The one table: game font name -> our own files (relative to the resource folder), before the
 // shared fallbacks every stack ends with.
@@ -61,6 +64,28 @@ bool fileExists(const std::string& path) {
     bool ok = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     m[path] = ok;
     return ok;
+}
+
+// A text shaped with a font: its file, pixel size, direction, script and the text itself.
+std::string shapedKey(const std::string& file, int pixelSize, bool rtl, const std::string& script, const std::string& utf8) {
+    std::string k;
+    k.reserve(file.size() + script.size() + utf8.size() + 16);
+    k.append(file).append(1, '\0').append(std::to_string(pixelSize)).append(rtl ? "<" : ">").append(script);
+    k.append(1, '\0').append(utf8);
+    return k;
+}
+
+constexpr size_t kMaxInkRooms = 512;
+constexpr size_t kMaxWidths = 8192;
+
+std::unordered_map<std::string, InkRoom>& rooms() {
+    static std::unordered_map<std::string, InkRoom> m;
+    return m;
+}
+
+std::unordered_map<std::string, int>& widths() {
+    static std::unordered_map<std::string, int> m;
+    return m;
 }
 
 struct OpenFonts {
@@ -159,6 +184,69 @@ bool isOwnFont(const std::string& file) {
     return file.compare(slash == std::string::npos ? 0 : slash + 1, 8, "brindle-") == 0;
 }
 
+std::string latinPartner(const std::string& file) {
+    static const std::string arab = kArabic;
+    return file == arab && fileExists(kArabicLatin) ? kArabicLatin : "";
+}
+
+int shapedWidth(const std::string& file, int pixelSize, bool rtl, const std::string& script, const std::string& utf8) {
+    auto& m = widths();
+    std::string key = shapedKey(file, pixelSize, rtl, script, utf8);
+    if (auto it = m.find(key); it != m.end()) return it->second;
+    TTF_Font* f = fontAt(file, pixelSize);
+    if (!f) return 0;
+    TTF_SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(f, script.c_str());
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) w = 0;
+    if (m.size() >= kMaxWidths) m.clear();
+    m.emplace(std::move(key), w);
+    return w;
+}
+
+InkRoom inkOf(const std::string& file, int pixelSize, const std::string& utf8, bool rtl, const std::string& script) {
+    auto& m = rooms();
+    std::string key = shapedKey(file, pixelSize, rtl, script, utf8);
+    if (auto it = m.find(key); it != m.end()) return it->second;
+    InkRoom room;
+    TTF_Font* f = fontAt(file, pixelSize);
+    if (!f || utf8.empty()) return room;
+    TTF_SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(f, script.c_str());
+    if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
+        if (SDL_Surface* s = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0)) {
+            int top = -1, bottom = -1;
+            const auto* px = static_cast<const uint8_t*>(s->pixels);
+            for (int y = 0; y < s->h; ++y)
+                for (int x = 0; x < s->w; ++x)
+                    if (px[y * s->pitch + x * 4 + 3] > 0) {
+                        if (top < 0) top = y;
+                        bottom = y;
+                        break;
+                    }
+            if (top >= 0) {
+                const int ascent = TTF_FontAscent(f);
+                room.above = std::max(0, ascent - top);
+                room.below = std::max(0, bottom + 1 - ascent);
+            }
+            SDL_FreeSurface(s);
+        }
+        SDL_FreeSurface(glyphs);
+    }
+    if (m.size() >= kMaxInkRooms) m.clear();
+    m.emplace(std::move(key), room);
+    return room;
+}
+
+InkRoom inkRoom(const std::string& file, int pixelSize) {
+    // Alef with hamza above and below, lam-alef with tanween, and the letters that reach lowest
+    // (yeh, ain, jeem, meem), each on its own; a general font: accented capitals and descenders.
+    const std::string script = fontScript(file);
+    if (script == "Arab")
+        return inkOf(file, pixelSize, "\u0623 \u0625 \u0644\u064B\u0627 \u064A \u0639 \u062C \u0645", true, script);
+    return inkOf(file, pixelSize, "\u00C5\u00C9gjpqy", false, script.empty() ? "Latn" : script);
+}
+
 bool fontProvides(const std::string& file, char32_t cp) {
     TTF_Font* f = fontAt(file, kProbeSize);
     return f && TTF_GlyphIsProvided32(f, cp);
@@ -180,6 +268,8 @@ void trimFontCache() {
 
 void resetFonts() {
     open().closeAll();
+    rooms().clear();
+    widths().clear();
     open().unopenable.clear();
     existence().clear();
 }

@@ -32,6 +32,29 @@ int pixelGrid(const std::string& file);
 // Whether the file is one of our own pixel fonts.
 bool isOwnFont(const std::string& file);
 
+// The Latin font drawn beside a script's font in that script's paragraphs, of the same design and
+// size (Noto Sans beside the Arabic font), or "" when the script's paragraphs keep the stack's fonts
+// for their Latin words. It is in no stack of its own.
+std::string latinPartner(const std::string& file);
+
+// The advance in pixels of a text shaped with a font in one direction and script, remembered for
+// the texts measured last (wrapping and drawing measure the same stretches again and again, and a
+// line typed one character a frame is laid out anew every frame).
+int shapedWidth(const std::string& file, int pixelSize, bool rtl, const std::string& script, const std::string& utf8);
+
+// How far the ink of a text shaped with a font reaches above and below the baseline, in pixels
+// (remembered for the texts asked for last).
+struct InkRoom {
+    int above = 0, below = 0;
+};
+InkRoom inkOf(const std::string& file, int pixelSize, const std::string& utf8, bool rtl, const std::string& script);
+
+// The room a font's letters take: the ink of a sample of its script's tallest and deepest letters
+// (for a general font: accented capitals and descenders). Fonts whose declared line is much taller
+// than their letters (the Arabic font leaves room for marks stacked higher than our texts have)
+// are given lines of this room instead.
+InkRoom inkRoom(const std::string& file, int pixelSize);
+
 // Whether the file has a glyph for the code point.
 bool fontProvides(const std::string& file, char32_t cp);
 

@@ -147,8 +147,10 @@ struct Fonts {
     std::vector<std::string> files;
     std::vector<std::string> only;  // per file: the one script it serves, or ""
     std::vector<TTF_Font*> sized;  // at its size in sizes; nullptr when a file does not open
-    std::vector<int> sizes;        // per file: the pixel size it is opened at (see openFonts)
-    std::vector<bool> fitted;      // per file: opened smaller to fit the pixel font's line
+    std::vector<int> sizes;        // per file: the pixel size it is opened at (the layout's)
+    std::vector<bool> roomy;       // per file: its line is its letters' ink room, not its declared line
+    std::vector<int> partner;      // per file: the index of its Latin partner, or -1
+    std::vector<bool> partnerOnly; // per file: a Latin partner, drawn only inside its script's paragraphs
     int pixelSize = 1;
     std::unordered_map<char32_t, uint32_t> coverage;  // bit i: files[i] has the glyph
 
@@ -167,12 +169,8 @@ struct Fonts {
         if (b == e) return 0;
         TTF_Font* f = (font >= 0 && static_cast<size_t>(font) < sized.size()) ? sized[static_cast<size_t>(font)] : nullptr;
         if (!f) return static_cast<int>(e - b) * std::max(1, pixelSize / 2);
-        std::string s = encode(b, e);
-        TTF_SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-        TTF_SetFontScriptName(f, scriptTag(script));
-        int w = 0, h = 0;
-        if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
-        return w;
+        return shapedWidth(files[static_cast<size_t>(font)], sizes[static_cast<size_t>(font)], rtl, scriptTag(script),
+                           encode(b, e));
     }
 };
 
@@ -183,6 +181,7 @@ int pick(const Fonts& f, uint32_t mask, Script script) {
     int n = static_cast<int>(f.files.size());
     for (int pass = 0; pass < 3; ++pass)
         for (int i = 0; i < n; ++i) {
+            if (f.partnerOnly[static_cast<size_t>(i)]) continue;
             const std::string& o = f.only[static_cast<size_t>(i)];
             bool inPass = pass == 0 ? (!o.empty() && o == tag) : pass == 1 ? o.empty() : (!o.empty() && o != tag);
             if (inPass && (mask & (1u << i))) return i;
@@ -275,6 +274,8 @@ struct Paragraph {
             }
             i = j;
         }
+        family(fonts_);
+
         // Spaces: the font of their neighbour when it has a space glyph.
         for (size_t k = 0; k < n; ++k) {
             if (!isBreakSpace(cps[k])) continue;
@@ -303,6 +304,54 @@ struct Paragraph {
             } else {
                 runs.push_back({static_cast<int>(k), static_cast<int>(k) + 1, levels[k], scripts[k], fonts[k]});
             }
+        }
+    }
+
+    // A paragraph in a script whose font has a Latin partner (Arabic) draws its numbers and
+    // punctuation with that font, and its Latin words with the partner, at the size of its letters:
+    // the pixel font's glyphs would stand out among them.
+    void family(Fonts& fonts_) {
+        Script own = Script::Common;
+        for (Script sc : scripts)
+            if (sc != Script::Common && sc != Script::Inherited) {
+                own = sc;
+                break;
+            }
+        const char* tag = scriptTag(own);
+        int scriptFont = -1;
+        for (size_t k = 0; k < fonts_.files.size(); ++k)
+            if (fonts_.only[k] == tag && fonts_.partner[k] >= 0 && fonts_.sized[k]) scriptFont = static_cast<int>(k);
+        if (scriptFont < 0) return;
+        const int partner = fonts_.partner[static_cast<size_t>(scriptFont)];
+        // Stretches of Latin letters, numbers and punctuation between spaces and the letters of
+        // other scripts ("Renée" in "Renée،", whose comma is Arabic): with a Latin letter they take
+        // the partner; numbers and punctuation alone take the script's font where it has them.
+        auto other = [&](size_t k) {
+            Script sc = classify(cps[k]);
+            return sc != Script::Latin && sc != Script::Common && sc != Script::Inherited && !isIgnorable(cps[k]);
+        };
+        const size_t n = cps.size();
+        for (size_t i = 0; i < n;) {
+            if (isBreakSpace(cps[i]) || other(i)) {
+                // A letter of the script itself that a word shared with Latin gave another font.
+                if (!isBreakSpace(cps[i]) && classify(cps[i]) == own && (fonts_.cover(cps[i]) & (1u << scriptFont)))
+                    fonts[i] = scriptFont;
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            uint32_t all = ~0u;
+            bool latin = false;
+            for (; j < n && !isBreakSpace(cps[j]) && !other(j); ++j) {
+                if (!isIgnorable(cps[j])) all &= fonts_.cover(cps[j]);
+                if (classify(cps[j]) == Script::Latin) latin = true;
+            }
+            int to = -1;
+            if (!latin && (all & (1u << scriptFont))) to = scriptFont;
+            else if (partner >= 0 && (all & (1u << partner))) to = partner;
+            if (to >= 0)
+                for (size_t k = i; k < j; ++k) fonts[k] = to;
+            i = j;
         }
     }
 
@@ -404,34 +453,37 @@ Fonts openFonts(const std::string& fontName, int pixelSize) {
     trimFontCache();
     Fonts f;
     f.files = existingFonts(fontName);
-    if (f.files.size() > 32) f.files.resize(32);
+    if (f.files.size() > 31) f.files.resize(31);
     f.pixelSize = pixelSize;
-    for (const auto& file : f.files) {
-        f.sized.push_back(fontAt(file, pixelSize));
-        f.sizes.push_back(pixelSize);
-        f.fitted.push_back(false);
-        f.only.push_back(fontScript(file));
+    // The Latin partners of the stack's script fonts go after the stack, each once.
+    const size_t stack = f.files.size();
+    f.partner.assign(stack, -1);
+    for (size_t i = 0; i < stack && f.files.size() < 32; ++i) {
+        std::string p = latinPartner(f.files[i]);
+        if (p.empty()) continue;
+        auto at = std::find(f.files.begin() + static_cast<long>(stack), f.files.end(), p);
+        f.partner[i] = static_cast<int>(at - f.files.begin());
+        if (at == f.files.end()) f.files.push_back(p);
     }
-    // Boxes are made for our pixel fonts' line. A fallback font whose line is much taller (the
-    // Arabic font's is 1.6 times theirs, for its stacked marks) is opened smaller, so that its line
-    // is no taller than the pixel font's and its letters, descenders too, fit the same boxes. Fonts
-    // within a tenth of the pixel font's line (Devanagari) or shorter (Unifont) keep their size.
+    f.partner.resize(f.files.size(), -1);
+    for (size_t i = 0; i < f.files.size(); ++i) {
+        f.sized.push_back(fontAt(f.files[i], pixelSize));
+        f.sizes.push_back(pixelSize);
+        f.roomy.push_back(i >= stack);
+        f.partnerOnly.push_back(i >= stack);
+        f.only.push_back(i >= stack ? std::string() : fontScript(f.files[i]));
+    }
+    // Every font is drawn at the layout's size, so a script's letters stand as tall as the pixel
+    // font's (the Arabic alef as a capital). A fallback font whose declared line is much taller
+    // than the pixel font's (the Arabic one, for marks stacked higher than our texts have) takes
+    // the room its letters' ink needs instead; fonts within a tenth of the pixel font's line
+    // (Devanagari) or shorter (Unifont) keep their own metrics.
     size_t first = 0;
     while (first < f.sized.size() && !f.sized[first]) ++first;
-    if (first < f.sized.size() && isOwnFont(f.files[first])) {
+    if (first < stack && isOwnFont(f.files[first])) {
         int line = TTF_FontLineSkip(f.sized[first]);
-        for (size_t i = first + 1; i < f.sized.size(); ++i) {
-            if (!f.sized[i]) continue;
-            int own = TTF_FontLineSkip(f.sized[i]);
-            if (line <= 0 || own * 10 <= line * 11) continue;
-            int size = std::max(1, static_cast<int>(static_cast<long long>(pixelSize) * line / own));
-            TTF_Font* smaller = fontAt(f.files[i], size);
-            while (smaller && size > 1 && TTF_FontLineSkip(smaller) > line) smaller = fontAt(f.files[i], --size);
-            if (!smaller) continue;
-            f.sized[i] = smaller;
-            f.sizes[i] = size;
-            f.fitted[i] = true;
-        }
+        for (size_t i = first + 1; i < stack; ++i)
+            if (f.sized[i] && line > 0 && TTF_FontLineSkip(f.sized[i]) * 10 > line * 11) f.roomy[i] = true;
     }
     return f;
 }
@@ -480,13 +532,20 @@ Layout layout(const TextOptions& options, double scale) {
             if (r.font >= 0 && r.font < static_cast<int>(used.size())) used[static_cast<size_t>(r.font)] = true;
     }
     for (size_t i = 0; i < used.size(); ++i) {
-        // A font fitted to the pixel font's line keeps within it: its ascent and descent, made for
-        // marks stacked higher than our texts have, do not open the line further.
-        if (!used[i] || !fonts.sized[i] || fonts.fitted[i]) continue;
-        ascent = std::max(ascent, TTF_FontAscent(fonts.sized[i]));
-        descent = std::max(descent, -TTF_FontDescent(fonts.sized[i]));
+        // The line grows where a script needs the room: by the font's ascent and descent, or, for a
+        // roomy font, by how far its letters reach.
+        if (!used[i] || !fonts.sized[i]) continue;
+        if (fonts.roomy[i]) {
+            InkRoom room = inkRoom(fonts.files[i], fonts.sizes[i]);
+            ascent = std::max(ascent, room.above);
+            descent = std::max(descent, room.below);
+        } else {
+            ascent = std::max(ascent, TTF_FontAscent(fonts.sized[i]));
+            descent = std::max(descent, -TTF_FontDescent(fonts.sized[i]));
+        }
     }
     out.ascent = ascent;
+    out.descent = descent;
     out.lineHeight = std::max({skip, ascent + descent, 1});
 
     int widest = 0;
@@ -545,6 +604,20 @@ Layout layout(const TextOptions& options, double scale) {
         }
     }
 
+    // Marks stacked higher than the room of a roomy font (a vowel sign on a hamza) would be cut at
+    // the top of the first line: its baseline moves down to show them; the spacing stays. Letters
+    // without marks stay within the room.
+    if (!out.lines.empty()) {
+        for (const auto& run : out.lines[0].runs) {
+            auto at = std::find(fonts.files.begin(), fonts.files.end(), run.fontFile);
+            if (run.fontFile.empty() || at == fonts.files.end() || !fonts.roomy[static_cast<size_t>(at - fonts.files.begin())])
+                continue;
+            const auto cps = utf8::decode(run.utf8);
+            if (std::none_of(cps.begin(), cps.end(), isMark)) continue;
+            out.ascent = std::max(out.ascent, inkOf(run.fontFile, run.pixelSize, run.utf8, run.rtl, run.script).above);
+        }
+    }
+
     out.boxWidth = wrapWidth > 0 ? wrapWidth : widest;
     int contentHeight = static_cast<int>(out.lines.size()) * out.lineHeight;
     int boxH = toPixels(options.height, scale);
@@ -574,7 +647,12 @@ Raster rasterize(const TextOptions& options, double scale) {
     Raster out;
     out.width = lay.width;
     out.height = lay.height;
-    int w = std::clamp(lay.boxWidth, 0, 8192), h = std::clamp(lay.boxHeight, 0, 8192);
+    // A box lower than the text's first line (a one-line label in a box made for the pixel font,
+    // in a script whose line is taller) still shows that line whole, reaching below the box.
+    int h = lay.boxHeight;
+    if (!lay.lines.empty()) h = std::max(h, lay.ascent + lay.descent);
+    int w = std::clamp(lay.boxWidth, 0, 8192);
+    h = std::clamp(h, 0, 8192);
     if (w <= 0 || h <= 0) return out;
     bool anyInk = false;
     for (const auto& l : lay.lines)

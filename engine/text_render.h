@@ -18,8 +18,7 @@ namespace engine::text {
 struct Run {
     std::string utf8;      // logical order (the shaper reorders right-to-left glyphs itself)
     std::string fontFile;  // empty when no font of the stack opened
-    int pixelSize = 0;     // the em size its font is measured and drawn at (the layout's, or smaller
-                           // for a fallback font fitted to the pixel font's line)
+    int pixelSize = 0;     // the em size its font is measured and drawn at (the layout's)
     bool rtl = false;
     std::string script;    // ISO 15924 tag given to the shaper ("Latn", "Arab", "Deva"...)
     int x = 0;             // pixels from the line's left edge
@@ -40,6 +39,7 @@ struct Layout {
     int pixelSize = 0;   // the font's em size in pixels
     int lineHeight = 0;  // pixels from one line's top to the next
     int ascent = 0;      // pixels from a line's top to its baseline
+    int descent = 0;     // pixels the letters of a line may reach below its baseline
     int boxWidth = 0;    // pixels: the box, else the widest line
     int boxHeight = 0;   // pixels: the box, else every line
     std::vector<Line> lines;
@@ -49,11 +49,12 @@ struct Layout {
 
 Layout layout(const TextOptions& options, double scale);
 
-// The text drawn white on transparent (RGBA32, straight alpha) at the scale, clipped to its box;
-// the caller tints it with the fill colour. surface is nullptr when nothing shows.
+// The text drawn white on transparent (RGBA32, straight alpha) at the scale, clipped to its box,
+// except that a box lower than the first line gets a surface tall enough for that line (it reaches
+// below the box); the caller tints it with the fill colour. surface is nullptr when nothing shows.
 struct Raster {
     SDL_Surface* surface = nullptr;  // owned by the caller (SDL_FreeSurface)
-    double width = 0, height = 0;    // canvas units the surface covers
+    double width = 0, height = 0;    // canvas units of the box (the surface may reach below it)
 };
 
 Raster rasterize(const TextOptions& options, double scale);

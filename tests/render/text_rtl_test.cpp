@@ -1,5 +1,5 @@
 // Right-to-left paragraphs: their alignment, what is measured against what is drawn, the height of
-// their lines in boxes made for the pixel fonts; and the other scripts' layouts left as they were.
+// their lines, also in boxes made for the pixel fonts; and the other scripts' layouts as they were.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -194,17 +194,17 @@ TEST(TextRtlMeasure, WrappedArabicLinesStayWithinTheBox) {
 
 // ---- Line height -----------------------------------------------------------------------------------
 
-// One-line Arabic labels in boxes as high as the pixel font's line (the difficulty popup's
-// choices, the options panel's values): the whole line shows, descenders included.
-TEST(TextRtlHeight, AOneLineArabicLabelKeepsItsDescendersInABoxOfThePixelFontsLine) {
+// One-line Arabic labels in boxes as high as the pixel font's line (the speaker label, the
+// difficulty popup's choices, the options panel's values), at the size of Latin: their whole ink
+// shows, the descenders of yeh and meem below the box and the marks above a first line's hamza too.
+TEST(TextRtlHeight, AOneLineArabicLabelShowsAllItsInkInABoxOfThePixelFontsLine) {
     struct Case {
         const char* text;
         double size, boxW, boxH;
     } cases[] = {
-        {"الوضع العادي", 14, 300, 20},
-        {"الوضع السهل", 14, 300, 20},
-        {"العربية", 15, 120, 20},
-        {"جونيور:", 15, 489, 20},
+        {"الوضع العادي", 14, 300, 20}, {"الوضع السهل", 14, 300, 20}, {"العربية", 15, 120, 20},
+        {"جونيور:", 15, 489, 20},      {"تيمي:", 15, 489, 20},       {"توني:", 15, 489, 20},
+        {"العب فصلًا", 16, 200, 20},    {"أُغلقت القضية", 13, 300, 20},
     };
     for (const auto& c : cases)
         for (double scale : {1.0, 2.0, 3.375}) {
@@ -212,24 +212,25 @@ TEST(TextRtlHeight, AOneLineArabicLabelKeepsItsDescendersInABoxOfThePixelFontsLi
             TextOptions boxed = opts(c.text, c.boxW, c.boxH, TextAlign::Left, c.size);
             text::Layout l = text::layout(boxed, scale);
             ASSERT_EQ(l.lines.size(), 1u);
-            // The line is the pixel font's, so it fits where a Latin label fits.
+            // The line keeps the pixel font's ascent or more, so it stands where a Latin label does.
             text::Layout latin = text::layout(opts("Normal", c.boxW, c.boxH, TextAlign::Left, c.size), scale);
-            EXPECT_EQ(l.lineHeight, latin.lineHeight);
-            EXPECT_EQ(l.ascent, latin.ascent);
-            EXPECT_LE(l.lineHeight, l.boxHeight);
+            EXPECT_GE(l.ascent, latin.ascent);
+            EXPECT_EQ(l.pixelSize, latin.pixelSize);
 
             text::Raster r = text::rasterize(boxed, scale);
             ASSERT_NE(r.surface, nullptr);
-            ASSERT_EQ(r.surface->h, l.boxHeight);
-            Ink below = inkOf(r.surface, l.ascent + 1);
-            EXPECT_FALSE(below.empty()) << "no ink below the baseline";
-            // Drawn without a box height, the same ink: none was cut by the box.
-            text::Raster free = text::rasterize(opts(c.text, c.boxW, 0, TextAlign::Left, c.size), scale);
+            EXPECT_EQ(r.height, c.boxH) << "the box stays the box";
+            EXPECT_GE(r.surface->h, l.boxHeight);
+            EXPECT_FALSE(inkOf(r.surface, l.ascent + 1).empty()) << "no ink below the baseline";
+            // Drawn as the second line of a tall box, under an empty one, nothing can be cut: the
+            // label shows the same ink.
+            text::Raster free =
+                text::rasterize(opts(std::string("\n") + c.text, c.boxW, 4 * c.boxH, TextAlign::Left, c.size), scale);
             ASSERT_NE(free.surface, nullptr);
             Ink all = inkOf(free.surface), kept = inkOf(r.surface);
-            EXPECT_EQ(kept.y1, all.y1) << "descenders clipped";
-            EXPECT_EQ(kept.y0, all.y0);
-            EXPECT_LT(kept.y1, r.surface->h);
+            ASSERT_FALSE(all.empty() || kept.empty());
+            EXPECT_EQ(kept.y1 - kept.y0, all.y1 - all.y0) << "ink cut at the top or the bottom";
+            EXPECT_EQ(kept.x1 - kept.x0, all.x1 - all.x0);
             SDL_FreeSurface(r.surface);
             SDL_FreeSurface(free.surface);
         }

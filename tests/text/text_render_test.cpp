@@ -1,8 +1,10 @@
 // The shipped tables on screen: every interface text of every language has a glyph for each of its
-// characters in the font the game draws it with, a caption of each table really rasterises, and
-// Arabic runs right to left.
+// characters in the font the game draws it with, a caption of each table really rasterises, Arabic
+// runs right to left and none of its ink is lost to the dialogue box.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/text_layout.h"
 #include "engine/text_render.h"
@@ -23,6 +25,26 @@ std::string hex(const std::vector<char32_t>& cps) {
         out += buf;
     }
     return out;
+}
+
+// The rows and columns that hold ink in a raster (any coverage).
+struct InkBox {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    bool empty() const { return x1 < 0; }
+};
+
+InkBox inkBox(const SDL_Surface* s) {
+    InkBox k;
+    const auto* px = static_cast<const uint8_t*>(s->pixels);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            if (px[y * s->pitch + x * 4 + 3] > 0) {
+                k.x0 = std::min(k.x0, x);
+                k.x1 = std::max(k.x1, x);
+                k.y0 = std::min(k.y0, y);
+                k.y1 = std::max(k.y1, y);
+            }
+    return k;
 }
 
 class TextOnScreen : public texttest::ShippedTablesTest {
@@ -159,4 +181,42 @@ TEST_F(TextOnScreen, CaptionsFitTheBoxesTheyAreShownIn) {
                                                            << o.text;
                 }
             }
+}
+
+TEST_F(TextOnScreen, NoArabicLineOrLabelLosesInkToTheDialogueBox) {
+    // The dialogue box's line (the canvas width less 80, 70 high) and speaker label (20 high), at
+    // 15 points, drawn on the screens of 1138 x 640 and 2340 x 1080 pixels. The same text drawn
+    // under an empty line in a box four times as high cannot be cut: it must show the same ink.
+    struct Box {
+        double width, height;
+        bool label;
+    };
+    for (const auto& r : table("ARA")) {
+        for (Box box : {Box{489, 70, false}, Box{489, 20, true}}) {
+            const std::string text = box.label ? (r.talkerLabel.empty() ? "" : r.talkerLabel + ":") : r.text;
+            if (text.empty()) continue;
+            for (double scale : {2.0, 3.375}) {
+                engine::TextOptions o;
+                o.text = text;
+                o.font = "Minecraft";
+                o.fontSize = 15;
+                o.width = box.width;
+                o.height = box.height;
+                // Texts longer than the box (not dialogue lines) are cut by it, as they should be.
+                engine::text::Layout l = engine::text::layout(o, scale);
+                if (l.lines.size() > 1 && static_cast<int>(l.lines.size()) * l.lineHeight > l.boxHeight) continue;
+                engine::text::Raster shown = engine::text::rasterize(o, scale);
+                engine::TextOptions whole = o;
+                whole.text = "\n" + text;
+                whole.height = 4 * box.height;
+                engine::text::Raster all = engine::text::rasterize(whole, scale);
+                ASSERT_TRUE(shown.surface && all.surface) << r.index;
+                InkBox a = inkBox(shown.surface), b = inkBox(all.surface);
+                SDL_FreeSurface(shown.surface);
+                SDL_FreeSurface(all.surface);
+                EXPECT_EQ(a.y1 - a.y0, b.y1 - b.y0) << r.index << " at " << scale << ": " << text;
+                EXPECT_EQ(a.x1 - a.x0, b.x1 - b.x0) << r.index << " at " << scale << ": " << text;
+            }
+        }
+    }
 }
