@@ -1,5 +1,5 @@
 // The 21 shipped tables, as the build installs them beside the program: they load cleanly and keep
-// the rules every table shares.
+// the rules every table shares, the speaker labels written in each table's own script among them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,12 +8,60 @@
 
 #include "engine/utf8.h"
 #include "tests/text/text_test_util.h"
+#include "text/lang_table.h"
 
 using namespace conversation;
 
 namespace {
 
 using ShippedTables = texttest::ShippedTablesTest;
+
+// The script of a letter, by the blocks of the tables' scripts; "" for digits, spaces,
+// punctuation and symbols, "Other" for letters of any other script.
+std::string scriptOf(char32_t c) {
+    auto in = [c](char32_t lo, char32_t hi) { return c >= lo && c <= hi; };
+    if (in('A', 'Z') || in('a', 'z') || (in(0xC0, 0x24F) && c != 0xD7 && c != 0xF7) || in(0x1E00, 0x1EFF))
+        return "Latin";
+    if (in(0x370, 0x3FF) || in(0x1F00, 0x1FFF)) return "Greek";
+    if (in(0x400, 0x52F)) return "Cyrillic";
+    if (in(0x600, 0x6FF) || in(0x750, 0x77F) || in(0xFB50, 0xFDFF) || in(0xFE70, 0xFEFC)) return "Arabic";
+    if (in(0x900, 0x97F)) return "Devanagari";
+    if (in(0xAC00, 0xD7AF) || in(0x1100, 0x11FF) || in(0x3130, 0x318F)) return "Hangul";
+    if (in(0x3400, 0x4DBF) || in(0x4E00, 0x9FFF) || in(0xF900, 0xFAFF)) return "Han";
+    if (c < 0x370 || in(0x2000, 0x2BFF) || in(0x3000, 0x303F) || in(0xFE00, 0xFE6F) || in(0xFF00, 0xFF20) ||
+        in(0xFF3B, 0xFF40) || in(0xFF5B, 0xFF65))
+        return "";
+    return "Other";
+}
+
+// The script most letters of a table's lines are written in.
+std::string tableScript(const std::vector<battuta>& t) {
+    std::map<std::string, size_t> letters;
+    for (const auto& r : t)
+        for (char32_t c : engine::utf8::decode(r.text))
+            if (auto s = scriptOf(c); !s.empty()) ++letters[s];
+    std::string best = "Latin";
+    for (const auto& [s, n] : letters)
+        if (n > letters[best]) best = s;
+    return best;
+}
+
+// The records of a table written in a script other than Latin whose speaker label has a letter of
+// another script (a Latin "Junior" over Greek lines).
+std::vector<const battuta*> labelsOutsideTheScript(const std::vector<battuta>& t) {
+    std::vector<const battuta*> out;
+    const std::string script = tableScript(t);
+    if (script == "Latin") return out;
+    for (const auto& r : t) {
+        auto cps = engine::utf8::decode(r.talkerLabel);
+        if (std::any_of(cps.begin(), cps.end(), [&](char32_t c) {
+                auto s = scriptOf(c);
+                return !s.empty() && s != script;
+            }))
+            out.push_back(&r);
+    }
+    return out;
+}
 
 // The placeholders a text may carry, by id; every other text carries none.
 const std::map<int, std::set<std::string>>& placeholderIds() {
@@ -81,12 +129,35 @@ TEST_F(ShippedTables, SpeakerKeysAreTheCharactersNamesAndTheSameEverywhere) {
         }
 }
 
-TEST_F(ShippedTables, LabelsOfTheArabicRussianUkrainianAndChineseTablesAreInTheirScript) {
-    for (const char* code : {"ARA", "RUS", "UKR", "ZHO"})
-        for (const auto& r : table(code))
-            EXPECT_FALSE(std::any_of(r.talkerLabel.begin(), r.talkerLabel.end(),
-                                     [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }))
-                << code << " " << r.index << ": " << r.talkerLabel;
+TEST(LabelScript, ATableInAnotherScriptIsCaughtKeepingALatinLabel) {
+    // Greek lines under a Latin label, one in Greek, and English lines under Latin labels.
+    const auto greek = parseTable("4\tJunior\tJunior\tΣυγγνώμη! Μου βγήκε η αλυσίδα.\n"
+                                  "5\tTimmy\tΤίμι\tΤο σπίτι της μάγισσας.\n"
+                                  "6\tTommy\tTommy K.\tΜε κέτσαπ.\n")
+                           .records;
+    EXPECT_EQ(tableScript(greek), "Greek");
+    std::vector<int> caught;
+    for (const auto* r : labelsOutsideTheScript(greek)) caught.push_back(r->index);
+    EXPECT_EQ(caught, (std::vector<int>{4, 6}));
+    const auto english = parseTable("4\tJunior\tJunior\tSorry! My chain came off.\n").records;
+    EXPECT_EQ(tableScript(english), "Latin");
+    EXPECT_TRUE(labelsOutsideTheScript(english).empty());
+}
+
+TEST_F(ShippedTables, TablesInScriptsWithoutLatinLettersWriteTheirLabelsInTheirScript) {
+    // The Arabic, Greek, Hindi, Korean, Russian, Ukrainian and Chinese tables, found by their
+    // lines' letters; the speaker keys stay Latin in every one.
+    std::set<std::string> others;
+    for (const auto& code : langCodes()) {
+        const auto& t = table(code);
+        const std::string script = tableScript(t);
+        if (script == "Latin") continue;
+        others.insert(code);
+        for (const auto* r : labelsOutsideTheScript(t))
+            ADD_FAILURE() << code << " (" << script << ") " << r->index << ": the label \"" << r->talkerLabel << "\" of "
+                          << r->talkerId;
+    }
+    EXPECT_EQ(others, (std::set<std::string>{"ARA", "GRE", "HIN", "KOR", "RUS", "UKR", "ZHO"}));
 }
 
 TEST_F(ShippedTables, PlaceholdersOnlyWhereTheGameFillsThem) {

@@ -41,12 +41,11 @@ bool names(const std::string& text, const std::string& boy) {
     return false;
 }
 
-// How a table writes a boy's name in its texts. The Hindi and Korean tables keep the Latin labels
-// but write the names in their own script.
+// How a table writes a boy's name in its texts: as its label, except that the Greek table's lines
+// still name the boys in Latin letters under their Greek labels.
 std::string nameIn(const std::string& code, const std::string& boy, const std::string& label) {
     static const std::map<std::string, std::map<std::string, std::string>> own = {
-        {"HIN", {{"Junior", "जूनियर"}, {"Timmy", "टिमी"}, {"Tommy", "टॉमी"}, {"Tony", "टोनी"}}},
-        {"KOR", {{"Junior", "주니어"}, {"Timmy", "티미"}, {"Tommy", "토미"}, {"Tony", "토니"}}},
+        {"GRE", {{"Junior", "Junior"}, {"Timmy", "Timmy"}, {"Tommy", "Tommy"}, {"Tony", "Tony"}}},
     };
     auto it = own.find(code);
     return it != own.end() ? it->second.at(boy) : label;
