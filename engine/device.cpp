@@ -47,6 +47,7 @@ public:
         : platform_(o.platform.empty() ? buildPlatform() : o.platform),
           development_(o.development),
           windowed_(!o.headless),
+          replaying_(!o.replay.empty()),
           lang_(o.lang.empty() ? systemLanguage() : o.lang) {}
 
     ~DesktopDevice() override {
@@ -58,7 +59,10 @@ public:
     bool isDevelopment() const override { return development_; }
     std::string appVersion() const override { return BRINDLEMOOR_VERSION; }
     std::string languagePreference() const override { return lang_; }
-    bool hasMultitouch() const override { return windowed_ && SDL_GetNumTouchDevices() > 0; }
+    // Headless runs and replays have the touch screen of the phones the game is made for, which
+    // follows more than one finger, so that they play as a recording made there and as the tests
+    // do; a window has one when SDL finds a touch device.
+    bool hasMultitouch() const override { return !windowed_ || replaying_ || SDL_GetNumTouchDevices() > 0; }
 
     void setIdleTimer(bool enabled) override {
         idleTimer_ = enabled;
@@ -101,6 +105,7 @@ private:
     std::string platform_;
     bool development_;
     bool windowed_;
+    bool replaying_;
     std::string lang_;
     bool idleTimer_ = true;
     int vibrations_ = 0;

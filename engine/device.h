@@ -16,7 +16,7 @@ public:
     virtual bool isDevelopment() const = 0;              // development build or simulator
     virtual std::string appVersion() const = 0;          // "1.1.23"
     virtual std::string languagePreference() const = 0;  // "en-GB"; "" when unknown
-    virtual bool hasMultitouch() const = 0;
+    virtual bool hasMultitouch() const = 0;              // a touch screen that follows more than one finger
 
     virtual void setIdleTimer(bool enabled) = 0;         // false: keep the screen on
     virtual void setStatusBarHidden(bool hidden) = 0;

@@ -198,7 +198,7 @@ TEST(Input, FocusOnARemovedObjectFallsBackToHitTesting) {
 
 TEST(Input, MultitouchFollowsEachFingerWithItsOwnFocus) {
     harness::Game g;
-    g.eng().input().multitouch = true;
+    ASSERT_TRUE(g.eng().input().multitouch) << "the harness has the phone's touch screen";
     Log log;
     auto left = engine::newRect(nullptr, 100, 100, 50, 50);
     auto right = engine::newRect(nullptr, 400, 100, 50, 50);
@@ -220,6 +220,7 @@ TEST(Input, MultitouchFollowsEachFingerWithItsOwnFocus) {
 
 TEST(Input, WithoutMultitouchOnlyTheFirstFingerIsFollowed) {
     harness::Game g;
+    g.eng().input().multitouch = false;  // a window with a mouse and no touch screen
     Log log;
     auto r = engine::newRect(nullptr, 100, 100, 500, 500);
     r->addTouchListener([&](const engine::TouchEvent& e) {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/device.h"
 #include "shell/boot.h"
 #include "shell/lifetime.h"
 #include "shell/scene_registry.h"
@@ -59,6 +60,8 @@ Game::Game(Options options) : options_(std::move(options)) {
             game::boot(*engine_);
         } else {
             game::registerAllScenes(engine_->scenes());
+            // The touch set-up of the start-up, which does not run here: the device's fingers.
+            engine_->input().multitouch = engine_->device().hasMultitouch();
             if (!options_.scene.empty()) engine_->scenes().gotoScene(options_.scene);
         }
     } catch (...) {

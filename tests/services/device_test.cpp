@@ -20,7 +20,16 @@ TEST(Device, ValuesComeFromTheOptions) {
     EXPECT_TRUE(d->isDevelopment());
     EXPECT_EQ(d->appVersion(), "1.1.23");
     EXPECT_EQ(d->languagePreference(), "it-IT");
-    EXPECT_FALSE(d->hasMultitouch());
+}
+
+TEST(Device, HeadlessRunsAndReplaysHaveATouchScreenForMoreThanOneFinger) {
+    // As the phones the game is made for; a window without a touch device has only the mouse.
+    Options headless;
+    headless.headless = true;
+    EXPECT_TRUE(makeDevice(headless)->hasMultitouch());
+    Options replay;
+    replay.replay = "session.txt";
+    EXPECT_TRUE(makeDevice(replay)->hasMultitouch()) << "a replay in a window plays as it was recorded";
 }
 
 TEST(Device, DesktopDefaultsAndTheSystemLanguage) {
