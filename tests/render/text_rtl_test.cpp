@@ -11,6 +11,7 @@
 
 #include "engine/text_layout.h"
 #include "engine/text_render.h"
+#include "tests/render/ink_util.h"
 
 namespace engine {
 namespace {
@@ -30,26 +31,8 @@ TextOptions opts(const std::string& text, double width, double height, TextAlign
 const char* const kWhereIsThis = "آسف! انفلتت سلسلة دراجتي. مرتين. إذن هذا هو المكان؟";
 const char* const kInThisOrder = "حسنًا يا جونيور. نفس عميق. جد الآخرين، ثم جد طريق الخروج. بهذا الترتيب.";
 
-// The ink's bounds in a raster (alpha above a faint threshold), or an empty box.
-struct Ink {
-    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive
-    bool empty() const { return x1 < x0; }
-};
-
-Ink inkOf(const SDL_Surface* s, int rowFrom = 0, int rowTo = -1) {
-    Ink k{s->w, s->h, -1, -1};
-    if (rowTo < 0 || rowTo > s->h) rowTo = s->h;
-    const auto* px = static_cast<const uint8_t*>(s->pixels);
-    for (int y = std::max(0, rowFrom); y < rowTo; ++y)
-        for (int x = 0; x < s->w; ++x)
-            if (px[y * s->pitch + x * 4 + 3] > 16) {
-                k.x0 = std::min(k.x0, x);
-                k.x1 = std::max(k.x1, x);
-                k.y0 = std::min(k.y0, y);
-                k.y1 = std::max(k.y1, y);
-            }
-    return k;
-}
+using testing::Ink;
+using testing::inkOf;
 
 // ---- Alignment -----------------------------------------------------------------------------------
 

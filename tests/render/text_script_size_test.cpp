@@ -14,6 +14,7 @@
 #include "engine/text_fonts.h"
 #include "engine/text_layout.h"
 #include "engine/text_render.h"
+#include "tests/render/ink_util.h"
 
 namespace engine {
 namespace {
@@ -62,22 +63,9 @@ struct Ink {
 };
 
 Ink inkIn(const SDL_Surface* s, int baseline, int x0 = 0, int x1 = -1) {
-    if (x1 < 0 || x1 > s->w) x1 = s->w;
-    int top = -1, bottom = -1;
-    const auto* px = static_cast<const uint8_t*>(s->pixels);
-    for (int y = 0; y < s->h; ++y)
-        for (int x = std::max(0, x0); x < x1; ++x)
-            if (px[y * s->pitch + x * 4 + 3] >= 64) {
-                if (top < 0) top = y;
-                bottom = y;
-                break;
-            }
-    Ink k;
-    if (top < 0) return k;
-    k.any = true;
-    k.above = baseline - top;
-    k.span = bottom - top + 1;
-    return k;
+    const testing::Ink k = testing::inkOf(s, 0, -1, x0, x1, 63);
+    if (k.empty()) return {};
+    return {baseline - k.y0, k.y1 - k.y0 + 1, true};
 }
 
 // The ink of a one-line text drawn on an element.

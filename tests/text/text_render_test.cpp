@@ -4,10 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "engine/text_layout.h"
 #include "engine/text_render.h"
+#include "tests/render/ink_util.h"
 #include "tests/text/text_test_util.h"
 
 using namespace conversation;
@@ -25,26 +24,6 @@ std::string hex(const std::vector<char32_t>& cps) {
         out += buf;
     }
     return out;
-}
-
-// The rows and columns that hold ink in a raster (any coverage).
-struct InkBox {
-    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-    bool empty() const { return x1 < 0; }
-};
-
-InkBox inkBox(const SDL_Surface* s) {
-    InkBox k;
-    const auto* px = static_cast<const uint8_t*>(s->pixels);
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x)
-            if (px[y * s->pitch + x * 4 + 3] > 0) {
-                k.x0 = std::min(k.x0, x);
-                k.x1 = std::max(k.x1, x);
-                k.y0 = std::min(k.y0, y);
-                k.y1 = std::max(k.y1, y);
-            }
-    return k;
 }
 
 class TextOnScreen : public texttest::ShippedTablesTest {
@@ -211,7 +190,9 @@ TEST_F(TextOnScreen, NoArabicLineOrLabelLosesInkToTheDialogueBox) {
                 whole.height = 4 * box.height;
                 engine::text::Raster all = engine::text::rasterize(whole, scale);
                 ASSERT_TRUE(shown.surface && all.surface) << r.index;
-                InkBox a = inkBox(shown.surface), b = inkBox(all.surface);
+                // Any coverage counts.
+                auto a = engine::testing::inkOf(shown.surface, 0, -1, 0, -1, 0);
+                auto b = engine::testing::inkOf(all.surface, 0, -1, 0, -1, 0);
                 SDL_FreeSurface(shown.surface);
                 SDL_FreeSurface(all.surface);
                 EXPECT_EQ(a.y1 - a.y0, b.y1 - b.y0) << r.index << " at " << scale << ": " << text;
