@@ -118,8 +118,8 @@ TEST(TextScriptSize, EachScriptStandsAsTallAsLatinOnEveryElement) {
         }
 }
 
-// A line of the Arabic table with a year, and one with a name typed in Latin letters (the
-// reception's line fills in what the player typed).
+// An Arabic line with a year, as line 5 of the Arabic table has, and a name typed in Latin letters,
+// as the reception's line fills in what the player typed.
 TEST(TextScriptSize, NumbersAndLatinWordsInAnArabicLineMatchItsLetters) {
     const std::string line = "لم يدخله أحد منذ 1962. اسمي Tom، أهلًا";
     for (const Element& e : kElements) {
