@@ -1,5 +1,6 @@
 // The 21 shipped tables, as the build installs them beside the program: they load cleanly and keep
-// the rules every table shares, the speaker labels written in each table's own script among them.
+// the rules every table shares, the speaker labels and the characters' names in the lines written in
+// each table's own script among them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,6 +62,35 @@ std::vector<const battuta*> labelsOutsideTheScript(const std::vector<battuta>& t
             out.push_back(&r);
     }
     return out;
+}
+
+// The characters' names as the English table writes them: every speaker key and every label.
+std::set<std::string> characterNames(const std::vector<battuta>& english) {
+    std::set<std::string> names;
+    for (const auto& r : english)
+        for (const std::string* n : {&r.talkerId, &r.talkerLabel})
+            if (!n->empty()) names.insert(*n);
+    return names;
+}
+
+// The names a text writes in Latin letters as words of their own, in any case ("TIMMY", "Tony's";
+// "Tonya" is not "Tony").
+std::vector<std::string> latinNamesIn(const std::string& text, const std::set<std::string>& names) {
+    const auto t = engine::utf8::decode(engine::utf8::upper(text));
+    auto latin = [&](size_t i) { return scriptOf(t[i]) == "Latin"; };
+    std::vector<std::string> found;
+    for (const auto& name : names) {
+        const auto n = engine::utf8::decode(engine::utf8::upper(name));
+        for (auto it = std::search(t.begin(), t.end(), n.begin(), n.end()); it != t.end();
+             it = std::search(it + 1, t.end(), n.begin(), n.end())) {
+            size_t at = static_cast<size_t>(it - t.begin()), end = at + n.size();
+            if ((at == 0 || !latin(at - 1)) && (end == t.size() || !latin(end))) {
+                found.push_back(name);
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 // The placeholders a text may carry, by id; every other text carries none.
@@ -158,6 +188,43 @@ TEST_F(ShippedTables, TablesInScriptsWithoutLatinLettersWriteTheirLabelsInTheirS
                           << r->talkerId;
     }
     EXPECT_EQ(others, (std::set<std::string>{"ARA", "GRE", "HIN", "KOR", "RUS", "UKR", "ZHO"}));
+}
+
+TEST(LatinNames, ALineNamingACharacterInLatinLettersIsCaught) {
+    const std::set<std::string> names = characterNames(parseTable("3\tJunior\tJunior\tHi.\n"
+                                                                  "4\tTony\tTony\tHi.\n"
+                                                                  "5\tVecchia\tWitch\tHi.\n"
+                                                                  "6\t\t\tGAME OVER\n")
+                                                           .records);
+    EXPECT_EQ(names, (std::set<std::string>{"Junior", "Tony", "Vecchia", "Witch"}));
+    struct Case {
+        std::string text;
+        std::vector<std::string> found;
+    };
+    const std::vector<Case> cases = {
+        {"Ο Junior είχε αργήσει.", {"Junior"}},
+        {"Τίμι;! JUNIOR!", {"Junior"}},               // in capitals
+        {"Τα γυαλιά του Tony's!", {"Tony"}},          // with an English ending
+        {"Πρώτα τον Tony,\nμετά τη Witch.", {"Tony", "Witch"}},
+        {"Ο Τζούνιορ είχε αργήσει.", {}},             // in the table's own letters
+        {"Η Tonya και ο Juniors.", {}},               // other words that begin with a name
+        {"GAME OVER: η Vecchiaia", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(latinNamesIn(c.text, names), c.found) << c.text;
+}
+
+TEST_F(ShippedTables, TablesInScriptsWithoutLatinLettersNameTheCharactersInTheirScript) {
+    // Every character the English table lets speak, by key or by label, and the tables whose lines
+    // are in another script: their lines write the names in that script, as their labels do.
+    const auto names = characterNames(table("ENG"));
+    ASSERT_TRUE(names.count("Junior"));
+    for (const auto& code : langCodes()) {
+        const auto& t = table(code);
+        if (tableScript(t) == "Latin") continue;
+        for (const auto& r : t)
+            for (const auto& name : latinNamesIn(r.text, names))
+                ADD_FAILURE() << code << " " << r.index << " names " << name << " in Latin letters: " << r.text;
+    }
 }
 
 TEST_F(ShippedTables, PlaceholdersOnlyWhereTheGameFillsThem) {

@@ -1,5 +1,5 @@
 // What every translation keeps of its English record, in each of the 21 shipped tables: the line
-// breaks and tabs it carries, the four boys it names, written the one way the table writes them, and
+// breaks and tabs it carries, the four boys it names, written as the table's labels write them, and
 // its capitals when the English text is written all in capitals.
 #include <gtest/gtest.h>
 
@@ -41,16 +41,6 @@ bool names(const std::string& text, const std::string& boy) {
     return false;
 }
 
-// How a table writes a boy's name in its texts: as its label, except that the Greek table's lines
-// still name the boys in Latin letters under their Greek labels.
-std::string nameIn(const std::string& code, const std::string& boy, const std::string& label) {
-    static const std::map<std::string, std::map<std::string, std::string>> own = {
-        {"GRE", {{"Junior", "Junior"}, {"Timmy", "Timmy"}, {"Tommy", "Tommy"}, {"Tony", "Tony"}}},
-    };
-    auto it = own.find(code);
-    return it != own.end() ? it->second.at(boy) : label;
-}
-
 }  // namespace
 
 TEST_F(TranslationConsistency, EveryTextKeepsTheLineBreaksAndTabsOfItsEnglishRecord) {
@@ -79,7 +69,7 @@ TEST_F(TranslationConsistency, EveryTextNamingOneOfTheBoysNamesHimTheWayTheTable
                 label.emplace(r.talkerId, r.talkerLabel);
         for (const auto& boy : boys()) {
             ASSERT_TRUE(label.count(boy)) << boy << " never speaks";
-            std::string name = nameIn(code, boy, label.at(boy));
+            const std::string& name = label.at(boy);
             std::string stem = codePoints(name) > 2 ? lessLastCodePoint(name) : name;
             for (const auto& [id, source] : english) {
                 if (!names(source->text, boy) || !m.count(id)) continue;
