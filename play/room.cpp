@@ -1,9 +1,11 @@
-// The room template, its older form, cutscenes and title cards.
+// The room template, its older form, cutscenes, mini-games and title cards.
 #include "play/room.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/filter.h"
 #include "play/conversation_menu.h"
 #include "play/fields.h"
 #include "play/inventario.h"
@@ -27,10 +29,13 @@ void leaveScene(const std::string& from, const std::string& to) {
     engine::scenes().gotoScene(next);
 }
 
-Room* currentRoom() {
-    if (!engine::Engine::exists()) return nullptr;
-    return dynamic_cast<Room*>(engine::scenes().current());
+void playSequence(const std::shared_ptr<engine::SpriteObject>& s, const std::string& name) {
+    if (!s) return;
+    s->setSequence(name);
+    s->play();
 }
+
+Room* currentRoom() { return currentRoomAs<Room>(); }
 
 // ---- Room ---------------------------------------------------------------------------------------------
 
@@ -41,6 +46,7 @@ Room::~Room() {
     if (!created_ || isDestroyed() || !engine::Engine::exists()) return;
     if (frameListener_) engine::eng().removeFrameListener(frameListener_);
     if (auto t = tapTarget_.lock()) t->removeTapListener(tapListener_);
+    storyboard::setBeforeLineHook(nullptr);
 }
 
 double Room::heroX() const { return engine::centerX(); }
@@ -82,6 +88,7 @@ void Room::create(const engine::SceneEvent&) {
     // 3. and 4.
     buildSet();
     addHotspots();
+    script();
     // 5.
     alert = util::getAlert(front_);
     // 6.
@@ -97,6 +104,7 @@ void Room::create(const engine::SceneEvent&) {
     // 8.
     storyboard::init();
     storyboard::clean();
+    storyboard::setBeforeLineHook([this](int id) { runBefore(id); });
     if (auto tap = storyboard::tastoMsg()) {
         tapListener_ = tap->addTapListener([this](const engine::TapEvent&) {
             onTap();
@@ -145,28 +153,75 @@ void Room::onFrame() {
     everyFrame();
 }
 
+// ---- The tap on the dialogue ----------------------------------------------------------------------------
+
 void Room::onTap() {
     if (!storyboard::tapEnabled()) return;
     if (personaggiConversation::showing() || personaggiConversation::isPerformingNow()) return;
-    if (cursor > 0) {
-        if (!runCue()) sayNext();
-        return;
+    if (tapsHeld_) return;
+    if (nextTap_) {
+        auto fn = std::move(nextTap_);
+        nextTap_ = nullptr;
+        if (fn() || isDestroyed() || leaving_) return;
     }
-    commentDismissed();
+    const TapRules rules = tapRules();
+    if (!storyboard::narrationOn) {
+        if (rules.quiet == TapRules::Quiet::Ignore) return;
+        if (rules.quiet == TapRules::Quiet::Clear) {
+            storyboard::clean();
+            return;
+        }
+    }
+    if (cursor > 0) {
+        if (!runCue()) {
+            sayNext();
+            if (rules.lineSound && storyboard::pickit) {
+                if (util::HotspotPtr f = focused(); f && f->makeSound) f->makeSound();
+            }
+        }
+    } else {
+        switch (rules.comment) {
+            case TapRules::Comment::Act: dismissLine(); break;
+            case TapRules::Comment::Clear: storyboard::clean(); break;
+            case TapRules::Comment::Walk: endRun(); break;
+        }
+    }
+    if (isDestroyed() || leaving_ || tapsHeld_) return;
+    switch (rules.then) {
+        case TapRules::Then::Nothing: break;
+        case TapRules::Then::PendingAction: storyboard::executeAction(); break;
+        case TapRules::Then::FocusedAction:
+            if (util::HotspotPtr f = focused(); storyboard::pickit && f && f->action) {
+                auto action = f->action;  // the action may replace itself
+                action(*f);
+            }
+            break;
+    }
 }
 
-void Room::commentDismissed() {
-    storyboard::setNarration(false);
-    storyboard::clean();
-    cursor = 0;
-    storyboard::executeAction();
+bool Room::runCue() {
+    auto it = cues_.find(cursor);
+    if (it == cues_.end()) return false;
+    std::function<void()> cue = it->second;  // the cue may register others
+    cue();
+    return true;
 }
+
+// ---- Lines ----------------------------------------------------------------------------------------------
+
+void Room::say(int id, const std::vector<std::string>& args) { storyboard::chat(id, args); }
 
 void Room::sayNext() {
     const int id = cursor;
-    onLine(id);
     storyboard::chat(id);
     ++cursor;
+}
+
+void Room::runBefore(int id) {
+    auto it = beforeLine_.find(id);
+    if (it == beforeLine_.end()) return;
+    std::function<void()> fn = it->second;  // the cue may register others
+    fn();
 }
 
 void Room::startRun(int id) {
@@ -181,18 +236,52 @@ void Room::endRun() {
     startWalking();
 }
 
-void Room::on(int id, std::function<void()> cue) { cues_[id] = std::move(cue); }
-
-void Room::endRunAt(int id) {
-    on(id, [this] { endRun(); });
+void Room::dismissLine() {
+    storyboard::setNarration(false);
+    storyboard::clean();
+    cursor = 0;
+    storyboard::executeAction();
 }
 
-bool Room::runCue() {
-    auto it = cues_.find(cursor);
-    if (it == cues_.end()) return false;
-    std::function<void()> cue = it->second;  // the cue may register others
-    cue();
-    return true;
+void Room::pauseRun() {
+    storyboard::clean();
+    storyboard::setNarration(false);
+}
+
+void Room::clearBoard() { storyboard::clean(); }
+
+void Room::narration(bool on) { storyboard::setNarration(on); }
+
+void Room::actionButton(bool on) {
+    if (on)
+        storyboard::enableAlertButton();
+    else
+        storyboard::disableAlertButton();
+}
+
+util::HotspotPtr Room::focused() const { return storyboard::focusedItem; }
+
+int Room::lineShown() { return storyboard::currentId(); }
+
+bool Room::lineOnBoard() { return storyboard::tapEnabled(); }
+
+void Room::after(int line, std::function<void()> cue) { cues_[line + 1] = std::move(cue); }
+
+void Room::before(int line, std::function<void()> fn) { beforeLine_[line] = std::move(fn); }
+
+void Room::endRunAfter(int line) {
+    after(line, [this] { endRun(); });
+}
+
+void Room::jumpAfter(int line, int to) {
+    after(line, [this, to] {
+        cursor = to;
+        sayNext();
+    });
+}
+
+void Room::pauseAfter(int line) {
+    after(line, [this] { pauseRun(); });
 }
 
 void Room::startWalking() {
@@ -205,6 +294,49 @@ void Room::startWalking() {
     inventario::enableButton();
 }
 
+// ---- Pieces -----------------------------------------------------------------------------------------------
+
+std::shared_ptr<engine::ImageObject> Room::image(const std::string& path, double x, double y,
+                                                 const engine::GroupPtr& group) {
+    return util::createNewImage(path, x, y, group ? group : back_);
+}
+
+std::shared_ptr<engine::ImageObject> Room::standing(const std::string& path, double x, double dy,
+                                                    const engine::GroupPtr& group) {
+    auto img = image(path, x, 0, group);
+    util::SetItemYToBottom(img.get(), bg.get(), dy);
+    return img;
+}
+
+std::shared_ptr<engine::SpriteObject> Room::sprite(const std::string& path, std::vector<engine::Sequence> sequences,
+                                                   double x, double y, const engine::GroupPtr& group) {
+    auto s = engine::newSprite((group ? group : back_).get(), path, std::move(sequences));
+    s->x = x;
+    s->y = y;
+    return s;
+}
+
+engine::TransitionHandle Room::tween(const std::shared_ptr<engine::Tweenable>& target, engine::TweenProps props,
+                                     double ms, std::function<void()> onDone, engine::easing::Fn easing) {
+    engine::TweenOptions o;
+    o.time = ms;
+    o.onComplete = std::move(onDone);
+    if (easing) o.easing = easing;
+    return tween(target, std::move(props), std::move(o));
+}
+
+engine::TransitionHandle Room::tween(const std::shared_ptr<engine::Tweenable>& target, engine::TweenProps props,
+                                     engine::TweenOptions options) {
+    if (!target || isDestroyed()) return nullptr;
+    // Forget the finished ones now and then, so a long visit keeps a short list.
+    std::erase_if(tweens_, [](const std::weak_ptr<engine::Transition>& t) { return t.expired(); });
+    engine::TransitionHandle t = engine::transitions().to(target, std::move(props), std::move(options));
+    if (t) tweens_.push_back(t);
+    return t;
+}
+
+// ---- Hotspots ---------------------------------------------------------------------------------------------
+
 util::HotspotPtr Room::examine(const engine::DisplayObjectPtr& obj, int index, std::function<void(util::Hotspot&)> action) {
     return util::addDetectableItem(*hotspots, obj, index, std::move(action));
 }
@@ -213,12 +345,17 @@ util::HotspotPtr Room::examine(util::HotspotPtr h, int index, std::function<void
     return util::addDetectableItem(*hotspots, std::move(h), index, std::move(action));
 }
 
-util::HotspotPtr Room::takeable(const engine::DisplayObjectPtr& obj, const util::InventarioItem& item, int index,
-                                int removeAfterTaken) {
+util::HotspotPtr Room::takeable(const engine::DisplayObjectPtr& obj, const Item& item, int index, int removeAfterTaken) {
     util::HotspotPtr h = util::addDetectableItem(*hotspots, obj, index, inventario::takeItem);
-    h->inventarioObj = item;
+    h->inventarioObj = item.record();
     h->removeAfterTaken = removeAfterTaken;
     return h;
+}
+
+util::HotspotPtr Room::actAt(const engine::DisplayObjectPtr& obj, std::function<void()> fn) {
+    return util::addDetectableItem(*hotspots, obj, std::nullopt, {}, [fn = std::move(fn)](util::Hotspot&) {
+        if (fn) fn();
+    });
 }
 
 util::HotspotPtr Room::exitAt(double x, std::function<void()> fn) {
@@ -228,7 +365,7 @@ util::HotspotPtr Room::exitAt(double x, std::function<void()> fn) {
                                    });
 }
 
-util::HotspotPtr Room::exitTo(double x, const std::string& scene, bool doorSound) {
+util::HotspotPtr Room::exitTo(double x, SceneId scene, bool doorSound) {
     return exitAt(x, [this, scene, doorSound] {
         if (leaving_) return;
         if (doorSound) util::playOldDoor();
@@ -241,18 +378,19 @@ util::HotspotPtr Room::addHotspot(util::HotspotPtr h) {
     return h;
 }
 
-bool Room::isTaken(const std::string& itemName) {
-    const nlohmann::json v = util::getVar(itemName + "Taken");
-    return v.is_boolean() ? v.get<bool>() : (v.is_number() ? v.get<double>() != 0 : false);
+void Room::removeHotspot(const util::HotspotPtr& h, bool keep) {
+    if (h) inventario::removeSceneItem(h, keep);
 }
 
-void Room::leaveTo(const std::string& scene) {
+// ---- Leaving ----------------------------------------------------------------------------------------------
+
+void Room::leaveTo(SceneId scene) {
     if (leaving_ || isDestroyed() || !engine::Engine::exists()) return;
     leaving_ = true;
-    leaveScene(sceneName(), scene);
+    leaveScene(sceneName(), scene.str());
 }
 
-void Room::fadeOutTo(const std::string& scene, double ms) {
+void Room::fadeOutTo(SceneId scene, double ms) {
     if (leaving_ || isDestroyed()) return;
     if (fadingTo_) return;
     fadingTo_ = true;
@@ -266,6 +404,14 @@ std::shared_ptr<engine::TextObject> Room::makeGameOverCard() {
     return gameOverCard_;
 }
 
+void Room::restart() {
+    if (leaving_ || isDestroyed() || !engine::Engine::exists()) return;
+    restarting_ = true;
+    fields["restarting"] = true;
+    leaving_ = true;
+    leaveScene(sceneName(), sceneName());
+}
+
 void Room::gameOverAndRestart() {
     if (gameOver_ || leaving_ || isDestroyed()) return;
     gameOver_ = true;
@@ -274,11 +420,7 @@ void Room::gameOverAndRestart() {
         card->toFront();
     }
     util::addGameOver();
-    timer(3000, [this] {
-        restarting_ = true;
-        fields["restarting"] = true;
-        leaveTo(sceneName());
-    });
+    timer(3000, [this] { restart(); });
 }
 
 engine::TimerHandle Room::timer(double ms, std::function<void()> fn, int iterations) {
@@ -316,17 +458,22 @@ void Room::destroy(const engine::SceneEvent&) {
     // 1.
     if (ambientStarted_) util::stopAmbient();
     if (engine::Engine::exists()) {
+        for (auto& w : tweens_)
+            if (auto t = w.lock()) engine::transitions().cancel(t);
         for (auto& t : plainTimers_) engine::timers().cancel(t);
         for (auto& t : timers_) engine::timers().cancel(t);
     }
+    tweens_.clear();
     plainTimers_.clear();
     timers_.clear();
+    nextTap_ = nullptr;
     // 2.
     if (frameListener_ && engine::Engine::exists()) engine::eng().removeFrameListener(frameListener_);
     frameListener_ = 0;
     if (auto t = tapTarget_.lock()) t->removeTapListener(tapListener_);
     tapTarget_.reset();
     tapListener_ = 0;
+    storyboard::setBeforeLineHook(nullptr);
     // 3.
     util::destroyFader();
     util::stopAnimals();
@@ -348,6 +495,14 @@ void Room::destroy(const engine::SceneEvent&) {
 }
 
 // ---- The older form -----------------------------------------------------------------------------------
+
+TapRules OlderFormRoom::tapRules() const {
+    TapRules r;
+    r.quiet = TapRules::Quiet::Clear;
+    r.comment = TapRules::Comment::Walk;
+    r.then = TapRules::Then::FocusedAction;
+    return r;
+}
 
 void OlderFormRoom::searchFocus() {
     if (!alert || !hero) return;
@@ -382,46 +537,12 @@ void OlderFormRoom::startWalking() {
     storyboard::enableAlertButton();
 }
 
-void OlderFormRoom::narrationTap() {
-    if (runCue()) return;
-    if (cursor <= 0)
-        endRun();
-    else
-        sayNext();
-}
-
-void OlderFormRoom::onTap() {
-    if (!storyboard::tapEnabled()) return;
-    if (personaggiConversation::isPerformingNow()) return;
-    if (!storyboard::narrationOn) {
-        storyboard::clean();
-        return;
-    }
-    narrationTap();
-    if (isDestroyed() || isLeaving()) return;
-    util::HotspotPtr focused = storyboard::focusedItem;
-    if (storyboard::pickit && focused && focused->action) focused->action(*focused);
-}
-
 // ---- Cutscenes --------------------------------------------------------------------------------------
 
 void Cutscene::enter() {
+    after(lastLine(), [this] { finish(); });
     if (hero) hero->x = heroX();
     if (const int first = firstLine(); first > 0) startRun(first);
-}
-
-void Cutscene::onTap() {
-    if (!storyboard::tapEnabled()) return;
-    if (personaggiConversation::showing() || personaggiConversation::isPerformingNow()) return;
-    if (cursor > 0) {
-        if (runCue()) return;
-        if (cursor >= lastCursor())
-            finish();
-        else
-            sayNext();
-        return;
-    }
-    commentDismissed();
 }
 
 void Cutscene::finish() {
@@ -430,7 +551,56 @@ void Cutscene::finish() {
     leaveTo(nextScene());
 }
 
+// ---- Mini-games -------------------------------------------------------------------------------------
+
+TapRules MiniGame::tapRules() const {
+    TapRules r;
+    r.quiet = TapRules::Quiet::Clear;
+    r.comment = TapRules::Comment::Clear;
+    return r;
+}
+
+int MiniGame::listenTouch(const std::shared_ptr<engine::DisplayObject>& obj,
+                          std::function<bool(const engine::TouchEvent&)> fn) {
+    if (!obj) return 0;
+    const int id = obj->addTouchListener(std::move(fn));
+    touches_.emplace_back(obj, id);
+    return id;
+}
+
+void MiniGame::setCanWalk(bool on) {
+    if (!canWalkWas_) canWalkWas_ = walker::canWalk;
+    walker::canWalk = on;
+}
+
+void MiniGame::blockAction(bool blocked) {
+    if (!alertBlockedWas_) alertBlockedWas_ = storyboard::alertBlocked;
+    storyboard::alertBlocked = blocked;
+}
+
+void MiniGame::setBandAlpha(double alpha) {
+    if (!bandAlphaWas_) bandAlphaWas_ = storyboard::buttonsBgAlpha;
+    storyboard::buttonsBgAlpha = alpha;
+}
+
+void MiniGame::teardown() {
+    endGame();
+    for (auto& [obj, id] : touches_)
+        if (auto o = obj.lock()) o->removeTouchListener(id);
+    touches_.clear();
+    if (canWalkWas_) walker::canWalk = *canWalkWas_;
+    if (alertBlockedWas_) storyboard::alertBlocked = *alertBlockedWas_;
+    if (bandAlphaWas_) storyboard::buttonsBgAlpha = *bandAlphaWas_;
+    canWalkWas_.reset();
+    alertBlockedWas_.reset();
+    bandAlphaWas_.reset();
+}
+
 // ---- Title cards --------------------------------------------------------------------------------------
+
+bool TitleCard::firstSceneBuilt() const {
+    return engine::Engine::exists() && engine::scenes().isRegistered(firstScene().str());
+}
 
 void TitleCard::create(const engine::SceneEvent&) {
     group = engine::newGroup(view().get());
@@ -448,9 +618,27 @@ void TitleCard::startLeaveTimer(double ms) {
     if (leaveTimer_) return;
     leaveTimer_ = util::makeTimer(ms, [this] {
         if (leaving_ || isDestroyed()) return;
+        if (!firstSceneBuilt()) {
+            // Not in this build yet: one console line (as for any unknown scene), and the card stays.
+            engine::scenes().gotoScene(firstScene().str());
+            return;
+        }
         leaving_ = true;
-        leaveScene(sceneName(), firstScene());
+        leaveScene(sceneName(), firstScene().str());
     });
+}
+
+std::shared_ptr<engine::Filter> TitleCard::sepia(const engine::DisplayObjectPtr& obj, double from, double to, double ms) {
+    if (!obj) return nullptr;
+    auto f = engine::makeFilter(engine::FilterKind::Sepia);
+    f->setParam("intensity", from);
+    obj->setFilter(f);
+    if (ms > 0) {
+        engine::TweenOptions o;
+        o.time = ms;
+        engine::transitions().to(f, {{"intensity", to}}, o);
+    }
+    return f;
 }
 
 void TitleCard::destroy(const engine::SceneEvent&) {

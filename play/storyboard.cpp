@@ -43,6 +43,7 @@ struct State {
     bool isTyping = false, guarded = false, pending = false;
     int frameListener = 0;
     std::set<int> reportedMissing;
+    std::function<void(int)> beforeLine;
 };
 
 State& st() {
@@ -366,9 +367,15 @@ std::shared_ptr<engine::SpriteObject> tastoExit() {
 
 // ---- Lines ----------------------------------------------------------------------------------------
 
+void setBeforeLineHook(std::function<void(int)> hook) { st().beforeLine = std::move(hook); }
+
 void tellStory(int id, const std::vector<std::string>& args) {
     ensure();
     auto& s = st();
+    if (s.beforeLine) {
+        auto hook = s.beforeLine;  // the hook may change itself
+        hook(id);
+    }
     // While the hero has water in his mouth every line is his mumble, its speaker included.
     const nlohmann::json water = util::getVar("acquaInBocca");
     const bool mouthFull = (water.is_boolean() && water.get<bool>()) || (water.is_number() && water.get<double>() != 0);

@@ -21,6 +21,7 @@
 // (util::searchItems) and the characters' entrance only read and write the public fields below.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ std::shared_ptr<engine::SpriteObject> tastoExit();        // the exit button
 // moving, typed one UTF-8 character a frame with the chat loop. Taps are swallowed for 510 ms.
 // An id with no record anywhere shows nothing (the board is left as it was).
 void tellStory(int id, const std::vector<std::string>& args = {});
+// One hook run at the start of every tellStory with its id, whoever says the line (a room, a
+// choice menu's answer): the room now shown keeps its "before this line" cues here. nullptr: none.
+void setBeforeLineHook(std::function<void(int)> hook);
 // tellStory when id is above 0; 0 or below shows nothing.
 void chat(int id, const std::vector<std::string>& args = {});
 // Clears the board: typing cancelled, line and label "", arrow and board hidden, every talking

@@ -6,14 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "chapters/cap1/cap1.h"
 #include "engine/display.h"
-#include "play/room.h"
 
-namespace cap1_bagno {
+namespace cap1 {
 
-inline constexpr const char* kScene = "cap1_bagno";
-
-class Bathroom : public play::OlderFormRoom {
+class Bathroom : public Room<play::OlderFormRoom> {
 public:
     // What tests read.
     const util::HotspotPtr& windowSpot() const { return windowSpot_; }
@@ -26,9 +24,9 @@ public:
 protected:
     void buildSet() override;
     void addHotspots() override;
-    personaggi::CharacterPtr createHero() override;
+    void script() override { endRunAfter(lines::kNobodyFlushed); }
     double heroX() const override;
-    int firstLine() const override { return 213; }
+    int firstLine() const override { return lines::kNobodyFlushed; }
     std::string theme() const override;
     Ambience ambience() const override;
 
@@ -43,7 +41,4 @@ private:
     bool pulled_ = false;          // pulled in this visit
 };
 
-// The bathroom now shown (nullptr when another scene is).
-Bathroom* live();
-
-}  // namespace cap1_bagno
+}  // namespace cap1

@@ -7,15 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "chapters/cap1/cap1.h"
 #include "engine/display.h"
-#include "play/room.h"
 
-namespace cap1_balcone {
+namespace cap1 {
 
-inline constexpr const char* kScene = "cap1_balcone";
 inline constexpr int kHootFrames = 200;  // the owl hoots each time its count passes 200
 
-class Balcony : public play::OlderFormRoom {
+class Balcony : public Room<play::OlderFormRoom> {
 public:
     // What tests read.
     const util::HotspotPtr& rightWindowSpot() const { return rightSpot_; }
@@ -29,13 +28,12 @@ public:
 protected:
     void buildSet() override;
     void addHotspots() override;
-    personaggi::CharacterPtr createHero() override;
+    void script() override;
     double heroFloorOffset() const override;
     double heroX() const override;
     void enter() override;
     std::string theme() const override;
     void everyFrame() override;
-    void onTap() override;
 
 private:
     void owlFliesAway();
@@ -48,7 +46,4 @@ private:
     bool fadingToChase_ = false;
 };
 
-// The balcony now shown (nullptr when another scene is).
-Balcony* live();
-
-}  // namespace cap1_balcone
+}  // namespace cap1

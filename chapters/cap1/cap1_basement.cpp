@@ -4,12 +4,9 @@
 // first hole Junior looks into is a peek into an empty room, the other one leads to Timmy.
 #include <cmath>
 
-#include "chapters/cap1/cap1_common.h"
-#include "play/catalogue.h"
-#include "play/fields.h"
+#include "chapters/cap1/cap1.h"
+#include "chapters/cap1/cap1_props.h"
 #include "play/inventario.h"
-#include "play/room.h"
-#include "play/storyboard.h"
 #include "play/walker.h"
 #include "shell/scene_registry.h"
 #include "shell/util_audio.h"
@@ -17,54 +14,49 @@
 #include "shell/util_frame.h"
 #include "shell/util_hotspots.h"
 #include "shell/util_props.h"
-#include "shell/util_saved.h"
 #include "shell/util_weather.h"
 #include "shell/util_widgets.h"
 
 namespace {
 
+using namespace cap1::lines;
 using ImagePtr = std::shared_ptr<engine::ImageObject>;
 
 // The five things the ground floor gives; with all of them the shelf comes down.
-constexpr const char* kFiveThings[] = {"occhiali", "keys", "bastone", "cassetta", "ancora"};
+constexpr const play::Item* kFiveThings[] = {&cap1::kGlasses, &cap1::kKeys, &cap1::kStick, &cap1::kToolbox,
+                                             &cap1::kAnchor};
 
-bool isWallHole(const util::Hotspot& h) { return h.fields.value("isHole", false); }
-
-class Cap1Basement : public play::Room {
+class Cap1Basement : public cap1::Room<> {
 public:
     bool shelfHasFallen() const { return shelfFallen_; }
     bool isPeeking() const { return peek_ != nullptr; }
     bool poufPlaced() const { return poufPlaced_; }
 
 protected:
-    std::string walkingSound() const override { return util::jr_walk_wood; }
-
     void buildSet() override {
         const double cx = engine::centerX(), cy = engine::centerY(), w = engine::contentWidth();
-        bg = util::createNewImage("img/holeBg.png", cx, cy, back());
+        bg = image("img/holeBg.png", cx, cy);
         bg->name = "basementBg";
         util::createDarkAtmosphere(bg, back());
-        wallHole_ = util::createNewImage("img/holeInside.png", 20, 0, back());
+        wallHole_ = standing("img/holeInside.png", 20, -10);
         wallHole_->name = "tunnelHole";
-        util::SetItemYToBottom(wallHole_.get(), bg.get(), -10);
         lightBeam_ = cap1::makeLightBeam(back(), w - 51 - 75, cy);
 
-        shelf_ = util::createNewImage("img/mensola.png", cx, 0, back());
+        shelf_ = standing("img/mensola.png", cx, -60);
         shelf_->name = "shelf";
-        util::SetItemYToBottom(shelf_.get(), bg.get(), -60);
         shelf_->setFillColor(0.5);
-        util::createNewImage("img/mobileDispensa.png", shelf_->x - 150, util::bottom() - 85, back());
+        image("img/mobileDispensa.png", shelf_->x - 150, util::bottom() - 85);
 
         auto gecko = cap1::makeGecko(back(), bg->x, bg->y - bg->height() / 2 + 20);
         util::moveAnimal(gecko);
         util::createLampadario("off", cx + 50, back(), bg);
 
         // The pouf waits, unseen, until it is put under the shelf.
-        pouf_ = util::createNewImage("img/puff.png", shelf_->x, util::bottom() - 20, back());
+        pouf_ = image("img/puff.png", shelf_->x, util::bottom() - 20);
         pouf_->name = "basementPouf";
         pouf_->xScale = pouf_->yScale = 0.8;
         pouf_->alpha = 0;
-        if (util::getVar("sgabelloVilla") != 2) {
+        if (cap1::kShelfPouf.asInt() != 2) {
             shelfZone_ = engine::newRect(back().get(), shelf_->x, util::bottom() - 50, shelf_->width(), 100);
             shelfZone_->name = "shelfZone";
             shelfZone_->setFillColor(0, 0, 0);
@@ -74,17 +66,17 @@ protected:
             poufPlaced_ = true;
         }
 
-        if (!isTaken("occhiali")) glasses_ = floorThing("img/occhiali.png", 90, "glasses");
-        if (!isTaken("cassetta")) {
-            box_ = util::createNewImage("img/cassetta1.png", shelf_->x, shelf_->y - 10, back());
+        if (!cap1::kGlasses.isTaken()) glasses_ = floorThing("img/occhiali.png", 90, "glasses");
+        if (!cap1::kToolbox.isTaken()) {
+            box_ = image("img/cassetta1.png", shelf_->x, shelf_->y - 10);
             box_->name = "toolbox";
         }
-        if (!isTaken("ancora")) anchor_ = floorThing("img/ancora.png", 150, "anchor");
+        if (!cap1::kAnchor.isTaken()) anchor_ = floorThing("img/ancora.png", 150, "anchor");
 
         // Behind the shelf: two holes, shown when it falls.
         const double half = shelf_->width() / 2 - 5;
         for (int i = 0; i < 2; ++i) {
-            auto h = util::createNewImage("img/holeInside.png", shelf_->x + (i == 0 ? -half : half), shelf_->y, back());
+            auto h = image("img/holeInside.png", shelf_->x + (i == 0 ? -half : half), shelf_->y);
             h->name = i == 0 ? "leftHole" : "rightHole";
             h->xScale = -0.5;
             h->yScale = 0.5;
@@ -94,36 +86,48 @@ protected:
     }
 
     void addHotspots() override {
-        examine(wallHole_, 50);
+        examine(wallHole_, kTunnelHole);
         door_ = util::createClosedDoor(bg, engine::contentWidth() - 51, hotspots.get(), back());
         door_->changeScene = [this](util::Hotspot&) {
             util::playOldDoor();
             leaveTo(cap1::kLivingRoom);
         };
-        auto beam = examine(lightBeam_, 61);
-        beam->useWith = [](const util::InventarioItem&, util::Hotspot&) {
-            storyboard::chat(55);
+        auto beam = examine(lightBeam_, kLightFromUpstairs);
+        beam->useWith = [this](const util::InventarioItem&, util::Hotspot&) {
+            say(kNoLightDownHere);
             return false;
         };
         if (shelfZone_) {
             shelfZoneSpot_ = util::createSmartItem(
-                -1, [](int id) { storyboard::chat(id); }, *hotspots, util::makeHotspot(shelfZone_), {150}, {}, {},
-                [this](int, const util::InventarioItem&) { placePouf(); }, "sgabelloVilla", {},
-                {util::Reaction{"puff", true, 156, {}}});
+                -1, [this](int id) { say(id); }, *hotspots, util::makeHotspot(shelfZone_), {kToolboxOutOfReach}, {}, {},
+                [this](int, const util::InventarioItem&) { placePouf(); }, cap1::kShelfPouf.key, {},
+                {util::Reaction{cap1::kPouf.name, true, kPoufUnderShelf, {}}});
         }
-        if (glasses_) takeable(glasses_, util::InventarioItem{"occhiali", 1384}, 51);
+        if (glasses_) takeable(glasses_, cap1::kGlasses, kGlassesFound);
         if (box_) {
-            boxSpot_ = takeable(box_, util::InventarioItem{"cassetta", 1385}, 107);
+            boxSpot_ = takeable(box_, cap1::kToolbox, kToolboxTaken);
             if (!poufPlaced_) {
                 // Out of reach until there is something to stand on.
                 boxSpot_->action = nullptr;
-                boxSpot_->index = 154;
+                boxSpot_->index = play::lines::kOutOfReach;
             }
         }
-        if (anchor_) takeable(anchor_, util::InventarioItem{"ancora", 1386}, 60);
+        if (anchor_) takeable(anchor_, cap1::kAnchor, kAnchorFound);
     }
 
-    personaggi::CharacterPtr createHero() override { return personaggi::createYoungJr(); }
+    // A comment's tap ends it and gives the walk back; every tap then runs the action its comment
+    // was waiting for (a take, a peek).
+    play::TapRules tapRules() const override {
+        return {.comment = play::TapRules::Comment::Walk, .then = play::TapRules::Then::PendingAction};
+    }
+
+    void script() override {
+        endRunAfter(kFindTheOthers);
+        after(kEmptyRoom, [this] {
+            endPeek();
+            endRun();
+        });
+    }
 
     void addCompanions() override {
         front()->insert(lightBeam_);  // the beam falls in front of him
@@ -132,7 +136,7 @@ protected:
     }
 
     void enter() override {
-        if (prev == cap1::kHole) {
+        if (cameFrom(cap1::kHole)) {
             // Coming round on the floor after the fall.
             util::fadeIn(front(), 10000, util::Area(bg));
             lying_ = true;
@@ -140,10 +144,10 @@ protected:
             hero->rotation = 90;
             hero->y = yOffPouf_ + 15;
             timer(3000, [this] {
-                cap1::moveTo(hero, {{"rotation", 0}, {"y", yOffPouf_}}, 200, [this] { lying_ = false; });
-                startRun(47);
+                tween(hero, {{"rotation", 0}, {"y", yOffPouf_}}, 200, [this] { lying_ = false; });
+                startRun(kComesRound);
             });
-        } else if (prev == cap1::kLivingRoom) {
+        } else if (cameFrom(cap1::kLivingRoom)) {
             startWalking();
             personaggi::makeComingFrom("r", hero, bg, {}, -100);
             cursor = 0;
@@ -152,45 +156,17 @@ protected:
             startWalking();
             cursor = 0;
         }
-        for (const auto& item : {util::InventarioItem{"boomerang", 1374}, util::InventarioItem{"cicche", 1375},
-                                 util::InventarioItem{"jellybeans", 1376}})
-            inventario::addItem(item, true);
+        // What was in his pockets before the fall.
+        for (const play::Item* item : {&cap1::kBoomerang, &cap1::kGum, &cap1::kJellyBeans})
+            inventario::addItem(item->record(), true);
     }
 
     std::string theme() const override { return util::amb_windy; }
     Ambience ambience() const override { return {"mice", 0.05}; }
 
     void startWalking() override {
-        storyboard::clean();
+        clearBoard();
         Room::startWalking();
-    }
-
-    void onTap() override {
-        if (!storyboard::tapEnabled()) return;
-        switch (cursor) {
-            case 0: startWalking(); break;
-            case 50:
-                startWalking();
-                cursor = 0;
-                break;
-            case 66:
-                endPeek();
-                startWalking();
-                cursor = 0;
-                return;
-            default: sayNext(); break;
-        }
-        if (isDestroyed() || isLeaving()) return;
-        util::HotspotPtr focused = storyboard::focusedItem;
-        if (!focused) return;
-        if (isWallHole(*focused) && !focused->action) {
-            // Only the hole whose comment this tap dismisses decides the roles.
-            const bool fromComment = storyboard::hasPendingAction();
-            storyboard::executeAction();
-            if (fromComment) pickHoleRoles(focused);
-        } else {
-            storyboard::executeAction();
-        }
     }
 
     void everyFrame() override {
@@ -210,25 +186,24 @@ protected:
 
 private:
     ImagePtr floorThing(const std::string& path, double x, const std::string& name) {
-        auto img = util::createNewImage(path, x, 0, back());
+        auto img = standing(path, x, -5);
         img->name = name;
-        util::SetItemYToBottom(img.get(), bg.get(), -5);
         return img;
     }
 
     static bool allFiveTaken() {
-        for (const char* name : kFiveThings)
-            if (!isTaken(name)) return false;
+        for (const play::Item* item : kFiveThings)
+            if (!item->isTaken()) return false;
         return true;
     }
 
     // The smart item took the pouf: it stands under the shelf, and the toolbox is in reach.
     void placePouf() {
-        if (shelfZoneSpot_) inventario::removeSceneItem(shelfZoneSpot_);
+        if (shelfZoneSpot_) removeHotspot(shelfZoneSpot_);
         shelfZoneSpot_ = nullptr;
         if (boxSpot_) {
             boxSpot_->action = inventario::takeItem;
-            boxSpot_->index = 107;
+            boxSpot_->index = kToolboxTaken;
         }
         pouf_->alpha = 1;
         poufPlaced_ = true;
@@ -239,49 +214,41 @@ private:
         shelfFallen_ = true;
         for (int i = 0; i < 2; ++i) {
             holePictures_[i]->alpha = 1;
-            holeSpots_[i] = examine(holePictures_[i], 64);
-            holeSpots_[i]->fields["isHole"] = true;
+            holeSpots_[i] = examine(holePictures_[i], kWallHole, [this, i](util::Hotspot&) { pickHoleRoles(i); });
             holeSpots_[i]->fields["name"] = holePictures_[i]->name;
         }
         if (door_) {
             door_->changeScene = nullptr;
-            door_->index = 57;
+            door_->index = kDoorStuck;
         }
-        cap1::moveTo(shelf_, {{"y", util::calcBottom(shelf_.get(), bg.get()) - 5}}, 100);
-        storyboard::setNarration(true);
-        storyboard::chat(54);
+        tween(shelf_, {{"y", util::calcBottom(shelf_.get(), bg.get()) - 5}}, 100);
+        narration(true);
+        say(kShelfFalls);
         util::playSoundEffect("sinisterPiano", 0);
     }
 
     // The hole looked into first is the peek; the other one leads on to Timmy.
-    void pickHoleRoles(const util::HotspotPtr& picked) {
-        if (holeSpots_[0]->action || holeSpots_[1]->action) return;
-        const util::HotspotPtr other = picked == holeSpots_[0] ? holeSpots_[1] : holeSpots_[0];
-        picked->action = [this](util::Hotspot&) { peek(); };
-        other->action = [this](util::Hotspot&) { leaveTo(cap1::kTimmyRoom); };
+    void pickHoleRoles(int picked) {
+        holeSpots_[picked]->action = [this](util::Hotspot&) { peek(); };
+        holeSpots_[1 - picked]->action = [this](util::Hotspot&) { leaveTo(cap1::kTimmyRoom); };
         peek();
     }
 
     void peek() {
         if (peek_) return;
         pouf_->x = hero->x;
-        storyboard::disableAlertButton();
+        actionButton(false);
         peek_ = newLayer();
         peek_->name = "peek";
-        auto room = util::createNewImage("img/arredoRoom.png", engine::centerX(), engine::centerY(), peek_);
+        auto room = image("img/arredoRoom.png", engine::centerX(), engine::centerY(), peek_);
         room->name = "arredoRoom";
         peekFigure_ = personaggi::createJrHole();
         peekFigure_->x = 50;
         peekFigure_->y = room->y + 10;
         peek_->insert(peekFigure_);
         cap1::makeGlow(peek_, 40, 100, 0.2);
-        auto torch = cap1::sheetSprite(peek_, "img/torcia.png", {32, 32, 2, 32, 64}, {cap1::seq("walk", {1, 2}, 300)});
-        torch->x = 40;
-        torch->y = 100;
-        torch->play();
-        storyboard::setNarration(true);
-        cursor = 65;
-        sayNext();
+        sprite("img/torcia.png", {engine::seq("walk", {1, 2}, 300)}, 40, 100, peek_)->play();
+        startRun(kEmptyRoom);
     }
 
     void endPeek() {
@@ -306,4 +273,4 @@ private:
 
 }  // namespace
 
-BRINDLEMOOR_SCENE("cap1_basement", Cap1Basement);
+BRINDLEMOOR_SCENE(cap1::kBasement.name, Cap1Basement);

@@ -1,11 +1,9 @@
 // Inside the hole: pitch dark at first, then Junior's torch. He walks about and the beam reveals
 // whoever it falls on: Tony, then Timmy by a door, then Tommy stuck in the wall, and at last the
 // witch behind the door. Each find stops the walk for a few lines.
-#include "chapters/cap1/cap1_common.h"
-#include "play/catalogue.h"
+#include "chapters/cap1/cap1.h"
+#include "chapters/cap1/cap1_hole.h"
 #include "play/fields.h"
-#include "play/room.h"
-#include "play/storyboard.h"
 #include "play/walker.h"
 #include "shell/scene_registry.h"
 #include "shell/util_audio.h"
@@ -14,23 +12,51 @@
 
 namespace {
 
+using namespace cap1::lines;
 using personaggi::CharacterPtr;
 using SpritePtr = std::shared_ptr<engine::SpriteObject>;
 
-class Cap1Hole : public play::Room {
+class Cap1Hole : public cap1::Room<> {
 public:
     int stage() const { return stage_; }
 
 protected:
-    std::string walkingSound() const override { return util::jr_walk_wood; }
-
     // Nothing to see yet: the set comes with the light.
     void buildSet() override {}
+    personaggi::CharacterPtr createHero() override { return nullptr; }
+
+    // Taps count only while a line of the run is up.
+    play::TapRules tapRules() const override { return {.quiet = play::TapRules::Quiet::Ignore}; }
+
+    void script() override {
+        before(kLightsOn, [this] {
+            util::playSoundEffect("lightsOn", 0);
+            timer(500, [] { util::playSoundEffect("lightBuzz", -1, 0.02); });
+            buildRoom();
+        });
+        // Off to find them: the torch walks; each find says the next line.
+        after(kOneByOne, [this] {
+            clearBoard();
+            startWalking();
+        });
+        before(kLeaveItToMe, [this] { tonyWalksBlind(); });
+        after(kLeaveItToMe, [this] {
+            pauseRun();
+            placeTimmyAndDoor();
+        });
+        pauseAfter(kTimmyDoor);
+        before(kDoorOpens, [this] { openDoor(); });
+        pauseAfter(kTimmyScreams);
+        after(kWitch, [this] {
+            clearBoard();
+            climbOut();
+        });
+    }
 
     void enter() override {
-        storyboard::setNarration(true);
-        storyboard::clean();
-        startRun(24);
+        narration(true);
+        clearBoard();
+        startRun(kOof);
         // An effect played once takes 0 repeats: without a count it would be heard twice.
         util::playSoundEffect("tommyAss", 0);
     }
@@ -42,46 +68,7 @@ protected:
     // Walking with the torch: no hotspots down here, so neither the action button nor the items.
     void startWalking() override {
         walker::createWalk({hero, beam_});
-        storyboard::setNarration(false);
-    }
-
-    void onTap() override {
-        if (!storyboard::tapEnabled() || !storyboard::narrationOn) return;
-        switch (cursor) {
-            case 31:
-                util::playSoundEffect("lightsOn", 0);
-                timer(500, [] { util::playSoundEffect("lightBuzz", -1, 0.02); });
-                buildRoom();
-                sayNext();
-                break;
-            case 33:
-                storyboard::clean();
-                startWalking();
-                break;
-            case 36:
-                tonyWalksBlind();
-                sayNext();
-                break;
-            case 37:
-                storyboard::clean();
-                storyboard::setNarration(false);
-                placeTimmyAndDoor();
-                break;
-            case 40:
-            case 46:
-                storyboard::clean();
-                storyboard::setNarration(false);
-                break;
-            case 44:
-                openDoor();
-                sayNext();
-                break;
-            case 47:
-                storyboard::clean();
-                climbOut();
-                break;
-            default: sayNext(); break;
-        }
+        narration(false);
     }
 
     void everyFrame() override {
@@ -96,15 +83,13 @@ protected:
 private:
     void buildRoom() {
         const double cx = engine::centerX(), cy = engine::centerY();
-        bg = util::createNewImage("img/holeBg.png", cx, cy, back());
+        bg = image("img/holeBg.png", cx, cy);
         bg->alpha = 0.1;
 
-        tommy_ = cap1::sheetSprite(front(), "img/tommyIncastrato.png", {50, 50, 3, 100, 100},
-                                   {cap1::seq("stuck", {1, 2}, 1000)});
+        tommy_ = sprite("img/tommyIncastrato.png", {engine::seq("stuck", {1, 2}, 1000)}, 50, 0, front());
         personaggi::createPersonaggio(tommy_, "Tommy");
-        cap1::playSequence(tommy_, "stuck");
+        play::playSequence(tommy_, "stuck");
         tommy_->name = "tommyStuck";
-        tommy_->x = 50;
         util::SetItemYToBottom(tommy_.get(), bg.get(), 0);
         personaggi::turn(tommy_);
         tommy_->alpha = 0.8;
@@ -114,20 +99,19 @@ private:
         hero->x = 80;
         util::SetItemYToBottom(hero.get(), bg.get(), 0);
         play::setFlag(hero, "light");
-        cap1::playSequence(hero, "stayLight");
+        play::playSequence(hero, "stayLight");
 
-        beam_ = cap1::sheetSprite(front(), "img/fascioTorcia.png", {250, 50, 4, 250, 200},
-                                  {cap1::seq("walk", {1, 2, 3, 4, 1, 2, 3, 4}, 1000), cap1::seq("stay", {2, 4, 2, 4, 4, 4, 4, 4}, 300)});
+        beam_ = sprite("img/fascioTorcia.png",
+                       {engine::seq("walk", {1, 2, 3, 4, 1, 2, 3, 4}, 1000), engine::seq("stay", {2, 4, 2, 4, 4, 4, 4, 4}, 300)},
+                       hero->x, hero->y, front());
         beam_->name = "torchBeam";
-        beam_->x = hero->x;
-        beam_->y = hero->y;
         play::setText(beam_, "dir", "l");
-        cap1::playSequence(beam_, "stay");
+        play::playSequence(beam_, "stay");
 
         tony_ = personaggi::createTony();
         front()->insert(tony_);
         play::setFlag(tony_, "blind");
-        cap1::playSequence(tony_, "stayBlind");
+        play::playSequence(tony_, "stayBlind");
         tony_->x = hero->x + 100;
         util::SetItemYToBottom(tony_.get(), bg.get(), 0);
         tony_->alpha = 0;
@@ -137,10 +121,8 @@ private:
     }
 
     void tonyWalksBlind() {
-        cap1::playSequence(tony_, "walkBlind");
-        cap1::moveTo(tony_, {{"x", tommy_->x + 25}}, 2000, [this] {
-            if (!isDestroyed()) cap1::playSequence(tony_, "push");
-        });
+        play::playSequence(tony_, "walkBlind");
+        tween(tony_, {{"x", tommy_->x + 25}}, 2000, [this] { play::playSequence(tony_, "push"); });
         walker::playWalkSound(2);
     }
 
@@ -153,9 +135,8 @@ private:
         util::SetItemYToBottom(timmy_.get(), bg.get(), 0);
         timmy_->alpha = 0;
 
-        door_ = cap1::sheetSprite(back(), "img/door.png", {70, 110, 3, 140, 220}, {cap1::seq("walk", {1, 2, 3}, 1000, 1)});
+        door_ = sprite("img/door.png", {engine::seq("walk", {1, 2, 3}, 1000, 1)}, w - 51, 0);
         door_->name = "holeDoor";
-        door_->x = w - 51;
         util::SetItemYToBottom(door_.get(), bg.get(), -10);
         door_->alpha = 0;
         // Junior cannot walk through the door.
@@ -188,7 +169,7 @@ private:
         const SpritePtr wanted[] = {tony_, timmy_, tommy_, witch_};
         if (stage_ > 3 || fig != wanted[stage_]) return;
         ++stage_;
-        storyboard::setNarration(true);
+        narration(true);
         sayNext();
         if (stage_ == 4) {
             util::musicFadeOut();
@@ -199,10 +180,8 @@ private:
     void climbOut() {
         if (climbing_) return;
         climbing_ = true;
-        cap1::moveTo(back(), {{"alpha", 0}}, 1000);
-        cap1::moveTo(front(), {{"alpha", 0}}, 1000, [this] {
-            if (!isDestroyed()) leaveTo(cap1::kBasement);
-        });
+        tween(back(), {{"alpha", 0}}, 1000);
+        tween(front(), {{"alpha", 0}}, 1000, [this] { leaveTo(cap1::kBasement); });
     }
 
     SpritePtr beam_, tony_, timmy_, tommy_, door_, witch_;
@@ -212,4 +191,4 @@ private:
 
 }  // namespace
 
-BRINDLEMOOR_SCENE("cap1_hole", Cap1Hole);
+BRINDLEMOOR_SCENE(cap1::kHole.name, Cap1Hole);

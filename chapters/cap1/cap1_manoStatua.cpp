@@ -5,7 +5,9 @@
 #include <array>
 #include <memory>
 
-#include "chapters/cap1/cap1_common.h"
+#include "chapters/cap1/cap1_manoStatua.h"
+#include "engine/engine.h"
+#include "engine/sheets.h"
 #include "play/popup_game.h"
 #include "shell/util_audio.h"
 #include "shell/util_frame.h"
@@ -46,8 +48,7 @@ public:
         keys->xScale = 1.2;
         for (int i = 0; i < kFingers; ++i) {
             const FingerDef& d = fingerDefs()[static_cast<size_t>(i)];
-            auto f = d.thumb ? cap1::sheetSprite(g, "img/ditopollice.png", {70, 70, 2, 70, 140}, sequences())
-                             : cap1::sheetSprite(g, "img/dito.png", {50, 100, 2, 100, 100}, sequences());
+            auto f = engine::newSprite(g.get(), d.thumb ? "img/ditopollice.png" : "img/dito.png", sequences());
             f->name = d.name;
             f->x = cx + d.dx;
             f->y = floor + d.dyFromFloor;
@@ -70,7 +71,7 @@ public:
 
 private:
     static std::vector<engine::Sequence> sequences() {
-        return {cap1::seq("false", {2}, 0, 1), cap1::seq("true", {1}, 0, 1)};
+        return {engine::seq("false", {2}, 0, 1), engine::seq("true", {1}, 0, 1)};
     }
 
     void showState(int i) {

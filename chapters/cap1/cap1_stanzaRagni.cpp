@@ -3,56 +3,50 @@
 // again.
 #include <vector>
 
-#include "chapters/cap1/cap1_common.h"
-#include "play/catalogue.h"
+#include "chapters/cap1/cap1.h"
 #include "play/conversation_menu.h"
 #include "play/inventario.h"
-#include "play/room.h"
-#include "play/storyboard.h"
 #include "shell/scene_registry.h"
 #include "shell/util_audio.h"
 #include "shell/util_effects.h"
 #include "shell/util_frame.h"
 #include "shell/util_hotspots.h"
-#include "shell/util_saved.h"
 #include "shell/util_widgets.h"
 
 namespace {
 
+using namespace cap1::lines;
+
 constexpr size_t kMaxSpiders = 500;
 constexpr size_t kSpidersBeforeFlight = 100;
 
-class Cap1StanzaRagni : public play::Room {
+class Cap1StanzaRagni : public cap1::Room<> {
 public:
     size_t spiderCount() const { return spiders_.size(); }
     bool hasFled() const { return fled_; }
 
 protected:
-    std::string walkingSound() const override { return util::jr_walk_wood; }
-
     void buildSet() override {
-        util::setVar("stanzaRagniDone", false);
+        cap1::kSpidersLoose.set(false);
         const double cx = engine::centerX(), cy = engine::centerY();
-        bg = util::createNewImage("img/holeBg.png", cx, cy, back());
+        bg = image("img/holeBg.png", cx, cy);
         bg->name = "spiderRoomBg";
         util::createDarkAtmosphere(bg, back());
-        blackHole_ = util::createNewImage("img/blackHole.png", cx, util::bottom() - 50, back());
+        blackHole_ = image("img/blackHole.png", cx, util::bottom() - 50);
         blackHole_->name = "blackHole";
     }
 
     void addHotspots() override {
         // A locked door on the right; the way back on the left.
-        util::addDetectableItem(*hotspots, util::makeHotspot(engine::contentWidth() - 30), 56, {}, {},
+        util::addDetectableItem(*hotspots, util::makeHotspot(engine::contentWidth() - 30), play::lines::kLocked, {}, {},
                                 [] { util::playDoorClosed(); });
-        exitAt(30, [this] {
-            util::stopEffect();
-            util::playOldDoor();
-            leaveTo(cap1::kLivingRoom);
-        });
-        examine(blackHole_, 1200, [this](util::Hotspot&) { stirTheHole(); });
+        exitAt(30, [this] { runBack(); });
+        examine(blackHole_, kSpinningHole, [this](util::Hotspot&) { stirTheHole(); });
     }
 
-    personaggi::CharacterPtr createHero() override { return personaggi::createYoungJr(); }
+    // The line of a comment or of the flood waits for a tap while narration is on, and no longer.
+    play::TapRules tapRules() const override { return {.quiet = play::TapRules::Quiet::Ignore}; }
+
     double heroFloorOffset() const override { return -2; }
     void addCompanions() override { util::createLight(front(), "r"); }
 
@@ -61,13 +55,6 @@ protected:
     }
 
     std::string theme() const override { return util::amb_windy; }
-
-    void onTap() override {
-        if (!storyboard::tapEnabled()) return;
-        if (personaggiConversation::showing() || personaggiConversation::isPerformingNow()) return;
-        if (!storyboard::narrationOn) return;
-        commentDismissed();
-    }
 
     void everyFrame() override {
         if (blackHole_->rotation <= -360) blackHole_->rotation = 0;
@@ -80,28 +67,27 @@ protected:
 
 private:
     void stirTheHole() {
-        personaggiConversation::show({{1201, true, true}, {1204, true, true}}, hero, hero, [this] {
-            util::setVar("stanzaRagniDone", true);
+        personaggiConversation::show({{kPokeIt, true, true}, {kShoutIntoIt, true, true}}, hero, hero, [this] {
+            cap1::kSpidersLoose.set();
             util::setTheme(util::theme_spiders, true);
             spidersRun_ = true;
-            timer(500, [] { storyboard::chat(198); });
+            timer(500, [this] { say(kSpiders); });
         });
-        storyboard::destroyAlertButton();
+        actionButton(false);
         inventario::destroy();
     }
 
     void spawnSpider() {
         auto& eng = engine::eng();
         const double hx = blackHole_->x, hy = blackHole_->y;
-        auto s = util::createNewImage("img/spiderFront.png", hx + eng.randomInt(-10, 10), hy - 10, front());
+        auto s = image("img/spiderFront.png", hx + eng.randomInt(-10, 10), hy - 10, front());
         s->name = "spider";
         spiders_.push_back(s);
         const double landX = eng.randomInt(static_cast<int>(hx - 50), static_cast<int>(hx + 50));
         std::weak_ptr<engine::ImageObject> weak = s;
-        cap1::moveTo(s, {{"x", landX}, {"y", util::bottom() - 10}}, 300, [this, weak] {
-            if (isDestroyed()) return;
+        tween(s, {{"x", landX}, {"y", util::bottom() - 10}}, 300, [this, weak] {
             const double away = engine::eng().randomInt(0, 1) == 0 ? -50 : engine::contentWidth() + 50;
-            cap1::moveTo(weak.lock(), {{"x", away}}, 3000);
+            tween(weak.lock(), {{"x", away}}, 3000);
             if (spiders_.size() > kSpidersBeforeFlight && !fled_) flee();
         });
     }
@@ -109,12 +95,15 @@ private:
     void flee() {
         fled_ = true;
         personaggi::walkTo(hero, "l", -50, engine::centerX() * 5, [this] {
-            if (isDestroyed()) return;
-            util::stopEffect();
-            util::playOldDoor();
-            leaveTo(cap1::kLivingRoom);
+            if (!isDestroyed()) runBack();
         });
         util::playSoundEffect("stairsRunning", 6);
+    }
+
+    void runBack() {
+        util::stopEffect();
+        util::playOldDoor();
+        leaveTo(cap1::kLivingRoom);
     }
 
     std::shared_ptr<engine::ImageObject> blackHole_;
@@ -124,4 +113,4 @@ private:
 
 }  // namespace
 
-BRINDLEMOOR_SCENE("cap1_stanzaRagni", Cap1StanzaRagni);
+BRINDLEMOOR_SCENE(cap1::kSpiderRoom.name, Cap1StanzaRagni);

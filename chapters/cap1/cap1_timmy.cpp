@@ -10,12 +10,11 @@
 #include <array>
 #include <map>
 
-#include "chapters/cap1/cap1_common.h"
-#include "play/catalogue.h"
+#include "chapters/cap1/cap1.h"
+#include "chapters/cap1/cap1_props.h"
+#include "chapters/cap1/cap1_timmy.h"
 #include "play/fields.h"
 #include "play/inventario.h"
-#include "play/room.h"
-#include "play/storyboard.h"
 #include "play/walker.h"
 #include "shell/achievements.h"
 #include "shell/scene_registry.h"
@@ -69,8 +68,10 @@ bool isTooFar(Target t) {
 
 namespace {
 
+using namespace cap1::lines;
+
 bool isStick(const std::string& item) {
-    return item == "bastone" || item == "bastoneColloso" || item == "bastoneOcchiali";
+    return cap1::kStick.is(item) || cap1::kStickyStick.is(item) || cap1::kGlassesStick.is(item);
 }
 
 }  // namespace
@@ -78,59 +79,58 @@ bool isStick(const std::string& item) {
 Outcome decide(Target target, const std::string& item, bool secondPhase) {
     if (target == Target::Cage) {
         static const std::map<std::string, Outcome> cage = {
-            {"boomerang", {Effect::Reply, 135}},      {"occhiali", {Effect::Reply, 136}},
-            {"cassetta", {Effect::Reply, 134}},       {"keys", {Effect::Reply, 163}},
-            {"ancora", {Effect::Reply, 133, 3}},      {"cicche", {Effect::Reply, 130}},
-            {"jellybeans", {Effect::Reply, 131}},     {"ciccaMasticata", {Effect::Reply, 199}},
-            {"bastone", {Effect::Reply, 132}},        {"bastoneColloso", {Effect::Reply, 132}},
-            {"bastoneOcchiali", {Effect::Reply, 132}},
+            {cap1::kBoomerang.name, {Effect::Reply, kBarsTooClose}},
+            {cap1::kGlasses.name, {Effect::Reply, kTimmySeesTheCage}},
+            {cap1::kToolbox.name, {Effect::Reply, kMagnetStoleATool}},
+            {cap1::kKeys.name, {Effect::Reply, kMagnetYankedTheKeys}},
+            {cap1::kAnchor.name, {Effect::Reply, kDropAnchor, 3}},
+            {cap1::kGum.name, {Effect::Reply, kGumOnCage}},
+            {cap1::kJellyBeans.name, {Effect::Reply, kNotAHamster}},
+            {cap1::kChewedGum.name, {Effect::Reply, kGumOnTheCageGross}},
+            {cap1::kStick.name, {Effect::Reply, kStickDoesNotBend}},
+            {cap1::kStickyStick.name, {Effect::Reply, kStickDoesNotBend}},
+            {cap1::kGlassesStick.name, {Effect::Reply, kStickDoesNotBend}},
         };
         if (auto it = cage.find(item); it != cage.end()) return it->second;
     }
-    if (target == Target::Gecko) return {Effect::GeckoJoke, 142};
-    if (target == Target::SecondBeam && item == "corda") return {Effect::NinjaRope, 141};
+    if (target == Target::Gecko) return {Effect::GeckoJoke, kGeckoJoke};
+    if (target == Target::SecondBeam && cap1::kRope.is(item)) return {Effect::NinjaRope, kTieTheAnchor};
     if (target == Target::HoleFigure) {
-        if (item == "jellybeans") return {Effect::JellyBean};
-        if (item == "cicche") return {Effect::ChewGum, 179};
-        if (item == "occhiali") return {Effect::Reply, 197};
+        if (cap1::kJellyBeans.is(item)) return {Effect::JellyBean};
+        if (cap1::kGum.is(item)) return {Effect::ChewGum, kChomp};
+        if (cap1::kGlasses.is(item)) return {Effect::Reply, kNotWearingTonysGlasses};
     }
     // In the second phase the hole figure is gone, and a boomerang only gets the usual reply.
-    if (!secondPhase && item == "boomerang") return {Effect::Boomerang};
-    if (target == Target::Anvil && isStick(item)) return {Effect::AnvilSwings, 158};
-    if (target == Target::HangingKey && isStick(item)) return {Effect::KeyFalls, 159};
-    if (target == Target::Beam && item == "bastoneOcchiali") return {Effect::Laser, 160};
-    if (target == Target::SecondBeam && item == "cordaNinja") return {Effect::Climb, 167};
-    if (isTooFar(target)) return {Effect::Reply, 154};
-    return {Effect::Reply, 155};
+    if (!secondPhase && cap1::kBoomerang.is(item)) return {Effect::Boomerang};
+    if (target == Target::Anvil && isStick(item)) return {Effect::AnvilSwings, kStopPokingTheAnvil};
+    if (target == Target::HangingKey && isStick(item)) return {Effect::KeyFalls, kKeyFell};
+    if (target == Target::Beam && cap1::kGlassesStick.is(item)) return {Effect::Laser, kLaser};
+    if (target == Target::SecondBeam && cap1::kNinjaRope.is(item)) return {Effect::Climb, kRopeCaught};
+    if (isTooFar(target)) return {Effect::Reply, play::lines::kOutOfReach};
+    return {Effect::Reply, play::lines::kNoEffect};
 }
 
 }  // namespace cap1::timmy
 
 namespace {
 
+using namespace cap1::lines;
 using cap1::timmy::Effect;
 using cap1::timmy::Outcome;
 using cap1::timmy::Target;
 using ImagePtr = std::shared_ptr<engine::ImageObject>;
 using SpritePtr = std::shared_ptr<engine::SpriteObject>;
 
-constexpr std::array<int, 3> kHints = {1659, 1660, 1661};
-
 // The pockets on entry, in order.
-const std::vector<util::InventarioItem>& startingItems() {
-    static const std::vector<util::InventarioItem> items = {
-        util::InventarioItem{"occhiali", 1384},   util::InventarioItem{"boomerang", 1374},
-        util::InventarioItem{"cassetta", 1385},   util::InventarioItem{"ancora", 1386},
-        util::InventarioItem{"cicche", 1375},     util::InventarioItem{"jellybeans", 1376},
-        util::InventarioItem{"keys", 1378},       util::InventarioItem{"bastone", 1379, 0, 1.2, 1.2},
-    };
-    return items;
-}
+constexpr const play::Item* kStartingItems[] = {&cap1::kGlasses, &cap1::kBoomerang, &cap1::kToolbox, &cap1::kAnchor,
+                                                &cap1::kGum,     &cap1::kJellyBeans, &cap1::kKeys,    &cap1::kBigStick};
 
-// The tools the magnet can snatch out of the toolbox.
+// The tools the magnet can snatch out of the toolbox (pictures only).
 constexpr std::array<const char*, 4> kTools = {"tronchesi", "cannello", "trapano", "seghetto"};
 
-class Cap1Timmy : public play::Room {
+// A mini-game of drops: Junior cannot walk, and every drop gets a reply that keeps the pockets
+// shut until its tap.
+class Cap1Timmy : public cap1::Room<play::MiniGame> {
 public:
     bool isSecondPhase() const { return secondPhase_; }
     bool inventoryAllowed() const { return inventoryAllowed_; }
@@ -142,57 +142,54 @@ protected:
     void buildSet() override {
         const double cx = engine::centerX(), cy = engine::centerY(), w = engine::contentWidth();
         const double floor = util::bottom();
-        bg = util::createNewImage("img/holeBg.png", cx, cy, back());
+        bg = image("img/holeBg.png", cx, cy);
         bg->name = "timmyRoomBg";
         const double bgTop = bg->y - bg->height() / 2;
 
         // Everything of the first phase lies in one group, cleared when the set changes.
         set_ = newLayer();
         set_->name = "timmyRoomSet";
-        shelf_ = image("img/mensola.png", 250, bgTop + 50, "shelf");
+        shelf_ = onSet("img/mensola.png", 250, bgTop + 50, "shelf");
         shelf_->setFillColor(0.5);
 
         chandelier_ = util::createLampadario("off", cx + 100, set_, bg);
         chandelier_->name = "chandelier";
         chandelier_->play();
-        photo_ = image("img/fotina.png", cx, cy, "photo");
+        photo_ = onSet("img/fotina.png", cx, cy, "photo");
         photo_->xScale = photo_->yScale = 0.5;
-        sofa_ = image("img/divano.png", cx, 0, "sofa");
+        sofa_ = onSet("img/divano.png", cx, 0, "sofa");
         util::SetItemYToBottom(sofa_.get(), bg.get(), 0);
         sofa_->setFillColor(0.2);
         sofa_->xScale = sofa_->yScale = 0.8;
-        bedside_ = image("img/comodino.png", sofa_->x + 80, 0, "bedsideTable");
+        bedside_ = onSet("img/comodino.png", sofa_->x + 80, 0, "bedsideTable");
         util::SetItemYToBottom(bedside_.get(), bg.get(), 5);
         bedside_->xScale = bedside_->yScale = 0.5;
         bedside_->setFillColor(0.3);
-        lamp_ = image("img/lampada.png", bedside_->x, bedside_->y - 30, "lamp");
+        lamp_ = onSet("img/lampada.png", bedside_->x, bedside_->y - 30, "lamp");
         lamp_->setFillColor(0.3);
-        smallTable_ = image("img/tavolino.png", w - 70, floor - 32, "smallTable");
-        candelabrum_ = image("img/candelabro.png", smallTable_->x, floor - 72, "candelabrum");
+        smallTable_ = onSet("img/tavolino.png", w - 70, floor - 32, "smallTable");
+        candelabrum_ = onSet("img/candelabro.png", smallTable_->x, floor - 72, "candelabrum");
         candelabrum_->setFillColor(0.5);
 
-        candle_ = cap1::sheetSprite(set_, "img/candela.png", {32, 32, 3, 64, 64}, {cap1::seq("walk", {1, 2}, 300)});
+        candle_ = sprite("img/candela.png", {engine::seq("walk", {1, 2}, 300)}, shelf_->x - 30, shelf_->y - 9, set_);
         candle_->name = "candle";
-        candle_->x = shelf_->x - 30;
-        candle_->y = shelf_->y - 9;
         candle_->play();
         glow_ = cap1::makeGlow(set_, candle_->x, candle_->y, 0.1);
-        magnet_ = image("img/magnet.png", candle_->x + 50, candle_->y, "magnet");
+        magnet_ = onSet("img/magnet.png", candle_->x + 50, candle_->y, "magnet");
 
         timmy_ = personaggi::createYoungTimmy();
         set_->insert(timmy_);
         timmy_->x = 50;
         util::SetItemYToBottom(timmy_.get(), bg.get(), 2);
-        cap1::playSequence(timmy_, "cry");
+        play::playSequence(timmy_, "cry");
 
-        key_ = image("img/key.png", timmy_->x - 40, timmy_->y - 80, "hangingKey");
-        anvil_ = image("img/incudine.png", timmy_->x - 5, 0, "anvil");
+        key_ = onSet("img/key.png", timmy_->x - 40, timmy_->y - 80, "hangingKey");
+        anvil_ = onSet("img/incudine.png", timmy_->x - 5, 0, "anvil");
         anvil_->anchorY = 0;
         anvil_->y = bg->y - anvil_->height();
 
-        cage_ = cap1::sheetSprite(set_, "img/cage.png", {70, 70, 6, 140, 210}, {cap1::seq("fall", {1, 2, 3, 4, 5, 6}, 5000, 1)});
+        cage_ = sprite("img/cage.png", {engine::seq("fall", engine::range(1, 6), 5000, 1)}, timmy_->x, 0, set_);
         cage_->name = "cage";
-        cage_->x = timmy_->x;
         util::SetItemYToBottom(cage_.get(), bg.get(), 2);
 
         figure_ = personaggi::createJrHole();
@@ -230,63 +227,47 @@ protected:
         target(util::makeHotspot(smallTable_), Target::SmallTable);
 
         inventario::renewInventario();
-        for (const auto& item : startingItems()) inventario::addItem(item, true);
+        for (const play::Item* item : kStartingItems) inventario::addItem(item->record(), true);
+    }
+
+    personaggi::CharacterPtr createHero() override { return nullptr; }
+
+    void script() override {
+        before(kTimmySeesJunior, [this] {
+            personaggi::turn(timmy_);
+            play::setFlag(timmy_, "sit");
+            play::playSequence(timmy_, "sit");
+        });
+        // The gecko joke's drum roll.
+        after(kGeckoJoke, [this] {
+            util::playSoundEffect("badumtish");
+            cursor = 0;
+            clearBoard();
+        });
+        // The line stays up until the next tap; the pockets and the arrows answer from now.
+        after(kPocketsPlan, [this] {
+            cursor = 0;
+            inventario::enableButton();
+            listenToArrows();
+        });
+        after(kTimmyRunsOff, [this] {
+            secondPhase();
+            cursor = 0;
+            inventoryAllowed_ = true;
+            inventario::enableButton();
+            util::playWalkSound(10);
+        });
     }
 
     void enter() override {
-        startRun(66);
-        storyboard::alertBlocked = true;
+        startRun(kTimmySniffs);
+        blockAction();
         util::playSoundEffect("pianoHit", 0);  // once (no count would be heard twice)
     }
 
     // No hotspots for the action button here.
     void searchFocus() override {}
     void startWalking() override {}
-
-    void onTap() override {
-        if (!storyboard::tapEnabled()) return;
-        if (pendingReply_ > 0) {
-            const int id = pendingReply_;
-            pendingReply_ = 0;
-            reply(id);
-            if (inventoryAllowed_) inventario::enableButton();
-            return;
-        }
-        switch (cursor) {
-            case 67:
-                personaggi::turn(timmy_);
-                play::setFlag(timmy_, "sit");
-                cap1::playSequence(timmy_, "sit");
-                sayNext();
-                break;
-            case 143:
-                util::playSoundEffect("badumtish");
-                cursor = 0;
-                storyboard::clean();
-                break;
-            case 76:
-                // The line stays up until the next tap; the pockets and the arrows answer from now.
-                cursor = 0;
-                inventario::enableButton();
-                listenToArrows();
-                break;
-            case 79:
-                secondPhase();
-                cursor = 0;
-                inventoryAllowed_ = true;
-                inventario::enableButton();
-                util::playWalkSound(10);
-                break;
-            default:
-                if (cursor <= 0) {
-                    storyboard::clean();
-                    if (inventoryAllowed_) inventario::enableButton();
-                } else {
-                    sayNext();
-                }
-                break;
-        }
-    }
 
     void everyFrame() override {
         if (useCount_ <= 5) return;
@@ -295,18 +276,14 @@ protected:
         util::showHint(conversation::getStory(kHints[static_cast<size_t>(hintPos_ - 1)]));
     }
 
-    void teardown() override {
-        for (auto& [arrow, id] : arrowListeners_)
-            if (auto a = arrow.lock()) a->removeTouchListener(id);
-        arrowListeners_.clear();
-        storyboard::alertBlocked = false;
+    void endGame() override {
         util::stopAnimals();
         inventario::renewInventario();
     }
 
 private:
-    ImagePtr image(const std::string& path, double x, double y, const std::string& name) {
-        auto img = util::createNewImage(path, x, y, set_);
+    ImagePtr onSet(const std::string& path, double x, double y, const std::string& name) {
+        auto img = image(path, x, y, set_);
         img->name = name;
         return img;
     }
@@ -320,28 +297,40 @@ private:
     // A reply: the pockets closed until the tap that clears it, then the line.
     void reply(int id) {
         inventario::disableButton();
-        storyboard::chat(id);
+        say(id);
+        onNextTap([this] {
+            if (inventoryAllowed_) inventario::enableButton();
+            return sayPendingReply();
+        });
     }
 
-    void give(const util::InventarioItem& item) { inventario::addItem(item, true); }
-    void take(const std::string& name) { inventario::removeItemFromInventarioByName(name); }
+    // A second reply waiting for the tap after the first (the sticky stick, the glasses stick).
+    bool sayPendingReply() {
+        if (pendingReply_ <= 0) return false;
+        reply(std::exchange(pendingReply_, 0));
+        if (inventoryAllowed_) inventario::enableButton();
+        return true;
+    }
+
+    void give(const play::Item& item) { inventario::addItem(item.record(), true); }
+    void take(const play::Item& item) { inventario::removeItemFromInventarioByName(item.name); }
 
     bool use(const util::InventarioItem& item, util::Hotspot& on, Target t) {
         ++useCount_;
         const std::string& name = item.name;
-        if (name == "bastoneColloso") {
-            pendingReply_ = 157;
-            give(util::InventarioItem{"bastoneOcchiali", 1381, 0, 1.2, 1.2});
-            take("bastoneColloso");
-            take("occhiali");
+        if (cap1::kStickyStick.is(name)) {
+            pendingReply_ = kGlassesStickMade;
+            give(cap1::kGlassesStick);
+            take(cap1::kStickyStick);
+            take(cap1::kGlasses);
             useCount_ = 3;
-        } else if (name == "ciccaMasticata" && !stickyMade_) {
+        } else if (cap1::kChewedGum.is(name) && !stickyMade_) {
             stickyMade_ = true;
-            give(util::InventarioItem{"bastoneColloso", 1379, 0, 1.2, 1.2});
-            take("bastone");
-            pendingReply_ = 140;
+            give(cap1::kStickyStick);
+            take(cap1::kStick);
+            pendingReply_ = kStickyStickMade;
         }
-        if (t == Target::Cage && (name == "keys" || name == "cassetta")) magnetSnatches(name);
+        if (t == Target::Cage && (cap1::kKeys.is(name) || cap1::kToolbox.is(name))) magnetSnatches(name);
 
         const Outcome o = cap1::timmy::decide(t, name, secondPhase_);
         switch (o.effect) {
@@ -351,15 +340,15 @@ private:
                 sayNext();
                 break;
             case Effect::NinjaRope:
-                give(util::InventarioItem{"cordaNinja", 1382});
-                take("ancora");
-                take("corda");
-                pendingReply_ = 165;
+                give(cap1::kNinjaRope);
+                take(cap1::kAnchor);
+                take(cap1::kRope);
+                pendingReply_ = kNinjaRopeMade;
                 reply(o.reply);
                 break;
             case Effect::JellyBean: {
-                const int flavour = 104 + engine::eng().randomInt(0, 2);
-                if (flavour == 106) {
+                const int flavour = kEarwaxBean + engine::eng().randomInt(0, 2);
+                if (flavour == kStrawberryBean) {
                     const double taste = play::number(figure_, "taste") + 1;
                     play::setNumber(figure_, "taste", taste);
                     if (taste == 1) achievements::unlock(achievements::keyAt(1));
@@ -369,8 +358,8 @@ private:
                 break;
             }
             case Effect::ChewGum:
-                give(util::InventarioItem{"ciccaMasticata", 1383});
-                take("cicche");
+                give(cap1::kChewedGum);
+                take(cap1::kGum);
                 reply(o.reply);
                 util::playSoundEffect("chew");
                 gumChewed_ = true;
@@ -390,39 +379,40 @@ private:
             case Effect::Climb: climb(); break;
         }
         if (o.achievement > 0) achievements::unlock(achievements::keyAt(o.achievement));
+        // A reply made while another waits: the waiting one comes first on the next tap.
+        if (pendingReply_ > 0) onNextTap([this] { return sayPendingReply(); });
         return false;  // the room takes items away by name itself
     }
 
     // The magnet on the shelf pulls the keys, or a tool out of the box, out of Junior's hand.
     void magnetSnatches(const std::string& item) {
         std::string path = "img/key.png";
-        if (item == "cassetta") {
+        if (cap1::kToolbox.is(item)) {
             const char* tool = kTools[static_cast<size_t>(engine::eng().randomInt(0, 3))];
             path = std::string("img/") + tool + ".png";
         }
-        auto pic = util::createNewImage(path, figure_->x, figure_->y, thrown_);
+        auto pic = image(path, figure_->x, figure_->y, thrown_);
         pic->name = "snatched";
-        cap1::moveTo(pic, {{"x", magnet_->x}, {"y", magnet_->y}, {"rotation", double(engine::eng().randomInt(1, 2000))}}, 300);
+        tween(pic, {{"x", magnet_->x}, {"y", magnet_->y}, {"rotation", double(engine::eng().randomInt(1, 2000))}}, 300);
         util::playSoundEffect("magnet", 1, 0.25);
     }
 
-    void keyFalls() { cap1::moveTo(key_, {{"y", 1000}, {"rotation", 270}}, 2000); }
+    void keyFalls() { tween(key_, {{"y", 1000}, {"rotation", 270}}, 2000); }
 
     void throwBoomerang(const util::Hotspot& on, Target t) {
         const auto tx = on.x(), ty = on.y();
         if (!tx || !ty) return;
-        cap1::playSequence(figure_, "arm");
+        play::playSequence(figure_, "arm");
         util::playSoundEffect("whoosh", -1);
         const double aimY = *ty + (on.anchorY() == 0 ? on.height().value_or(0) / 2 : 0);
         const double flight = std::max(300.0, (*tx + aimY) / 1.5);
-        auto b = util::createNewImage("img/boomerang.png", figure_->x, figure_->y, thrown_);
+        auto b = image("img/boomerang.png", figure_->x, figure_->y, thrown_);
         b->name = "boomerangThrown";
         std::weak_ptr<engine::ImageObject> weak = b;
         const double homeX = figure_->x, homeY = figure_->y;
-        cap1::moveTo(b, {{"x", *tx}, {"y", aimY}, {"rotation", 10 * flight}}, flight, [this, weak, homeX, homeY, flight] {
-            cap1::moveTo(weak.lock(), {{"x", homeX}, {"y", homeY}, {"rotation", -10 * flight}}, flight, [this, weak] {
-                if (isDestroyed()) return;
-                if (figure_ && !figure_->isRemoved()) cap1::playSequence(figure_, "stay");
+        tween(b, {{"x", *tx}, {"y", aimY}, {"rotation", 10 * flight}}, flight, [this, weak, homeX, homeY, flight] {
+            tween(weak.lock(), {{"x", homeX}, {"y", homeY}, {"rotation", -10 * flight}}, flight, [this, weak] {
+                if (figure_ && !figure_->isRemoved()) play::playSequence(figure_, "stay");
                 if (auto s = weak.lock()) s->removeSelf();
                 util::stopEffect();
             });
@@ -430,7 +420,7 @@ private:
         if (t == Target::HangingKey) {
             timer(300, [this] {
                 keyFalls();
-                reply(159);
+                reply(kKeyFell);
             });
             timer(1000, [] { util::playSoundEffect("sillyFall"); });
         }
@@ -438,43 +428,39 @@ private:
 
     void laser() {
         useCount_ -= 1000;
-        auto ray = cap1::sheetSprite(set_, "img/laser.png", {80, 32, 2, 80, 64}, {cap1::seq("walk", {1, 2}, 50, 0, true)});
+        auto ray = sprite("img/laser.png", {engine::bounce("walk", {1, 2}, 50)}, cage_->x + 40, cage_->y - 5, set_);
         ray->name = "laser";
-        ray->x = cage_->x + 40;
-        ray->y = cage_->y - 5;
         ray->rotation = -20;
         ray->play();
         cage_->play();
-        cap1::playSequence(figure_, "arm");
-        auto stick = util::createNewImage("img/bastoneOcchiali.png", figure_->x + 18, figure_->y + 10, set_);
+        play::playSequence(figure_, "arm");
+        auto stick = image("img/bastoneOcchiali.png", figure_->x + 18, figure_->y + 10, set_);
         stick->name = "glassesStickHeld";
         stick->xScale = stick->yScale = 1.8;
         stick->rotation = 90;
-        reply(160);
+        reply(kLaser);
         inventoryAllowed_ = false;
         util::playSoundEffect("laser");
         timer(3500, [] { util::playSoundEffect("metallico"); });
         timer(4000, [this, ray, stick] {
             ray->removeSelf();
             stick->removeSelf();
-            cap1::playSequence(figure_, "stay");
+            play::playSequence(figure_, "stay");
             timmy_->toFront();
             play::setFlag(timmy_, "sit", false);
-            cap1::playSequence(timmy_, "stay");
-            cursor = 76;
+            play::playSequence(timmy_, "stay");
+            cursor = kCageMelted;
             sayNext();
         });
     }
 
+    // An arrow pressed while no line is up: Junior says why he cannot walk.
     void listenToArrows() {
         for (const auto& arrow : {walker::tastoLeft(), walker::tastoRight()}) {
-            if (!arrow) continue;
-            const int id = arrow->addTouchListener([this](const engine::TouchEvent& e) {
-                if (e.phase == engine::TouchPhase::Ended && !storyboard::tapEnabled())
-                    storyboard::chat(secondPhase_ ? 1636 : 1650);
+            listenTouch(arrow, [this](const engine::TouchEvent& e) {
+                if (e.phase == engine::TouchPhase::Ended && !lineOnBoard()) say(secondPhase_ ? kNoWalkingUp : kNoWalkingInWall);
                 return false;  // the arrow still shows its own press
             });
-            arrowListeners_.emplace_back(arrow, id);
         }
     }
 
@@ -486,7 +472,7 @@ private:
         set_->removeSelf();
         thrown_->removeSelf();
         util::emptyTable(*hotspots);
-        storyboard::clean();
+        clearBoard();
 
         const double cy = engine::centerY(), w = engine::contentWidth();
         const double floor = util::bottom();
@@ -495,7 +481,7 @@ private:
         auto door = util::createClosedDoor(bg, 200, nullptr, g);
         door->obj->name = "door";
         target(door, Target::Door);
-        auto hole = util::createNewImage("img/holeInside.png", 20, 0, g);
+        auto hole = image("img/holeInside.png", 20, 0, g);
         hole->name = "hole";
         hole->xScale = -0.5;
         hole->yScale = 0.5;
@@ -509,11 +495,11 @@ private:
         secondBeam_->name = "secondBeam";
         target(util::makeHotspot(secondBeam_), Target::SecondBeam);
 
-        auto wall = util::createNewImage("img/muro.png", doorX + 70, cy, g);
+        auto wall = image("img/muro.png", doorX + 70, cy, g);
         wall->name = "wall";
-        auto cabinet = util::createNewImage("img/mobileBottiglie.png", wall->x + 70, floor - 30, g);
+        auto cabinet = image("img/mobileBottiglie.png", wall->x + 70, floor - 30, g);
         cabinet->name = "cabinet";
-        auto stairs = util::createNewImage("img/scaleOspizio.png", w - 100, cy + 10, g);
+        auto stairs = image("img/scaleOspizio.png", w - 100, cy + 10, g);
         stairs->name = "stairs";
         if (cabinet->x >= stairs->x - 150) stairs->x = cabinet->x + 200;
 
@@ -532,20 +518,18 @@ private:
         setStepSound(false);
         personaggi::makeComingFrom("l", hero, bg, [this] { setStepSound(true); }, doorX - 125, false, 1500);
 
-        give(util::InventarioItem{"corda", 1380, 0, 1.5, 1.5});
+        give(cap1::kRope);
     }
 
     void climb() {
-        auto rope = cap1::sheetSprite(secondBeam_->parentShared(), "img/cordaTirata.png", {32, 200, 7, 224, 200},
-                                      {cap1::seq("pull", {1, 2, 3, 4, 5, 6, 7}, 2000, 1)});
+        auto rope = sprite("img/cordaTirata.png", {engine::seq("pull", engine::range(1, 7), 2000, 1)}, secondBeam_->x,
+                           secondBeam_->y, secondBeam_->parentShared());
         rope->name = "rope";
-        rope->x = secondBeam_->x;
-        rope->y = secondBeam_->y;
         rope->play();
         hero->toFront();
         secondBeam_->toFront();
         util::playSoundEffect("singleWoosh");
-        reply(167);
+        reply(kRopeCaught);
         inventoryAllowed_ = false;  // the pockets are packed away for the climb
         inventario::destroy();
         timer(3000, [this] { leaveTo(cap1::kTopRoom); });
@@ -555,7 +539,6 @@ private:
     ImagePtr shelf_, photo_, sofa_, bedside_, lamp_, smallTable_, candelabrum_, magnet_, key_, anvil_;
     SpritePtr candle_, glow_, chandelier_, cage_, beam_, secondBeam_;
     personaggi::CharacterPtr timmy_, figure_;
-    std::vector<std::pair<std::weak_ptr<engine::SpriteObject>, int>> arrowListeners_;
     int pendingReply_ = 0;
     int useCount_ = 0;
     int hintPos_ = 1;
@@ -567,4 +550,4 @@ private:
 
 }  // namespace
 
-BRINDLEMOOR_SCENE("cap1_timmy", Cap1Timmy);
+BRINDLEMOOR_SCENE(cap1::kTimmyRoom.name, Cap1Timmy);

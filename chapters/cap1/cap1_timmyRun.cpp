@@ -5,22 +5,21 @@
 #include <cmath>
 #include <numbers>
 
-#include "chapters/cap1/cap1_common.h"
+#include "chapters/cap1/cap1_props.h"
 #include "engine/engine.h"
 #include "engine/filter.h"
-#include "engine/transition.h"
-#include "play/catalogue.h"
 #include "play/fields.h"
-#include "play/storyboard.h"
 #include "play/walker.h"
 #include "shell/hotspot.h"
 #include "shell/scene_registry.h"
 #include "shell/util.h"
 #include "shell/util_widgets.h"
 
-namespace cap1_timmyRun {
+namespace cap1 {
 
 namespace {
+
+using namespace lines;
 
 // How close ahead of the witch an obstacle makes her dodge it.
 constexpr double kWitchSlideReach = 80, kWitchJumpReach = 70;
@@ -42,6 +41,7 @@ const char* imageName(Kind k) {
     return "";
 }
 
+// A picture standing on a copy's own floor (the copies scroll, so not the room's bg).
 std::shared_ptr<engine::ImageObject> onFloor(const engine::GroupPtr& g, const std::string& path, double x, double dy,
                                              const engine::DisplayObjectPtr& bg) {
     auto img = util::createNewImage(path, x, 0, g);
@@ -54,11 +54,7 @@ void litChandelier(double x, const engine::GroupPtr& g, const engine::DisplayObj
     if (c) c->play();
 }
 
-void playSequence(const personaggi::CharacterPtr& c, const std::string& name) {
-    if (!c) return;
-    c->setSequence(name);
-    c->play();
-}
+using play::playSequence;
 
 }  // namespace
 
@@ -80,24 +76,19 @@ const std::vector<Placement>& placements() {
     return table;
 }
 
-Chase* live() {
-    if (!engine::Engine::exists()) return nullptr;
-    return dynamic_cast<Chase*>(engine::scenes().current());
-}
-
 // ---- The set ------------------------------------------------------------------------------------------
 
 engine::GroupPtr Chase::buildCopyA() {
     const double cx = engine::centerX(), cy = engine::centerY();
     auto g = newLayer();
     g->name = "chaseSetA";
-    bg = util::createNewImage("img/holeBg.png", cx, cy, g);
+    bg = image("img/holeBg.png", cx, cy, g);
     onFloor(g, "img/mobileBottiglie.png", cx - 200, -5, bg);
     auto clock = util::creatependolo(cx - 120, 0, g);
     if (clock) util::SetItemYToBottom(clock.get(), bg.get(), -5);
     util::createClosedDoor(bg, cx - 40, nullptr, g);  // decoration only
     auto window = onFloor(g, "img/window.png", cx + 60, -30, bg);
-    if (window) cap1::makeCurtain(g, window->x, window->y);
+    if (window) makeCurtain(g, window->x, window->y);
     onFloor(g, "img/mobileDispensa.png", cx + 150, -5, bg);
     onFloor(g, "img/sedia2.png", cx + 225, -5, bg);
     litChandelier(cx - 250, g, bg);
@@ -109,32 +100,29 @@ engine::GroupPtr Chase::buildCopyB() {
     const double cx = engine::centerX(), cy = engine::centerY();
     auto g = newLayer();
     g->name = "chaseSetB";
-    auto bgB = util::createNewImage("img/holeBg.png", cx, cy, g);
+    auto bgB = image("img/holeBg.png", cx, cy, g);
     auto shelf = onFloor(g, "img/mensola.png", cx - 190, -80, bgB);
     if (shelf) {
         shelf->setFillColor(0.5);
         const double plank = shelf->y + kShelfPlankBelowCentre;  // where things stand on the shelf
-        auto candles = util::createNewImage("img/candelabro.png", shelf->x - 25, 0, g);
-        if (candles) candles->y = plank - candles->height() / 2;
-        auto box = util::createNewImage("img/carillon.png", shelf->x + 25, 0, g);
-        if (box) box->y = plank - box->height() / 2;
+        auto candles = image("img/candelabro.png", shelf->x - 25, 0, g);
+        candles->y = plank - candles->height() / 2;
+        auto box = image("img/carillon.png", shelf->x + 25, 0, g);
+        box->y = plank - box->height() / 2;
     }
-    auto axe = util::createNewImage("img/ascia.png", cx - 110, cy - 10, g);
-    (void)axe;
+    image("img/ascia.png", cx - 110, cy - 10, g);
     onFloor(g, "img/mobilioOspizio.png", cx - 40, -5, bgB);
-    util::createNewImage("img/fotina.png", cx + 30, cy - 20, g);
+    image("img/fotina.png", cx + 30, cy - 20, g);
     onFloor(g, "img/sedia.png", cx + 80, -5, bgB);
     onFloor(g, "img/divano.png", cx + 150, -5, bgB);
     auto table = util::createTavolino(g, cx + 230, -5, bgB);
     if (table) {
         const double top = table->y - table->height() * std::abs(table->yScale) / 2;
-        auto lamp = util::createNewImage("img/lampada.png", table->x - 10, 0, g);
-        if (lamp) lamp->y = top - lamp->height() / 2;
-        auto dagger = util::createNewImage("img/pugnale.png", table->x + 14, 0, g);
-        if (dagger) {
-            dagger->y = top - dagger->height() / 2 + 2;
-            dagger->rotation = -40;
-        }
+        auto lamp = image("img/lampada.png", table->x - 10, 0, g);
+        lamp->y = top - lamp->height() / 2;
+        auto dagger = image("img/pugnale.png", table->x + 14, 0, g);
+        dagger->y = top - dagger->height() / 2 + 2;
+        dagger->rotation = -40;
     }
     litChandelier(cx - 250, g, bgB);
     litChandelier(cx + 250, g, bgB);
@@ -146,7 +134,7 @@ engine::GroupPtr Chase::buildCopyB() {
 ObstaclePtr Chase::addObstacle(const std::string& name, double x, double y, const engine::GroupPtr& layer) {
     auto o = std::make_shared<Obstacle>();
     o->name = name;
-    o->image = util::createNewImage("img/" + name + ".png", x, y, layer);
+    o->image = image("img/" + name + ".png", x, y, layer);
     o->image->name = name;
     obstacles_.push_back(o);
     return o;
@@ -202,7 +190,7 @@ void Chase::makeRunners() {
     timmy_.up = t->y - kJumpHeight;
     timmy_.down = t->y + kTimmySlideDrop;
     t->toFront();
-    walker::canWalk = false;
+    setCanWalk(false);
 
     witch_.sprite = personaggi::createStrega();
     auto& w = witch_.sprite;
@@ -235,29 +223,26 @@ void Chase::buildSet() {
 }
 
 void Chase::enter() {
-    storyboard::clean();
-    storyboard::chat(kStartLine);
+    clearBoard();
+    say(kChaseStarts);
     copyWidth_ = setA_->width();
     wrap_ = -copyWidth_;
     running_ = true;
     setStepSound(false);
-    storyboard::buttonsBgAlpha = 0;  // the band above the play strip lets the set show
+    setBandAlpha(0);  // the band above the play strip lets the set show
     turnArrows();
-    leftTouch_ = walker::tastoLeft()->addTouchListener([this](const engine::TouchEvent& e) {
+    // The turned arrows: up jumps, down slides (and each still shows that it is pressed).
+    listenTouch(walker::tastoLeft(), [this](const engine::TouchEvent& e) {
         if (e.phase == engine::TouchPhase::Began) jump();
-        return false;  // the arrow still shows that it is pressed
+        return false;
     });
-    rightTouch_ = walker::tastoRight()->addTouchListener([this](const engine::TouchEvent& e) {
+    listenTouch(walker::tastoRight(), [this](const engine::TouchEvent& e) {
         if (e.phase == engine::TouchPhase::Began) slide();
         return false;
     });
 }
 
 std::string Chase::theme() const { return util::theme_mainSpeedMerged; }
-
-void Chase::onTap() {
-    if (storyboard::tapEnabled()) storyboard::clean();
-}
 
 // ---- Every frame --------------------------------------------------------------------------------------
 
@@ -271,7 +256,7 @@ void Chase::everyFrame() {
     if (setB_->x <= wrap_) setB_->x = setA_->x + copyWidth_;
     // 2.
     distance_ -= kDistanceStep;
-    if (distance_ == kHalfWayDistance) storyboard::chat(kHalfWayLine);
+    if (distance_ == kHalfWayDistance) say(kHalfWay);
     // 3.
     if (distance_ < 0) {
         reachEnd();
@@ -312,21 +297,17 @@ void Chase::witchDodges(const Obstacle& o) {
     if (!(wx < o.image->x && wx > o.image->x - reach)) return;
     witch_.isJumping = true;
     auto w = witch_.sprite;
-    engine::TweenOptions opt;
-    opt.easing = outAndBack;
-    opt.onComplete = [this, w] {
+    auto landed = [this, w] {
         w->rotation = 0;
         w->y = witch_.normal;
     };
     if (o.scivola) {
         playSequence(w, "scivola");
-        opt.time = kWitchSlideMs;
-        engine::transitions().to(w, {{"y", witch_.down}, {"rotation", -120}}, opt);
+        tween(w, {{"y", witch_.down}, {"rotation", -120}}, kWitchSlideMs, landed, outAndBack);
         util::playSoundEffect("slip", 0);
     } else {
         playSequence(w, "jump");
-        opt.time = kWitchJumpMs;
-        engine::transitions().to(w, {{"y", witch_.up}}, opt);
+        tween(w, {{"y", witch_.up}}, kWitchJumpMs, landed, outAndBack);
         util::playSoundEffect("singleWoosh", 0);
     }
     witchTimer_ = timer(kWitchBackToRunMs, [this] {
@@ -342,11 +323,7 @@ void Chase::jump() {
     auto t = timmy_.sprite;
     timmy_.isJumping = true;
     playSequence(t, "jump");
-    engine::TweenOptions opt;
-    opt.time = kMoveMs;
-    opt.easing = outAndBack;
-    opt.onComplete = [this, t] { t->y = timmy_.normal; };
-    engine::transitions().to(t, {{"y", timmy_.up}}, opt);
+    tween(t, {{"y", timmy_.up}}, kMoveMs, [this, t] { t->y = timmy_.normal; }, outAndBack);
     util::playAmbient("singleWoosh", 0);
     timmySeqTimer_ = timer(kJumpSequenceMs, [this] { playSequence(timmy_.sprite, "run"); });
     timmyBackTimer_ = timer(kMoveMs, [this] { backToRunning(); });
@@ -357,22 +334,17 @@ void Chase::slide() {
     auto t = timmy_.sprite;
     timmy_.isScivolando = true;
     playSequence(t, "scivola");
-    engine::TweenOptions opt;
-    opt.time = kSlideDownMs;
-    engine::transitions().to(t, {{"rotation", -80}, {"y", timmy_.down}}, opt);
+    tween(t, {{"rotation", -80}, {"y", timmy_.down}}, kSlideDownMs);
     util::playAmbient("slip", 0);
     timmySeqTimer_ = timer(kSlideSequenceMs, [this] { playSequence(timmy_.sprite, "run"); });
     timmyBackTimer_ = timer(kMoveMs, [this] { backToRunning(); });
 }
 
 void Chase::backToRunning() {
-    engine::TweenOptions opt;
-    opt.time = kBackMs;
-    opt.onComplete = [this] {
+    tween(timmy_.sprite, {{"rotation", 0}, {"y", timmy_.normal}}, kBackMs, [this] {
         timmy_.isJumping = false;
         timmy_.isScivolando = false;
-    };
-    engine::transitions().to(timmy_.sprite, {{"rotation", 0}, {"y", timmy_.normal}}, opt);
+    });
 }
 
 // ---- Game over ----------------------------------------------------------------------------------------
@@ -393,50 +365,37 @@ void Chase::caught(const ObstaclePtr& o) {
     gameOverAndRestart();
     // 3. A table top that hit carries its body with it this frame.
     if (o->innerk) o->innerk->image->x = o->image->x;
-    storyboard::chat(kCaughtLine);
+    say(kCaught);
 
     // 5. Timmy falls.
     auto t = timmy_.sprite;
     playSequence(t, "stay");
-    engine::TweenOptions fall;
-    if (o->jump) {
-        fall.time = kFallAfterJumpMs;
-        engine::transitions().to(t, {{"rotation", 270}, {"x", t->x + 50}, {"y", timmy_.down}}, fall);
-    } else {
-        fall.time = kFallAfterSlideMs;
-        engine::transitions().to(t, {{"rotation", -90}, {"y", timmy_.down}}, fall);
-    }
+    if (o->jump)
+        tween(t, {{"rotation", 270}, {"x", t->x + 50}, {"y", timmy_.down}}, kFallAfterJumpMs);
+    else
+        tween(t, {{"rotation", -90}, {"y", timmy_.down}}, kFallAfterSlideMs);
 
     // 6. The witch leaps at him.
     auto w = witch_.sprite;
     playSequence(w, "jump");
-    engine::TweenOptions leap;
-    leap.time = kLeapMs;
-    leap.onComplete = [this] { witchLands(); };
     const double halfWay = w->x + (engine::centerX() + 20 - w->x) / 2;
-    engine::transitions().to(w, {{"y", witch_.up}, {"x", halfWay}}, leap);
+    tween(w, {{"y", witch_.up}, {"x", halfWay}}, kLeapMs, [this] { witchLands(); });
     util::playSoundEffect("singleWoosh", 0);
     util::playAmbient("doorSmash", 0);
 }
 
 void Chase::witchLands() {
-    if (isDestroyed()) return;
     auto w = witch_.sprite;
-    engine::TweenOptions down;
-    down.time = kLeapMs;
-    down.onComplete = [this, w] {
-        if (isDestroyed()) return;
+    tween(w, {{"y", witch_.normal}, {"x", timmy_.sprite->x - 20}}, kLeapMs, [this, w] {
         playSequence(w, "kill");
         auto t = timmy_.sprite;
         t->alpha = 0;
         for (int i = 1; i <= kPuddles; ++i) {
-            auto p = util::createNewImage("img/pozza.png", t->x - 20 + 10 * i, t->y - 20 + 10 * i, playLayer_);
+            auto p = image("img/pozza.png", t->x - 20 + 10 * i, t->y - 20 + 10 * i, playLayer_);
             p->name = "pozza";
             p->rotation = 30 * i;
             p->alpha = 0.9;
-            engine::TweenOptions fade;
-            fade.time = 250;
-            engine::transitions().to(p, {{"alpha", 0}}, fade);
+            tween(p, {{"alpha", 0}}, 250);
         }
         util::playAmbient("gameOver", 0);
         // She knocks over what stands near her; potholes stay where they are.
@@ -444,22 +403,19 @@ void Chase::witchLands() {
             if (!o->cadi || o->moved || o->innoquo) continue;
             const double width = o->image->width() * std::abs(o->image->xScale);
             if (std::abs(o->image->x - w->x) >= width / 1.5) continue;
-            engine::TweenOptions knock;
-            knock.time = 200;
             if (o->innerk) {
                 const ObstaclePtr& body = o->innerk;
                 if (!body->moved) {
                     body->moved = true;
-                    engine::transitions().to(body->image, {{"rotation", 180}, {"x", body->image->x + 100}}, knock);
+                    tween(body->image, {{"rotation", 180}, {"x", body->image->x + 100}}, 200);
                 }
                 o->image->alpha = 0;
             } else {
                 o->moved = true;
-                engine::transitions().to(o->image, {{"rotation", 180}, {"x", o->image->x + 100}}, knock);
+                tween(o->image, {{"rotation", 180}, {"x", o->image->x + 100}}, 200);
             }
         }
-    };
-    engine::transitions().to(w, {{"y", witch_.normal}, {"x", timmy_.sprite->x - 20}}, down);
+    });
 }
 
 // ---- The end ------------------------------------------------------------------------------------------
@@ -468,31 +424,25 @@ void Chase::reachEnd() {
     running_ = false;
     finished_ = true;
     const double W = engine::contentWidth();
-    engine::TweenOptions off;
-    off.time = W * 5;
-    engine::transitions().to(timmy_.sprite, {{"x", timmy_.sprite->x + W}}, off);
-    engine::transitions().to(witch_.sprite, {{"x", witch_.sprite->x + W}}, off);
+    tween(timmy_.sprite, {{"x", timmy_.sprite->x + W}}, W * 5);
+    tween(witch_.sprite, {{"x", witch_.sprite->x + W}}, W * 5);
     util::destroyFader();
     util::fadeOut(frontLayer_, kEndFadeMs, util::Area(engine::centerX(), engine::centerY(), W, engine::contentHeight()),
                   [this] {
                       if (isDestroyed()) return;
                       util::musicFadeOut();
-                      leaveTo(kNext);
+                      leaveTo(kBalcony);
                   });
-    util::setVar("timmyRunDone", true);
+    kChaseDone.set();
 }
 
 // ---- Destroy ------------------------------------------------------------------------------------------
 
-void Chase::teardown() {
-    storyboard::buttonsBgAlpha = 1;
-    walker::tastoLeft()->removeTouchListener(leftTouch_);
-    walker::tastoRight()->removeTouchListener(rightTouch_);
-    leftTouch_ = rightTouch_ = 0;
+void Chase::endGame() {
     running_ = false;
     util::stopAmbient();
 }
 
-}  // namespace cap1_timmyRun
+}  // namespace cap1
 
-BRINDLEMOOR_SCENE(cap1_timmyRun::kScene, cap1_timmyRun::Chase);
+BRINDLEMOOR_SCENE(cap1::kChase.name, cap1::Chase);

@@ -12,15 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "chapters/cap1/cap1.h"
 #include "engine/display.h"
 #include "engine/timer.h"
-#include "play/personaggi.h"
-#include "play/room.h"
 
-namespace cap1_timmyRun {
-
-inline constexpr const char* kScene = "cap1_timmyRun";
-inline constexpr const char* kNext = "cap1_balcone";
+namespace cap1 {
 
 inline constexpr int kStartDistance = 10000;
 inline constexpr int kDistanceStep = 10;       // a frame
@@ -35,9 +31,6 @@ inline constexpr double kBackMs = 50;          // back to running after a move
 inline constexpr double kRestartMs = 3000;
 inline constexpr double kEndFadeMs = 3000;
 inline constexpr double kExposure = 2;         // easy mode's brighter obstacles
-
-// The text lines of the chase.
-inline constexpr int kStartLine = 20105, kHalfWayLine = 20106, kCaughtLine = 20107;
 
 enum class Kind { Table, Pothole, Bucket, Pouf };
 
@@ -78,7 +71,7 @@ struct Runner {
 // time and back at the start at the end.
 double outAndBack(double t, double d, double b, double c);
 
-class Chase : public play::Room {
+class Chase : public Room<play::MiniGame> {
 public:
     // What tests read.
     int distance() const { return distance_; }
@@ -99,11 +92,11 @@ public:
 
 protected:
     void buildSet() override;
+    personaggi::CharacterPtr createHero() override { return nullptr; }
     void enter() override;
     std::string theme() const override;
     void everyFrame() override;
-    void onTap() override;
-    void teardown() override;
+    void endGame() override;
 
 private:
     engine::GroupPtr buildCopyA();
@@ -126,7 +119,6 @@ private:
     std::shared_ptr<engine::TextObject> card_;
     ObstaclePtr hitBy_;
     engine::TimerHandle timmySeqTimer_, timmyBackTimer_, witchTimer_;
-    int leftTouch_ = 0, rightTouch_ = 0;
     int distance_ = kStartDistance;
     long long chaseFrames_ = 0;
     double wrap_ = 0;
@@ -137,7 +129,4 @@ private:
     bool caught_ = false;
 };
 
-// The chase now shown (nullptr when another scene is).
-Chase* live();
-
-}  // namespace cap1_timmyRun
+}  // namespace cap1

@@ -4,27 +4,23 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chapters/cap1/cap1_common.h"
+#include "chapters/cap1/cap1_props.h"
 #include "engine/engine.h"
-#include "engine/transition.h"
-#include "play/catalogue.h"
 #include "play/conversation_menu.h"
 #include "play/fields.h"
-#include "play/storyboard.h"
 #include "shell/scene_registry.h"
 #include "shell/util.h"
 #include "shell/util_widgets.h"
 
-namespace cap1_tommy {
+namespace cap1 {
 
 namespace {
 
-constexpr int kFirstLine = 108, kWitchEnters = 110, kCooking = 128, kFallLine = 128;
-constexpr int kHangIn = 220, kBlowOut = 223;
+using namespace lines;
 
 // A candle's faint yellow glow at x, y.
 std::shared_ptr<engine::SpriteObject> tommyGlow(const engine::GroupPtr& g, double x, double y) {
-    auto s = cap1::makeGlow(g, x, y, 0.1);
+    auto s = makeGlow(g, x, y, 0.1);
     s->name = "tommy_glow";
     return s;
 }
@@ -36,17 +32,12 @@ double candleLight(int remaining, int total) {
     return std::min(1.0, 2.0 * remaining / total);
 }
 
-TommyRoom* live() {
-    if (!engine::Engine::exists()) return nullptr;
-    return dynamic_cast<TommyRoom*>(engine::scenes().current());
-}
-
 void TommyRoom::buildSet() {
     const double W = engine::contentWidth(), cx = engine::centerX(), cy = engine::centerY();
-    bgImage_ = util::createNewImage("img/holeBg.png", cx, cy, back());
+    bgImage_ = image("img/holeBg.png", cx, cy);
     bg = bgImage_;
 
-    blood_ = util::createNewImage("img/blood.png", bg->x, 0, back());
+    blood_ = image("img/blood.png", bg->x, 0);
     blood_->name = "tommy_blood";
     blood_->alpha = 0;
 
@@ -60,22 +51,19 @@ void TommyRoom::buildSet() {
     shade->setFillColor(0, 0, 0);
     shade->alpha = 0.5;
 
-    wall_ = util::createNewImage("img/muro.png", junior_->x + 29, 0, back());
+    wall_ = standing("img/muro.png", junior_->x + 29);
     wall_->name = "tommy_wall";
-    util::SetItemYToBottom(wall_.get(), bg.get(), 0);
-    wardrobe_ = util::createNewImage("img/armadio.png", wall_->x + 70, 0, back());
+    wardrobe_ = standing("img/armadio.png", wall_->x + 70, -5);
     wardrobe_->name = "tommy_wardrobe";
-    util::SetItemYToBottom(wardrobe_.get(), bg.get(), -5);
 
     // The beam of light Junior came by.
-    beam_ = cap1::makeSideBeam(back(), wall_->x - 29, bg->y);
+    beam_ = makeSideBeam(back(), wall_->x - 29, bg->y);
     beam_->name = "tommy_beam";
 
-    window_ = util::createNewImage("img/window.png", W - 100, 0, back());
+    window_ = standing("img/window.png", W - 100, -30);
     window_->name = "tommy_window";
-    util::SetItemYToBottom(window_.get(), bg.get(), -30);
     window_->setFillColor(0.5, 0, 0.7);
-    curtain_ = cap1::makeCurtain(back(), window_->x, window_->y);
+    curtain_ = makeCurtain(back(), window_->x, window_->y);
 
     // Tommy's face fills the screen, then shrinks into place.
     tommy_ = personaggi::createTommyStar();
@@ -88,12 +76,20 @@ void TommyRoom::buildSet() {
 
 void TommyRoom::enter() {
     util::playSoundEffect("pianoHit", 0);
-    engine::TweenOptions zoom;
-    zoom.time = kZoomMs;
-    zoom.onComplete = [this] {
-        if (!isDestroyed()) afterZoom();
-    };
-    engine::transitions().to(tommy_, {{"xScale", 0.8}, {"yScale", 0.8}}, zoom);
+    tween(tommy_, {{"xScale", 0.8}, {"yScale", 0.8}}, kZoomMs, [this] { afterZoom(); });
+}
+
+void TommyRoom::script() {
+    before(kWitchAtPot, [this] { witchWalksIn(); });
+    after(kStepOne, [this] {
+        clearBoard();
+        cursor = 0;
+        startCooking();
+    });
+    // The candles go out on the tap that dismisses 224, before the witch's cry that answers it.
+    before(kCandlesOut, [this] {
+        if (closingChosen_) blowCandles();
+    });
 }
 
 std::string TommyRoom::theme() const { return util::amb_ghostly; }
@@ -108,7 +104,7 @@ void TommyRoom::afterZoom() {
     back()->insert(witch_);
     util::SetItemYToBottom(witch_.get(), bg.get(), -5);
     witch_->x = W + 50;
-    cap1::playSequence(witch_, "walk");
+    play::playSequence(witch_, "walk");
 
     // 2. A row of lit candles, each with its glow.
     const int n = static_cast<int>(std::floor(W / 50));
@@ -118,7 +114,7 @@ void TommyRoom::afterZoom() {
         c->name = "tommy_candle";
         c->x = wall_->x + 50 * i;
         util::SetItemYToBottom(c.get(), bg.get(), 0);
-        cap1::playSequence(c, "on");
+        play::playSequence(c, "on");
         candles_.push_back(c);
         glows_.push_back(tommyGlow(back(), c->x, c->y));
     }
@@ -140,42 +136,20 @@ void TommyRoom::afterZoom() {
     util::moveAnimal(bat_);
 
     // 5.
-    startRun(kFirstLine);
+    startRun(kMarinated);
 
     // 6. The cauldron under the chandelier.
     cauldron_ = util::createcalderone(chandelier_->x, 0, back());
     util::SetItemYToBottom(cauldron_.get(), bg.get(), 5);
 }
 
-void TommyRoom::onTap() {
-    if (!storyboard::tapEnabled()) return;
-    const bool performing = personaggiConversation::isPerformingNow();
-    if (!performing && !falling_) {
-        if (cursor <= 0) {
-            storyboard::clean();
-        } else if (cursor == kWitchEnters) {
-            witchWalksIn();
-            sayNext();
-        } else if (cursor == kCooking) {
-            storyboard::clean();
-            cursor = 0;
-            startCooking();
-        } else {
-            sayNext();
-        }
-    }
-}
-
 void TommyRoom::witchWalksIn() {
     witch_->x = engine::contentWidth();
     play::setFlag(witch_, "walking");
-    engine::TweenOptions walk;
-    walk.time = kWitchWalkMs;
-    walk.onComplete = [this] {
-        cap1::playSequence(witch_, "stay");
+    tween(witch_, {{"x", chandelier_->x}}, kWitchWalkMs, [this] {
+        play::playSequence(witch_, "stay");
         play::setFlag(witch_, "walking", false);
-    };
-    engine::transitions().to(witch_, {{"x", chandelier_->x}}, walk);
+    });
     util::playWalkSound(5);
 }
 
@@ -194,37 +168,22 @@ void TommyRoom::startCooking() {
 
     blood_->alpha = 0.5;
     blood_->y = 0;
-    engine::TweenOptions drip;
-    drip.time = kBloodMs;
-    engine::transitions().to(blood_, {{"y", 100}}, drip);
+    tween(blood_, {{"y", 100}}, kBloodMs);
 
     recipeTimer_ = timer(kRecipeTickMs, [this] { recipeTick(); }, 0);
     util::setTheme(util::theme_spiders);
 
     using Option = personaggiConversation::conversationOption;
-    personaggiConversation::show({Option(kHangIn, true),
-                                  Option(kBlowOut, true, true, true, [this](int) { closingChosen_ = true; })},
+    personaggiConversation::show({Option(kHangInTommy, true),
+                                  Option(kBlowOutCandles, true, true, true, [this](int) { closingChosen_ = true; })},
                                  junior_, tommy_, [this] { menuClosed(); });
-    // The candles go out on the tap that dismisses 224, while it is still on the board: this
-    // listener, added after the menu's, runs before it (listeners run newest first) and lets the
-    // tap go on to the menu, which then says 225.
-    if (auto tap = storyboard::tastoMsg()) {
-        candleTap_ = tap->addTapListener([this](const engine::TapEvent&) {
-            if (storyboard::tapEnabled() && personaggiConversation::isPerformingNow() && closingChosen_ && !blown_)
-                blowCandles();
-            return false;
-        });
-        candleTapTarget_ = tap;
-    }
 }
 
 void TommyRoom::recipeTick() {
     recipe_->setText(kRecipe[static_cast<size_t>(recipeIndex_ - 1)]);
     recipeIndex_ = recipeIndex_ >= static_cast<int>(kRecipe.size()) ? 1 : recipeIndex_ + 1;
     angle_ += 5;
-    engine::TweenOptions turn;
-    turn.time = kTurnMs;
-    engine::transitions().to(tommy_, {{"rotation", angle_}}, turn);
+    tween(tommy_, {{"rotation", angle_}}, kTurnMs);
 }
 
 void TommyRoom::blowCandles() {
@@ -259,7 +218,7 @@ void TommyRoom::candleGoesOut() {
         return;
     }
     // The last one is out: the chandelier wakes up where it now is.
-    cap1::playSequence(chandelier_, "on");
+    play::playSequence(chandelier_, "on");
     chandelierGlow_ = tommyGlow(back(), chandelier_->x, chandelier_->y);
     chandelierGlow_->name = "tommy_chandelierGlow";
 }
@@ -278,37 +237,27 @@ void TommyRoom::fall() {
     chandelier_->rotation = 30;
     const double floorY = util::calcBottom(chandelier_.get(), bg.get());
     const double drop = floorY - chandelier_->y;
-    engine::TweenOptions opt;
-    opt.time = kDropMs;
-    opt.onComplete = [this] {
-        if (isDestroyed()) return;
+    tween(chandelier_, {{"y", floorY}}, kDropMs, [this] {
         util::playSoundEffect("pianoHit", 0);
-        fadeOutTo(kNext, kFadeMs);
-    };
-    engine::transitions().to(chandelier_, {{"y", floorY}}, opt);
-    if (chandelierGlow_) {
-        engine::TweenOptions glow;
-        glow.time = kDropMs;
-        engine::transitions().to(chandelierGlow_, {{"y", chandelierGlow_->y + drop}}, glow);
-    }
+        fadeOutTo(kEnd, kFadeMs);
+    });
+    if (chandelierGlow_) tween(chandelierGlow_, {{"y", chandelierGlow_->y + drop}}, kDropMs);
 
-    cursor = kFallLine;
-    sayNext();
-    cap1::playSequence(witch_, "fall");
     falling_ = true;
+    holdTaps();  // the fall's line stays up until the fade
+    cursor = kItFellOnHer;
+    sayNext();
+    play::playSequence(witch_, "fall");
     util::musicFadeOut();
     util::playSoundEffect("fornitureFall", 0);
 }
 
 void TommyRoom::teardown() {
-    if (auto tap = candleTapTarget_.lock()) tap->removeTapListener(candleTap_);
-    candleTapTarget_.reset();
     if (recipeTimer_) engine::timers().cancel(recipeTimer_);
     recipeTimer_ = nullptr;
-    if (tommy_) engine::transitions().cancel(tommy_.get());
     util::stopAmbient();
 }
 
-}  // namespace cap1_tommy
+}  // namespace cap1
 
-BRINDLEMOOR_SCENE(cap1_tommy::kScene, cap1_tommy::TommyRoom);
+BRINDLEMOOR_SCENE(cap1::kTommyRoom.name, cap1::TommyRoom);

@@ -9,15 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "chapters/cap1/cap1.h"
 #include "engine/display.h"
 #include "engine/timer.h"
-#include "play/personaggi.h"
-#include "play/room.h"
 
-namespace cap1_tommy {
+namespace cap1 {
 
-inline constexpr const char* kScene = "cap1_tommy";
-inline constexpr const char* kNext = "fineCap1";
 inline constexpr double kZoomMs = 1000, kRecipeTickMs = 1000, kTurnMs = 990, kCandleMs = 100;
 inline constexpr double kFallDelayMs = 500, kDropMs = 500, kFadeMs = 3000, kWitchWalkMs = 5000;
 inline constexpr double kBloodMs = 30000;
@@ -30,7 +27,7 @@ inline const std::array<std::string, 11> kRecipe = {
 // The grey of the room while candles burn: full light until half of them are out.
 double candleLight(int remaining, int total);
 
-class TommyRoom : public play::Room {
+class TommyRoom : public Room<> {
 public:
     // What tests read.
     bool zoomDone() const { return zoomDone_; }
@@ -54,10 +51,12 @@ public:
 
 protected:
     void buildSet() override;
+    personaggi::CharacterPtr createHero() override { return nullptr; }
+    void script() override;
+    play::TapRules tapRules() const override { return {.comment = play::TapRules::Comment::Clear}; }
     void enter() override;
     std::string theme() const override;
     Ambience ambience() const override;
-    void onTap() override;
     void startWalking() override {}
     void teardown() override;
 
@@ -77,15 +76,10 @@ private:
     personaggi::CharacterPtr junior_, tommy_, witch_;
     std::vector<std::shared_ptr<engine::SpriteObject>> candles_, glows_;
     engine::TimerHandle recipeTimer_;
-    int candleTap_ = 0;
-    std::weak_ptr<engine::RectObject> candleTapTarget_;
     int recipeIndex_ = 1;
     double angle_ = 5;
     int totalGlows_ = 0;
     bool zoomDone_ = false, cooking_ = false, closingChosen_ = false, blown_ = false, falling_ = false;
 };
 
-// Tommy's room now shown (nullptr when another scene is).
-TommyRoom* live();
-
-}  // namespace cap1_tommy
+}  // namespace cap1

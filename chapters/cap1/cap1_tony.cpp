@@ -1,49 +1,34 @@
 // Tony's room "cap1_tony": Tony bound to a chair, Junior at the hole, and the talk that frees him.
 #include "chapters/cap1/cap1_tony.h"
 
-#include "chapters/cap1/cap1_common.h"
 #include "engine/engine.h"
-#include "play/catalogue.h"
 #include "play/fields.h"
-#include "play/storyboard.h"
 #include "shell/scene_registry.h"
 #include "shell/util.h"
 #include "shell/util_widgets.h"
 
-namespace cap1_tony {
-
-namespace {
-
-}  // namespace
+namespace cap1 {
 
 std::vector<personaggiConversation::conversationOption> menuOptions(std::function<void(int)> onUntie) {
     using Option = personaggiConversation::conversationOption;
-    return {Option(86, true),  Option(89, true),  Option(92, true),  Option(95, true),
-            Option(98, true),  Option(185, true), Option(188, true), Option(191, true),
-            Option(kUntie, true, true, true, std::move(onUntie)), Option(194, true)};
-}
-
-TonyRoom* live() {
-    if (!engine::Engine::exists()) return nullptr;
-    return dynamic_cast<TonyRoom*>(engine::scenes().current());
+    std::vector<Option> options;
+    for (int question : lines::kTonyQuestions) options.emplace_back(question, true);
+    options.emplace_back(lines::kUntieTony, true, true, true, std::move(onUntie));
+    options.emplace_back(lines::kKnockKnock, true);
+    return options;
 }
 
 void TonyRoom::buildSet() {
     const double cx = engine::centerX(), cy = engine::centerY();
-    bg = util::createNewImage("img/boundTonyBg.png", cx, cy, back());
+    bg = image("img/boundTonyBg.png", cx, cy);
     util::createShiningCandela(cx - 100, cy + 15, back());
     util::endark(back());
 
-    engine::SheetOptions o;
-    o.frameWidth = 350;
-    o.frameHeight = 200;
-    o.numFrames = 8;
-    tony_ = engine::newSprite(back().get(), engine::ImageSheet::load("img/boundTony.png", o),
-                              {cap1::seq("stay", {1, 1, 1, 1, 1, 1, 1, 2, 1, 2}, 5000),
-                               cap1::seq("talk", {1, 3}, 1000), cap1::seq("free", {4, 5, 6, 7, 8}, 1000, 1)});
+    tony_ = sprite("img/boundTony.png",
+                   {engine::seq("stay", {1, 1, 1, 1, 1, 1, 1, 2, 1, 2}, 5000), engine::seq("talk", {1, 3}, 1000),
+                    engine::seq("free", {4, 5, 6, 7, 8}, 1000, 1)},
+                   cx + 150, cy + 3);
     tony_->name = "boundTony";
-    tony_->x = cx + 150;
-    tony_->y = cy + 3;
     personaggi::createPersonaggio(tony_, "Tony");
     play::setText(tony_, "dir", "r");
     tony_->setFillColor(0.7);
@@ -57,19 +42,13 @@ void TonyRoom::buildSet() {
     util::playSoundEffect("pianoHit", 0);
 }
 
-void TonyRoom::onTap() {
-    if (!storyboard::tapEnabled() || personaggiConversation::isPerformingNow()) return;
-    if (!storyboard::narrationOn) {
-        storyboard::clean();
-        return;
-    }
-    if (cursor == kMenuCursor) {
-        storyboard::clean();
+// The tap after Junior's promise opens the questions; the menu then plays its own lines.
+void TonyRoom::script() {
+    after(lines::kTonyTellMe, [this] {
+        clearBoard();
         openMenu();
         cursor = 0;
-    } else if (cursor != 0) {
-        sayNext();
-    }
+    });
 }
 
 void TonyRoom::openMenu() {
@@ -91,11 +70,11 @@ void TonyRoom::leaveRoom() {
     tony_->play();
     timer(kLacesSoundMs, [] { util::playSoundEffect("tonyLaces", 0, 0.05); });
     timer(kLeaveMs, [this] {
-        util::setVar("backFromTony", true);
-        leaveTo("cap1_topRoom");
+        kBackFromTony.set();
+        leaveTo(kTopRoom);
     });
 }
 
-}  // namespace cap1_tony
+}  // namespace cap1
 
-BRINDLEMOOR_SCENE(cap1_tony::kScene, cap1_tony::TonyRoom);
+BRINDLEMOOR_SCENE(cap1::kTonyRoom.name, cap1::TonyRoom);

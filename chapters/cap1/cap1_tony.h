@@ -7,21 +7,18 @@
 #include <memory>
 #include <vector>
 
+#include "chapters/cap1/cap1.h"
 #include "engine/display.h"
 #include "play/conversation_menu.h"
-#include "play/personaggi.h"
-#include "play/room.h"
 
-namespace cap1_tony {
+namespace cap1 {
 
-inline constexpr const char* kScene = "cap1_tony";
-inline constexpr int kFirstLine = 79, kMenuCursor = 86, kUntie = 101;
 inline constexpr double kLacesSoundMs = 1000, kLeaveMs = 1500;
 
 // The menu's options in list order (all persistent; 101 closes it and waits to be last).
 std::vector<personaggiConversation::conversationOption> menuOptions(std::function<void(int)> onUntie);
 
-class TonyRoom : public play::Room {
+class TonyRoom : public Room<> {
 public:
     const personaggi::CharacterPtr& tony() const { return tony_; }
     const personaggi::CharacterPtr& junior() const { return junior_; }
@@ -30,8 +27,11 @@ public:
 
 protected:
     void buildSet() override;
-    int firstLine() const override { return kFirstLine; }
-    void onTap() override;
+    personaggi::CharacterPtr createHero() override { return nullptr; }
+    int firstLine() const override { return lines::kWhoIsThere; }
+    void script() override;
+    // While narration is off a tap only clears the board.
+    play::TapRules tapRules() const override { return {.quiet = play::TapRules::Quiet::Clear}; }
     void startWalking() override {}
 
 private:
@@ -44,7 +44,4 @@ private:
     bool leavingRoom_ = false;
 };
 
-// Tony's room now shown (nullptr when another scene is).
-TonyRoom* live();
-
-}  // namespace cap1_tony
+}  // namespace cap1

@@ -8,16 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "chapters/cap1/cap1.h"
 #include "engine/display.h"
-#include "play/room.h"
 
-namespace cap1_topRoom {
-
-inline constexpr const char* kScene = "cap1_topRoom";
+namespace cap1 {
 
 enum class EntryState { Arrival, BackFromBalcony, AfterBathroom, Night };
 
-class TopRoom : public play::OlderFormRoom {
+class TopRoom : public Room<play::OlderFormRoom> {
 public:
     // What tests read.
     EntryState entryState() const { return state_; }
@@ -41,15 +39,17 @@ public:
 protected:
     void buildSet() override;
     void addHotspots() override;
+    void script() override;
+    play::TapRules tapRules() const override;
     personaggi::CharacterPtr createHero() override;
     double heroFloorOffset() const override { return 20; }
     void enter() override;
-    void onTap() override;
     void teardown() override;
 
 private:
     std::shared_ptr<engine::ImageObject> onFloor(const std::string& path, const std::string& what, double x, double dy);
-    void cursorRules();
+    void lookAtBedside(util::Hotspot& spot);
+    void draughtOnceBathed();
     void slideTable();
     void placeFirefly();
     void fireflyFlies();
@@ -67,7 +67,4 @@ private:
     bool windowShut_ = false;
 };
 
-// The top room now shown (nullptr when another scene is).
-TopRoom* live();
-
-}  // namespace cap1_topRoom
+}  // namespace cap1

@@ -6,17 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "chapters/cap1/cap1.h"
 #include "engine/display.h"
-#include "play/personaggi.h"
-#include "play/room.h"
 
-namespace fineCap1 {
+namespace cap1 {
 
-inline constexpr const char* kScene = "fineCap1";
-inline constexpr const char* kNext = "cap2";
-inline constexpr int kFirstLine = 244, kLastLine = 265, kEndCursor = 266;
-
-class EndScene : public play::Cutscene {
+class EndScene : public Room<play::Cutscene> {
 public:
     // What tests read.
     const std::shared_ptr<engine::ImageObject>& house() const { return house_; }
@@ -33,14 +28,17 @@ public:
 
 protected:
     void buildSet() override;
-    int firstLine() const override { return kFirstLine; }
-    int lastCursor() const override { return kEndCursor; }
-    std::string nextScene() const override { return kNext; }
+    personaggi::CharacterPtr createHero() override { return nullptr; }
+    std::string walkingSound() const override { return ""; }
+    void script() override;
+    // A tap counts only while the narration is up.
+    play::TapRules tapRules() const override { return {.quiet = play::TapRules::Quiet::Ignore}; }
+    int firstLine() const override { return lines::kThatNight; }
+    int lastLine() const override { return lines::kTheWoods; }
+    play::SceneId nextScene() const override { return kNextChapter; }
     std::string theme() const override;
-    void onTap() override;
 
 private:
-    void step(int at);
     void crimeFades();
     void boardTrain();
     void swing();
@@ -58,7 +56,4 @@ private:
     int swings_ = 0;
 };
 
-// The end scene now shown (nullptr when another scene is).
-EndScene* live();
-
-}  // namespace fineCap1
+}  // namespace cap1

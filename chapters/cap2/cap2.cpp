@@ -1,21 +1,21 @@
 // Chapter 2's title card: the dark forest, rows of bushes, the chapter's name; after 7000 ms the
 // forest.
 #include "engine/engine.h"
-#include "menus/chapter_card.h"
+#include "chapters/cap2/cap2.h"
 #include "shell/scene_registry.h"
 #include "shell/util_audio.h"
 #include "shell/util_frame.h"
 
 namespace {
 
-class Cap2 : public menus::ChapterCard {
+class Cap2 : public play::TitleCard {
 protected:
     int chapter() const override { return 2; }
-    int titleId() const override { return 267; }
+    int titleId() const override { return cap2::lines::kChapterTitle; }
     std::string theme() const override { return util::theme_mainFlute; }
-    std::string firstScene() const override { return "cap2_anacletoForrest"; }
+    play::SceneId firstScene() const override { return cap2::kFirstScene; }
 
-    void buildPicture(const engine::GroupPtr& group) override {
+    void buildCard(const engine::GroupPtr& group) override {
         auto bg = engine::newImage(group.get(), "img/forrestDark.png", engine::centerX(), engine::centerY());
         bg->name = "cap2Background";
         sepia(bg, 1, 0, 3000);
@@ -41,4 +41,4 @@ protected:
 
 }  // namespace
 
-BRINDLEMOOR_SCENE("cap2", Cap2);
+BRINDLEMOOR_SCENE(cap2::kTitleCard.name, Cap2);

@@ -1,7 +1,7 @@
 // Chapter 4's title card: the villains' photograph shrinks away as the boathouse fades in and
 // takes its colours; 7000 ms after that opening, the lakeside.
 #include "engine/engine.h"
-#include "menus/chapter_card.h"
+#include "chapters/cap4/cap4.h"
 #include "shell/scene_registry.h"
 #include "shell/util_audio.h"
 
@@ -10,15 +10,15 @@ namespace {
 constexpr double kOpeningMs = 3000;
 constexpr double kColourMs = 2000;
 
-class Cap4 : public menus::ChapterCard {
+class Cap4 : public play::TitleCard {
 protected:
     int chapter() const override { return 4; }
-    int titleId() const override { return 576; }
+    int titleId() const override { return cap4::lines::kChapterTitle; }
     std::string theme() const override { return util::theme_mainXilo; }
-    std::string firstScene() const override { return "cap4_lagoPanoramica"; }
-    bool opensAtOnce() const override { return false; }
+    play::SceneId firstScene() const override { return cap4::kFirstScene; }
+    bool leaveTimerAtOnce() const override { return false; }
 
-    void buildPicture(const engine::GroupPtr& group) override {
+    void buildCard(const engine::GroupPtr& group) override {
         const double cx = engine::centerX(), cy = engine::centerY();
         auto bg = engine::newImage(group.get(), "img/rimessaBg.png", cx, cy);
         bg->name = "cap4Background";
@@ -39,7 +39,7 @@ protected:
             colour.time = kColourMs;
             engine::transitions().to(bgSepia, {{"intensity", 0}}, colour);
             if (auto p = weakPhoto.lock()) engine::transitions().to(p, {{"alpha", 0}}, colour);
-            startCardTimer();
+            startLeaveTimer();
         };
         engine::transitions().to(photo, {{"xScale", 1}, {"yScale", 1}, {"y", cy + 50}}, opening);
     }
@@ -47,4 +47,4 @@ protected:
 
 }  // namespace
 
-BRINDLEMOOR_SCENE("cap4", Cap4);
+BRINDLEMOOR_SCENE(cap4::kTitleCard.name, Cap4);

@@ -1,20 +1,20 @@
 // Chapter 5's title card: the hospice coming out of sepia; after 7000 ms its entrance.
 #include "engine/engine.h"
-#include "menus/chapter_card.h"
+#include "chapters/cap5/cap5.h"
 #include "shell/scene_registry.h"
 #include "shell/util_audio.h"
 
 namespace {
 
-class Cap5 : public menus::ChapterCard {
+class Cap5 : public play::TitleCard {
 protected:
     int chapter() const override { return 5; }
-    int titleId() const override { return 809; }
+    int titleId() const override { return cap5::lines::kChapterTitle; }
     // The prologue's theme, so the music runs on unchanged.
     std::string theme() const override { return util::theme_mainStrings; }
-    std::string firstScene() const override { return "cap5_ospizioIngresso"; }
+    play::SceneId firstScene() const override { return cap5::kFirstScene; }
 
-    void buildPicture(const engine::GroupPtr& group) override {
+    void buildCard(const engine::GroupPtr& group) override {
         auto picture = engine::newImage(group.get(), "img/ospizio.png", engine::centerX(), engine::centerY());
         picture->name = "cap5Picture";
         sepia(picture, 1, 0, 3000);
@@ -23,4 +23,4 @@ protected:
 
 }  // namespace
 
-BRINDLEMOOR_SCENE("cap5", Cap5);
+BRINDLEMOOR_SCENE(cap5::kTitleCard.name, Cap5);

@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/transition.h"
-#include "menus/chapter_card.h"
+#include "chapters/cap6/cap6.h"
 #include "play/personaggi.h"
 #include "play/catalogue.h"
 #include "play/fields.h"
@@ -78,7 +78,7 @@ public:
     bool shown = false;
 };
 
-class Cap6 : public menus::ChapterCard {
+class Cap6 : public play::TitleCard {
 public:
     // A card dropped without its scene events (the game shutting down) leaves nothing running.
     ~Cap6() override {
@@ -94,11 +94,11 @@ public:
 
 protected:
     int chapter() const override { return 6; }
-    int titleId() const override { return 1135; }
+    int titleId() const override { return cap6::lines::kChapterTitle; }
     std::string theme() const override { return util::theme_mainFlute; }
-    std::string firstScene() const override { return "cap6_stradaTonya"; }
+    play::SceneId firstScene() const override { return cap6::kFirstScene; }
 
-    void buildPicture(const engine::GroupPtr& main) override {
+    void buildCard(const engine::GroupPtr& main) override {
         front_ = engine::newGroup(view().get());
         front_->name = "cap6Front";
         set_.show(main, front_);
@@ -123,4 +123,4 @@ private:
 
 }  // namespace
 
-BRINDLEMOOR_SCENE("cap6", Cap6);
+BRINDLEMOOR_SCENE(cap6::kTitleCard.name, Cap6);

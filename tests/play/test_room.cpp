@@ -42,7 +42,7 @@ protected:
     int chapter() const override { return 1; }
     int titleId() const override { return 227; }
     std::string theme() const override { return util::theme_mainStrings; }
-    std::string firstScene() const override { return kCellar; }
+    play::SceneId firstScene() const override { return kCellar; }
 };
 
 // Lines 47, 48, 49, then the cellar.
@@ -52,8 +52,8 @@ protected:
         bg = util::createNewImage("img/ufficioBg.png", engine::centerX(), engine::centerY(), back());
     }
     int firstLine() const override { return 47; }
-    int lastCursor() const override { return 50; }
-    std::string nextScene() const override { return kCellar; }
+    int lastLine() const override { return 49; }
+    play::SceneId nextScene() const override { return kCellar; }
 };
 
 // An early room: its own focus search and a tap handler that runs actions on pickit.
@@ -64,9 +64,9 @@ public:
 
 protected:
     void buildSet() override {
-        bg = util::createNewImage("img/ufficioBg.png", engine::centerX(), engine::centerY(), back());
-        endRunAt(62);
+        bg = image("img/ufficioBg.png", engine::centerX(), engine::centerY());
     }
+    void script() override { endRunAfter(61); }
     void addHotspots() override {
         thing = examine(util::makeHotspot(engine::centerX() + 60), 63, [](util::Hotspot&) { ++olderActions; });
         thing->disabled = true;  // the older search does not look at it

@@ -37,19 +37,19 @@ protected:
     void buildSet() override {
         ++visits;
         const double cx = engine::centerX(), cy = engine::centerY();
-        bg = util::createNewImage("img/ufficioBg.png", cx, cy, back());
-        cabinet_ = floorImage("img/schedario.png", kCabinetX);
-        if (!isTaken("phone")) phone_ = floorImage("img/phone.png", kPhoneX);
-        calendar_ = floorImage("img/calendario.png", kCalendarX);
+        bg = image("img/ufficioBg.png", cx, cy);
+        cabinet_ = standing("img/schedario.png", kCabinetX, -5);
+        if (!kPhone.isTaken()) phone_ = standing("img/phone.png", kPhoneX, -5);
+        calendar_ = standing("img/calendario.png", kCalendarX, -5);
     }
 
     void addHotspots() override {
         spots["cabinet"] = examine(cabinet_, 61);
-        if (phone_) spots["phone"] = takeable(phone_, util::InventarioItem{"phone", 1384}, 60);
+        if (phone_) spots["phone"] = takeable(phone_, kPhone, 60);
         spots["calendar"] = examine(calendar_, 143);
         spots["calendar"]->useWith = [this](const util::InventarioItem& item, util::Hotspot&) {
-            if (item.name != "phone") {
-                storyboard::chat(155);
+            if (!kPhone.is(item.name)) {
+                say(play::lines::kNoEffect);
                 return false;
             }
             util::setVar("phoneHung", true);
@@ -62,15 +62,17 @@ protected:
         spots["trap"] = exitAt(kTrapX, [this] { gameOverAndRestart(); });
         spots["left"] = exitTo(30, kLeft);
         spots["right"] = exitTo(engine::contentWidth() - 30, kRight);
+    }
 
-        // The run 47..49: its last tap opens the window menu.
-        on(50, [this] {
+    void script() override {
+        // The run 47..49: the tap after its last line opens the window menu.
+        after(49, [this] {
             personaggiConversation::show({{144, true, true}, {147, true, true}}, hero, hero, [] {
                 util::setVar("windowQuest", true);
             });
             // Then the board is closed and the hero may walk while the menu waits.
-            storyboard::setNarration(false);
-            storyboard::clean();
+            narration(false);
+            clearBoard();
             cursor = 0;
         });
     }
@@ -84,11 +86,6 @@ protected:
     void addCompanions() override { makeGameOverCard(); }
 
 private:
-    std::shared_ptr<engine::ImageObject> floorImage(const std::string& path, double x) {
-        auto img = util::createNewImage(path, x, 0, back());
-        util::SetItemYToBottom(img.get(), bg.get(), -5);
-        return img;
-    }
     std::shared_ptr<engine::ImageObject> cabinet_, phone_, calendar_;
 };
 
@@ -97,7 +94,7 @@ private:
 class Corridor : public play::Room {
 protected:
     void buildSet() override {
-        bg = util::createNewImage("img/ufficioBg.png", engine::centerX(), engine::centerY(), back());
+        bg = image("img/ufficioBg.png", engine::centerX(), engine::centerY());
     }
     void addHotspots() override {
         // The cellar lies right of its left neighbour and left of its right one.
@@ -109,21 +106,14 @@ protected:
     personaggi::CharacterPtr createHero() override { return personaggi::createYoungJr(); }
 };
 
-BRINDLEMOOR_SCENE(kCellar, Cellar);
-BRINDLEMOOR_SCENE(kLeft, Corridor);
-BRINDLEMOOR_SCENE(kRight, Corridor);
+BRINDLEMOOR_SCENE(kCellar.name, Cellar);
+BRINDLEMOOR_SCENE(kLeft.name, Corridor);
+BRINDLEMOOR_SCENE(kRight.name, Corridor);
 
-namespace {
-Cellar* liveCellar() {
-    if (!engine::Engine::exists()) return nullptr;
-    return dynamic_cast<Cellar*>(engine::scenes().current());
-}
-}  // namespace
-
-play::Room* cellar() { return liveCellar(); }
+play::Room* cellar() { return play::currentRoomAs<Cellar>(); }
 
 util::HotspotPtr hotspot(const std::string& what) {
-    Cellar* c = liveCellar();
+    Cellar* c = play::currentRoomAs<Cellar>();
     if (!c) return nullptr;
     auto it = c->spots.find(what);
     if (it == c->spots.end()) return nullptr;

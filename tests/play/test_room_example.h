@@ -28,9 +28,10 @@
 
 namespace roomtest {
 
-inline constexpr const char* kCellar = "test_cellar";
-inline constexpr const char* kLeft = "test_cellarLeft";
-inline constexpr const char* kRight = "test_cellarRight";
+inline constexpr play::SceneId kCellar{"test_cellar"};
+inline constexpr play::SceneId kLeft{"test_cellarLeft"};
+inline constexpr play::SceneId kRight{"test_cellarRight"};
+inline constexpr play::Item kPhone{"phone", 1384};
 
 inline constexpr double kCabinetX = 100, kPhoneX = 200, kCalendarX = 300, kWindowX = 380, kDrawerX = 430,
                         kTrapX = 470;

@@ -3,7 +3,8 @@
 
 #include <memory>
 
-#include "chapters/cap1/cap1_common.h"
+#include "chapters/cap1/cap1.h"
+#include "chapters/cap1/cap1_manoStatua.h"
 #include "engine/engine.h"
 #include "play/conversation_menu.h"
 #include "play/inventario.h"

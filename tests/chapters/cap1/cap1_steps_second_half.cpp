@@ -111,7 +111,7 @@ double meanChangeMs(const std::vector<FrameShown>& seen) {
 
 bool playChaseRun(harness::Game& g, harness::Player& p, const ChasePolicy& policy, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
-        cap1_timmyRun::Chase* chase = cap1_timmyRun::live();
+        cap1::Chase* chase = play::currentRoomAs<cap1::Chase>();
         if (!chase || chase->isCaught()) break;
         if (chase->isFinished()) {
             if (p.isHoldingArrow()) p.releaseArrow();
@@ -121,17 +121,17 @@ bool playChaseRun(harness::Game& g, harness::Player& p, const ChasePolicy& polic
             p.releaseArrow();
             continue;
         }
-        const cap1_timmyRun::Runner& timmy = chase->timmy();
+        const cap1::Runner& timmy = chase->timmy();
         bool pressed = false;
         if (!timmy.isJumping && !timmy.isScivolando) {
             const double tx = timmy.sprite->x;
             // What the player sees: the next obstacle that can still hit Timmy.
-            for (const cap1_timmyRun::ObstaclePtr& o : chase->obstacleList()) {
+            for (const cap1::ObstaclePtr& o : chase->obstacleList()) {
                 if (o->innoquo) continue;
                 const double half = o->image->width() / 2;
                 if (o->image->x + half <= tx) continue;  // behind him
                 if (policy.ignore(o->placement)) break;
-                const double framesAway = (o->image->x - half - tx) / cap1_timmyRun::kScrollStep;
+                const double framesAway = (o->image->x - half - tx) / cap1::kScrollStep;
                 if (framesAway <= (o->scivola ? policy.slideLead : policy.jumpLead)) {
                     p.holdArrow(o->scivola ? "r" : "l");  // the down arrow slides, the up arrow jumps
                     pressed = true;
@@ -148,53 +148,53 @@ bool playChaseRun(harness::Game& g, harness::Player& p, const ChasePolicy& polic
 // ---- The scenes ------------------------------------------------------------------------------------
 
 void playTopRoomArrival(harness::Game& g, harness::Player& p) {
-    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1_topRoom::kScene));
+    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1::kTopRoom));
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 168));
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 169));
-    auto* room = cap1_topRoom::live();
+    auto* room = play::currentRoomAs<cap1::TopRoom>();
     ASSERT_TRUE(room);
-    ASSERT_EQ(room->entryState(), cap1_topRoom::EntryState::Arrival);
+    ASSERT_EQ(room->entryState(), cap1::EntryState::Arrival);
     ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room->windowSpot(), 170));
-    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1_balcone::kScene));
+    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1::kBalcony));
 }
 
 void playFirstBalconyAndChase(harness::Game& g, harness::Player& p) {
-    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1_balcone::kScene));
+    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1::kBalcony));
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 212));
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 166));
-    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1_timmyRun::kScene, 30 * 5));
+    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1::kChase, 30 * 5));
     ASSERT_TRUE(playChaseRun(g, p)) << "Timmy was caught by placement "
-                                    << (cap1_timmyRun::live() && cap1_timmyRun::live()->hitBy()
-                                            ? cap1_timmyRun::live()->hitBy()->placement
+                                    << (play::currentRoomAs<cap1::Chase>() && play::currentRoomAs<cap1::Chase>()->hitBy()
+                                            ? play::currentRoomAs<cap1::Chase>()->hitBy()->placement
                                             : 0);
     ASSERT_EQ(p.savedVar("timmyRunDone"), true);
-    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1_balcone::kScene, 30 * 5));
+    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1::kBalcony, 30 * 5));
 }
 
 void playBathroomTrip(harness::Game& g, harness::Player& p) {
-    auto* balcony = cap1_balcone::live();
+    auto* balcony = play::currentRoomAs<cap1::Balcony>();
     ASSERT_TRUE(balcony);
     ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, balcony->leftWindowSpot(), 209));
-    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1_bagno::kScene));
+    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1::kBathroom));
 
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 213));
-    auto* bathroom = cap1_bagno::live();
+    auto* bathroom = play::currentRoomAs<cap1::Bathroom>();
     ASSERT_TRUE(bathroom);
     ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, bathroom->tubSpot(), 214));
     ASSERT_EQ(p.savedVar("bagnoVisited"), true);
     ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, bathroom->windowSpot(), 170));
-    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1_balcone::kScene));
+    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1::kBalcony));
 
-    balcony = cap1_balcone::live();
+    balcony = play::currentRoomAs<cap1::Balcony>();
     ASSERT_TRUE(balcony);
     ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, balcony->rightWindowSpot(), 210));
-    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1_topRoom::kScene));
+    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1::kTopRoom));
 }
 
 void playTopRoomAfterBathroom(harness::Game& g, harness::Player& p) {
-    auto* room = cap1_topRoom::live();
+    auto* room = play::currentRoomAs<cap1::TopRoom>();
     ASSERT_TRUE(room);
-    ASSERT_EQ(room->entryState(), cap1_topRoom::EntryState::AfterBathroom);
+    ASSERT_EQ(room->entryState(), cap1::EntryState::AfterBathroom);
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 211));
     if (room->bedsideSpot()->index == 172) {
         ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room->bedsideSpot(), 172));
@@ -203,15 +203,15 @@ void playTopRoomAfterBathroom(harness::Game& g, harness::Player& p) {
     ASSERT_TRUE(room->tableSlid());
     g.advanceMs(300);  // the table slides aside
     ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room->holeSpot(), 176));
-    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1_tony::kScene));
+    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1::kTonyRoom));
 }
 
 void playTonyRoom(harness::Game& g, harness::Player& p) {
-    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1_tony::kScene));
+    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1::kTonyRoom));
     for (int id = 79; id <= 85; ++id) ASSERT_NO_FATAL_FAILURE(dismiss(p, id));
     for (int asked = 0; asked < 9; ++asked) {
         ASSERT_TRUE(g.runUntil([] { return personaggiConversation::showing() && !personaggiConversation::isPerformingNow(); }, 60));
-        ASSERT_EQ(personaggiConversation::rowOf(cap1_tony::kUntie), nullptr) << "101 offered before the others";
+        ASSERT_EQ(personaggiConversation::rowOf(cap1::lines::kUntieTony), nullptr) << "101 offered before the others";
         const auto rows = personaggiConversation::rows();
         ASSERT_FALSE(rows.empty());
         const int option = rows.front().option.index;
@@ -220,27 +220,27 @@ void playTonyRoom(harness::Game& g, harness::Player& p) {
         ASSERT_NO_FATAL_FAILURE(dismiss(p, option + 1));
         ASSERT_NO_FATAL_FAILURE(dismiss(p, option + 2));
     }
-    ASSERT_TRUE(g.runUntil([] { return personaggiConversation::rowOf(cap1_tony::kUntie) != nullptr; }, 60));
+    ASSERT_TRUE(g.runUntil([] { return personaggiConversation::rowOf(cap1::lines::kUntieTony) != nullptr; }, 60));
     ASSERT_EQ(personaggiConversation::rows().size(), 1u) << "101 comes alone";
     g.advance();
-    ASSERT_TRUE(p.chooseOption(cap1_tony::kUntie));
+    ASSERT_TRUE(p.chooseOption(cap1::lines::kUntieTony));
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 102));
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 103));
-    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1_topRoom::kScene, 30 * 3));
+    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1::kTopRoom, 30 * 3));
     ASSERT_EQ(p.savedVar("backFromTony"), true);
 }
 
 void playTopRoomNight(harness::Game& g, harness::Player& p) {
-    auto* room = cap1_topRoom::live();
+    auto* room = play::currentRoomAs<cap1::TopRoom>();
     ASSERT_TRUE(room);
-    ASSERT_EQ(room->entryState(), cap1_topRoom::EntryState::Night);
+    ASSERT_EQ(room->entryState(), cap1::EntryState::Night);
     for (int id = 200; id <= 203; ++id) ASSERT_NO_FATAL_FAILURE(dismiss(p, id));
     ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room->beamSpot(), 181));
-    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1_tommy::kScene));
+    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1::kTommyRoom));
 }
 
 void playTommyRoom(harness::Game& g, harness::Player& p) {
-    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1_tommy::kScene));
+    ASSERT_NO_FATAL_FAILURE(waitForScene(g, cap1::kTommyRoom));
     for (int id = 108; id <= 127; ++id) ASSERT_NO_FATAL_FAILURE(dismiss(p, id));
     ASSERT_TRUE(g.runUntil([] { return personaggiConversation::rowOf(220) != nullptr; }, 60));
     g.advance();

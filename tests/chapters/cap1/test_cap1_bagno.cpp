@@ -12,18 +12,18 @@
 
 namespace {
 
-using cap1_bagno::Bathroom;
+using cap1::Bathroom;
 using cap1second::dismiss;
 using cap1second::look;
 using cap1second::lookAndDismiss;
 
 class BathroomTest : public cap1second::SecondHalfTest {
 protected:
-    Bathroom* bathroom() { return cap1_bagno::live(); }
+    Bathroom* bathroom() { return play::currentRoomAs<cap1::Bathroom>(); }
 };
 
 TEST_F(BathroomTest, TheHeroStandsByTheWindowUntilTheFirstLineIsDismissed) {
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_bagno::kScene, "cap1_balcone", {{"timmyRunDone", true}}));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kBathroom, "cap1_balcone", {{"timmyRunDone", true}}));
     EXPECT_EQ(storyboard::currentId(), 213);
     EXPECT_DOUBLE_EQ(p.heroX(), g.eng().contentWidth() - 120);
     EXPECT_FALSE(util::currentFader()) << "no fade-in";
@@ -42,7 +42,7 @@ TEST_F(BathroomTest, TheHeroStandsByTheWindowUntilTheFirstLineIsDismissed) {
 }
 
 TEST_F(BathroomTest, ASpiderScuttlesOnTheWallItsTwoFramesEvery300ms) {
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_bagno::kScene, "cap1_balcone"));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kBathroom, "cap1_balcone"));
     const auto spider = std::dynamic_pointer_cast<engine::SpriteObject>(g.find("spider"));
     ASSERT_TRUE(spider);
     EXPECT_DOUBLE_EQ(spider->xScale, 0.5);
@@ -54,7 +54,7 @@ TEST_F(BathroomTest, ASpiderScuttlesOnTheWallItsTwoFramesEvery300ms) {
 }
 
 TEST_F(BathroomTest, PullingTheCurtainSetsTheFlagOnceWithItsScream) {
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_bagno::kScene, "cap1_balcone"));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kBathroom, "cap1_balcone"));
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 213));
     const double curtainX = bathroom()->curtain()->x;
 
@@ -75,9 +75,9 @@ TEST_F(BathroomTest, PullingTheCurtainSetsTheFlagOnceWithItsScream) {
 }
 
 TEST_F(BathroomTest, OnALaterVisitTheCurtainIsAlreadyDrawnAndSilent) {
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_bagno::kScene, "cap1_balcone"));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kBathroom, "cap1_balcone"));
     const double closedX = bathroom()->curtain()->x;
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_bagno::kScene, "cap1_balcone", {{"bagnoVisited", true}}));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kBathroom, "cap1_balcone", {{"bagnoVisited", true}}));
     EXPECT_DOUBLE_EQ(bathroom()->curtain()->x, closedX - 80);
     EXPECT_EQ(bathroom()->tubSpot()->index, 226);
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 213));
@@ -100,7 +100,7 @@ class BathroomThingTest : public BathroomTest, public ::testing::WithParamInterf
 
 TEST_P(BathroomThingTest, SaysItsCommentWithItsSound) {
     const ThingCase c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_bagno::kScene, "cap1_balcone"));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kBathroom, "cap1_balcone"));
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 213));
     util::HotspotPtr spot;
     for (const auto& h : *bathroom()->hotspotList())
@@ -110,7 +110,7 @@ TEST_P(BathroomThingTest, SaysItsCommentWithItsSound) {
     ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, spot, c.comment));
     EXPECT_EQ(cap1second::timesPlayed(c.sound, c.channel), before + 1) << c.what;
     g.advance(10);
-    EXPECT_EQ(g.currentScene(), cap1_bagno::kScene) << "only the window leads out";
+    EXPECT_EQ(g.currentScene(), cap1::kBathroom) << "only the window leads out";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bathroom, BathroomThingTest,
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Bathroom, BathroomThingTest,
                          });
 
 TEST_F(BathroomTest, TheWindowLeadsBackToTheBalconyAndTheMiceGoQuiet) {
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_bagno::kScene, "cap1_balcone"));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kBathroom, "cap1_balcone"));
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 213));
     ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, bathroom()->windowSpot(), 170));
     ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_balcone", 5));

@@ -12,13 +12,13 @@
 
 namespace {
 
-using cap1_balcone::Balcony;
+using cap1::Balcony;
 using cap1second::dismiss;
 using cap1second::lookAndDismiss;
 
 class BalconyTest : public cap1second::SecondHalfTest {
 protected:
-    Balcony* balcony() { return cap1_balcone::live(); }
+    Balcony* balcony() { return play::currentRoomAs<cap1::Balcony>(); }
     double W() { return g.eng().contentWidth(); }
 };
 
@@ -39,7 +39,7 @@ class BalconyEntryTest : public BalconyTest, public ::testing::WithParamInterfac
 
 TEST_P(BalconyEntryTest, ComesOutByThePreviousScene) {
     const ComingOut c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_balcone::kScene, c.prev, c.vars));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kBalcony, c.prev, c.vars));
     ASSERT_TRUE(balcony());
     EXPECT_EQ(cap1second::timesPlayed("landingIn"), c.landing ? 1 : 0) << c.what;
     EXPECT_EQ(p.savedVar("theme"), util::amb_windy);
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- The first step out ------------------------------------------------------------------------------
 
 TEST_F(BalconyTest, TheFirstStepOutSays212And166AndFadesIntoTheChase) {
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_balcone::kScene, "cap1_topRoom"));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kBalcony, "cap1_topRoom"));
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 212));
     ASSERT_NO_FATAL_FAILURE(cap1second::waitForLine(p, 166));
     p.tapMessage();
@@ -95,14 +95,14 @@ TEST_F(BalconyTest, TheFirstStepOutSays212And166AndFadesIntoTheChase) {
     EXPECT_EQ(util::currentFader(), fader);
     EXPECT_EQ(storyboard::currentId(), 166);
     g.advanceMs(2000);
-    EXPECT_EQ(g.currentScene(), cap1_balcone::kScene);
+    EXPECT_EQ(g.currentScene(), cap1::kBalcony);
     ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_timmyRun", 30));
 }
 
 // ---- The owl ----------------------------------------------------------------------------------------
 
 TEST_F(BalconyTest, TheOwlHootsEvery201FramesUntilItIsSentAway) {
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_balcone::kScene, "cap1_timmyRun", {{"timmyRunDone", true}}));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kBalcony, "cap1_timmyRun", {{"timmyRunDone", true}}));
     // The count runs from the room's first frame (already run by enter): hoots at 201 and 402.
     g.advance(199);
     EXPECT_EQ(cap1second::timesPlayed("owl"), 0);
@@ -127,7 +127,7 @@ TEST_F(BalconyTest, TheOwlHootsEvery201FramesUntilItIsSentAway) {
     EXPECT_EQ(cap1second::timesPlayed("owl"), hoots) << "a gone owl is silent";
 
     // It is back on the next visit.
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_balcone::kScene, "cap1_timmyRun"));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kBalcony, "cap1_timmyRun"));
     ASSERT_TRUE(balcony());
     EXPECT_FALSE(balcony()->owlGone());
     EXPECT_TRUE(balcony()->owlSpot());
@@ -137,12 +137,12 @@ TEST_F(BalconyTest, TheOwlHootsEvery201FramesUntilItIsSentAway) {
 // ---- The windows -------------------------------------------------------------------------------------
 
 TEST_F(BalconyTest, TheWindowsLeadIntoTheTwoRooms) {
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_balcone::kScene, "cap1_timmyRun", {{"timmyRunDone", true}}));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kBalcony, "cap1_timmyRun", {{"timmyRunDone", true}}));
     ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, balcony()->rightWindowSpot(), 210));
     ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_topRoom", 5));
     EXPECT_EQ(cap1second::timesPlayed("landingIn"), 1);
 
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_balcone::kScene, "cap1_timmyRun"));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kBalcony, "cap1_timmyRun"));
     ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, balcony()->leftWindowSpot(), 209));
     ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_bagno", 5));
     EXPECT_EQ(cap1second::timesPlayed("landingIn"), 2);

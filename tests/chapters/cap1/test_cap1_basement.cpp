@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "chapters/cap1/cap1_common.h"
+#include "chapters/cap1/cap1.h"
 #include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "play/inventario.h"

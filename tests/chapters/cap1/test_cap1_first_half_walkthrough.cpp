@@ -3,7 +3,7 @@
 // statue hand's fingers. At each milestone the scene, the saved game and the pockets are checked.
 #include <gtest/gtest.h>
 
-#include "chapters/cap1/cap1_common.h"
+#include "chapters/cap1/cap1.h"
 #include "shell/util_saved.h"
 #include "shell/util_storage.h"
 #include "tests/chapters/cap1/cap1_steps.h"

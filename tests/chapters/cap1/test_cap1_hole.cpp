@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "chapters/cap1/cap1_common.h"
+#include "chapters/cap1/cap1_hole.h"
+#include "chapters/cap1/cap1.h"
 #include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "play/fields.h"

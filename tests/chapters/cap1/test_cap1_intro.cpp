@@ -2,7 +2,7 @@
 // nothing while the scene changes its set (the backyard, the ghost, the climb into the hole).
 #include <gtest/gtest.h>
 
-#include "chapters/cap1/cap1_common.h"
+#include "chapters/cap1/cap1.h"
 #include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "play/fields.h"

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "chapters/cap1/cap1_common.h"
+#include "chapters/cap1/cap1.h"
+#include "chapters/cap1/cap1_manoStatua.h"
 #include "chapters/cap1/cap1_timmyRun.h"
 #include "engine/engine.h"
 #include "engine/renderer.h"
@@ -220,8 +221,8 @@ TEST_F(Cap1Looks, TheLampInTimmysRoomStandsOnTheBedsideTable) {
 // show above the floor line.
 TEST_F(Cap1Looks, TheChaseObstaclesStandOutFromTheFloor) {
     util::settingsTable["easyMode"] = false;  // easy mode brightens them: look at the hard ones
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_timmyRun::kScene, "cap1_balcone"));
-    auto* chase = cap1_timmyRun::live();
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kChase, "cap1_balcone"));
+    auto* chase = play::currentRoomAs<cap1::Chase>();
     ASSERT_TRUE(chase);
     std::set<std::string> seen;
     for (const auto& o : chase->obstacleList()) {

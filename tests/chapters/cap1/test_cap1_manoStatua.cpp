@@ -4,7 +4,8 @@
 
 #include <set>
 
-#include "chapters/cap1/cap1_common.h"
+#include "chapters/cap1/cap1.h"
+#include "chapters/cap1/cap1_manoStatua.h"
 #include "engine/engine.h"
 #include "play/storyboard.h"
 #include "play/walker.h"

@@ -21,7 +21,8 @@
 #include <sstream>
 #include <string>
 
-#include "chapters/cap1/cap1_common.h"
+#include "chapters/cap1/cap1.h"
+#include "chapters/cap1/cap1_manoStatua.h"
 #include "chapters/cap1/cap1_timmyRun.h"
 #include "engine/engine.h"
 #include "menus/new_game_confirmation.h"
@@ -253,7 +254,7 @@ TEST_F(Cap1Screens, TheChapterAsThePlayerSeesIt) {
     ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmySecondPhase(g, p));
 
     // Upstairs and the finale.
-    cam.every(cap1_timmyRun::kScene, 90);  // the chase, every three seconds
+    cam.every(cap1::kChase, 90);  // the chase, every three seconds
     cam.wantLines({208, 212, 166, 213, 226, 175, 176, 200, 204, 110, 224, 128, 247, 250, 257, 258, 261, 264});
     ASSERT_NO_FATAL_FAILURE(cap1second::playUpstairs(g, p));
     ASSERT_NO_FATAL_FAILURE(cap1second::playFinale(g, p));
@@ -288,7 +289,7 @@ TEST_F(Cap1Screens, TheSpiderRoom) {
 // before the rooms are reached, and these pictures still come.
 TEST_F(Cap1Screens, TheFirstHalfRoomByRoom) {
     Photographer cam(g, p, fs::path(screensDir()) / "rooms");
-    const std::pair<const char*, const char*> rooms[] = {
+    const std::pair<play::SceneId, play::SceneId> rooms[] = {
         {cap1::kBasement, cap1::kHole}, {cap1::kLivingRoom, cap1::kBasement}, {cap1::kTimmyRoom, cap1::kBasement}};
     for (const auto& [scene, from] : rooms) {
         SCOPED_TRACE(scene);
@@ -317,8 +318,8 @@ TEST_F(Cap1Screens, TheFirstHalfRoomByRoom) {
 TEST_F(Cap1Screens, TheChaseInEasyModeAndCaught) {
     Photographer cam(g, p, fs::path(screensDir()) / "chase");
     util::settingsTable["easyMode"] = true;
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_timmyRun::kScene, cap1_timmyRun::kNext));
-    cam.every(cap1_timmyRun::kScene, 60);
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kChase, cap1::kBalcony));
+    cam.every(cap1::kChase, 60);
     cap1second::ChasePolicy policy;
     policy.ignore = [](int placement) { return placement == 3; };  // runs into the bucket
     ASSERT_FALSE(cap1second::playChaseRun(g, p, policy, 30 * 20)) << "the chase did not catch Timmy";

@@ -2,7 +2,8 @@
 // left and tried again, the solved hand drops the keys, and the spider room once fled is shut.
 #include <gtest/gtest.h>
 
-#include "chapters/cap1/cap1_common.h"
+#include "chapters/cap1/cap1.h"
+#include "chapters/cap1/cap1_manoStatua.h"
 #include "engine/engine.h"
 #include "play/storyboard.h"
 #include "play/walker.h"

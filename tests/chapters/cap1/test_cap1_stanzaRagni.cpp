@@ -2,7 +2,7 @@
 // pour out and Junior runs, once, back to the living room.
 #include <gtest/gtest.h>
 
-#include "chapters/cap1/cap1_common.h"
+#include "chapters/cap1/cap1.h"
 #include "engine/engine.h"
 #include "play/conversation_menu.h"
 #include "play/storyboard.h"

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-#include "chapters/cap1/cap1_common.h"
+#include "chapters/cap1/cap1.h"
+#include "chapters/cap1/cap1_timmy.h"
 #include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "play/fields.h"

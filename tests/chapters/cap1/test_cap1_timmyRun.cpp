@@ -20,17 +20,17 @@
 
 namespace {
 
-using cap1_timmyRun::Chase;
+using cap1::Chase;
 using cap1second::ChasePolicy;
 
 class ChaseTest : public cap1second::SecondHalfTest {
 protected:
     void enterChase(bool easy = false) {
         util::settingsTable["easyMode"] = easy;
-        ASSERT_NO_FATAL_FAILURE(enter(cap1_timmyRun::kScene, "cap1_balcone"));
+        ASSERT_NO_FATAL_FAILURE(enter(cap1::kChase, "cap1_balcone"));
         ASSERT_TRUE(chase());
     }
-    Chase* chase() { return cap1_timmyRun::live(); }
+    Chase* chase() { return play::currentRoomAs<cap1::Chase>(); }
     // The placements (1 to 17) the chase holds now, once each.
     std::set<int> placementsNow() {
         std::set<int> out;
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(ChaseTest, ClearingEveryObstacleEndsAtFrame1001AndLeadsToTheBalcony) {
     ASSERT_NO_FATAL_FAILURE(enterChase());
-    EXPECT_EQ(p.lineId(), cap1_timmyRun::kStartLine);
+    EXPECT_EQ(p.lineId(), cap1::lines::kChaseStarts);
     EXPECT_TRUE(walker::isVertical()) << "the arrows point up and down";
     EXPECT_FALSE(walker::canWalk);
     EXPECT_EQ(storyboard::buttonsBgAlpha, 0);
@@ -63,7 +63,7 @@ TEST_F(ChaseTest, ClearingEveryObstacleEndsAtFrame1001AndLeadsToTheBalcony) {
         Chase* c = chase();
         if (!c) return;
         const int id = storyboard::currentId();
-        if (id == cap1_timmyRun::kHalfWayLine && lastId != id) {
+        if (id == cap1::lines::kHalfWay && lastId != id) {
             ++halfWayShown;
             halfWayFrame = c->chaseFrames();
         }
@@ -83,8 +83,8 @@ TEST_F(ChaseTest, ClearingEveryObstacleEndsAtFrame1001AndLeadsToTheBalcony) {
 
     // The 3000 ms fade, then the balcony with the arrows back to left and right.
     g.advanceMs(2900);
-    EXPECT_EQ(g.currentScene(), cap1_timmyRun::kScene);
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, cap1_timmyRun::kNext, 30));
+    EXPECT_EQ(g.currentScene(), cap1::kChase);
+    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, cap1::kBalcony, 30));
     EXPECT_FALSE(walker::isVertical());
     EXPECT_EQ(storyboard::buttonsBgAlpha, 1);
     EXPECT_TRUE(walker::isSoundOn());
@@ -101,7 +101,7 @@ TEST_F(ChaseTest, TheSetScrollsFiveAFrameAndItsCopiesTakeTurns) {
     g.advance(10);
     EXPECT_DOUBLE_EQ(c->setCopyA()->x, a0 - 50);
     // After one copy's width the first copy has gone round behind the second.
-    const int framesToWrap = static_cast<int>(std::ceil(width / cap1_timmyRun::kScrollStep));
+    const int framesToWrap = static_cast<int>(std::ceil(width / cap1::kScrollStep));
     cap1second::playChaseRun(g, p, {}, framesToWrap + 20);
     ASSERT_TRUE(c->isRunning());
     EXPECT_GT(c->setCopyA()->x, c->setCopyB()->x);
@@ -160,10 +160,10 @@ TEST_P(WrongMoveTest, EndsTheRunAtThatObstacle) {
         auto it = std::find_if(list.begin(), list.end(),
                                [&](const auto& o) { return o->placement == c.placement && !o->innoquo; });
         ASSERT_NE(it, list.end());
-        const cap1_timmyRun::ObstaclePtr target = *it;
+        const cap1::ObstaclePtr target = *it;
         auto framesAway = [&] {
             return (target->image->x - target->image->width() / 2 - chase()->timmy().sprite->x) /
-                   cap1_timmyRun::kScrollStep;
+                   cap1::kScrollStep;
         };
         for (int i = 0; i < 30 * 60 && framesAway() > 8; ++i) {
             cap1second::playChaseRun(g, p, policy, 1);
@@ -234,7 +234,7 @@ TEST_F(ChaseTest, AGameOverShowsTheCardCountsItAndRestartsFromTheSavedState) {
     const long caughtFrame = first->chaseFrames();
     EXPECT_EQ(first->gameOverCard()->alpha, 1);
     EXPECT_TRUE(first->gameOverCard()->isOnStage());
-    EXPECT_EQ(storyboard::currentId(), cap1_timmyRun::kCaughtLine);
+    EXPECT_EQ(storyboard::currentId(), cap1::lines::kCaught);
     EXPECT_EQ(p.savedVar("totalGameOver"), 5);
     EXPECT_EQ(p.savedVar("timmyRunDone"), nullptr);
 
@@ -264,12 +264,12 @@ TEST_F(ChaseTest, AGameOverShowsTheCardCountsItAndRestartsFromTheSavedState) {
     EXPECT_TRUE(again->isRunning());
     EXPECT_FALSE(again->isCaught());
     EXPECT_LE(again->chaseFrames(), 1);
-    EXPECT_EQ(again->distance(), cap1_timmyRun::kStartDistance - cap1_timmyRun::kDistanceStep * again->chaseFrames());
+    EXPECT_EQ(again->distance(), cap1::kStartDistance - cap1::kDistanceStep * again->chaseFrames());
     EXPECT_EQ(placementsNow().size(), 17u);
     EXPECT_TRUE(walker::isVertical());
     EXPECT_EQ(again->gameOverCard()->alpha, 0);
-    EXPECT_EQ(storyboard::currentId(), cap1_timmyRun::kStartLine);
-    EXPECT_EQ(util::getLastScene(), std::optional<std::string>(cap1_timmyRun::kScene));
+    EXPECT_EQ(storyboard::currentId(), cap1::lines::kChaseStarts);
+    EXPECT_EQ(util::getLastScene(), std::optional<std::string>(cap1::kChase));
     EXPECT_EQ(p.savedVar("totalGameOver"), 5);
     // And it can be won this time.
     ASSERT_TRUE(cap1second::playChaseRun(g, p));
@@ -327,7 +327,7 @@ TEST_F(ChaseTest, EasyModeKeepsTheOddPlacementsBrightenedAndIsWinnable) {
         } else {
             ASSERT_TRUE(f) << o->name;
             EXPECT_EQ(f->kind(), engine::FilterKind::Exposure);
-            EXPECT_DOUBLE_EQ(f->param("exposure"), cap1_timmyRun::kExposure);
+            EXPECT_DOUBLE_EQ(f->param("exposure"), cap1::kExposure);
         }
     }
     ASSERT_TRUE(cap1second::playChaseRun(g, p));
@@ -352,7 +352,7 @@ TEST_F(ChaseTest, TheReturnToTheMenuTurnsTheArrowsBackAndContinueStartsAfresh) {
     EXPECT_FALSE(walker::isVertical());
     EXPECT_EQ(storyboard::buttonsBgAlpha, 1);
     EXPECT_TRUE(walker::isSoundOn());
-    EXPECT_EQ(util::getLastScene(), std::optional<std::string>(cap1_timmyRun::kScene));
+    EXPECT_EQ(util::getLastScene(), std::optional<std::string>(cap1::kChase));
 
     // Continue on the menu starts the chase again from the beginning.
     harness::MenuPlayer menu(g);
@@ -362,7 +362,7 @@ TEST_F(ChaseTest, TheReturnToTheMenuTurnsTheArrowsBackAndContinueStartsAfresh) {
     EXPECT_LE(chase()->chaseFrames(), 1);
     EXPECT_EQ(placementsNow().size(), 17u);
     EXPECT_TRUE(walker::isVertical());
-    EXPECT_EQ(storyboard::currentId(), cap1_timmyRun::kStartLine);
+    EXPECT_EQ(storyboard::currentId(), cap1::lines::kChaseStarts);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // recorded, and 7 s later the ride begins.
 #include <gtest/gtest.h>
 
-#include "chapters/cap1/cap1_common.h"
+#include "chapters/cap1/cap1.h"
 #include "engine/filter.h"
 #include "shell/util_saved.h"
 #include "shell/util_storage.h"

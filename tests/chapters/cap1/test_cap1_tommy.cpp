@@ -18,7 +18,7 @@
 
 namespace {
 
-using cap1_tommy::TommyRoom;
+using cap1::TommyRoom;
 using cap1second::dismiss;
 
 TEST(Cap1TommyLight, FullUntilHalfTheCandlesAreOutThenDarker) {
@@ -28,15 +28,15 @@ TEST(Cap1TommyLight, FullUntilHalfTheCandlesAreOutThenDarker) {
     };
     for (const Case& c : {Case{11, 11, 1}, Case{6, 11, 1}, Case{5, 11, 10.0 / 11}, Case{1, 11, 2.0 / 11},
                           Case{0, 11, 0}, Case{2, 4, 1}, Case{1, 4, 0.5}, Case{0, 0, 1}})
-        EXPECT_DOUBLE_EQ(cap1_tommy::candleLight(c.remaining, c.total), c.level) << c.remaining << " of " << c.total;
+        EXPECT_DOUBLE_EQ(cap1::candleLight(c.remaining, c.total), c.level) << c.remaining << " of " << c.total;
 }
 
 class TommyTest : public cap1second::SecondHalfTest {
 protected:
     explicit TommyTest(harness::Options o = {}) : SecondHalfTest(std::move(o)) {}
-    TommyRoom* tommyRoom() { return cap1_tommy::live(); }
+    TommyRoom* tommyRoom() { return play::currentRoomAs<cap1::TommyRoom>(); }
     void enterRoom() {
-        ASSERT_NO_FATAL_FAILURE(enter(cap1_tommy::kScene, "cap1_topRoom", {{"backFromTony", true}}));
+        ASSERT_NO_FATAL_FAILURE(enter(cap1::kTommyRoom, "cap1_topRoom", {{"backFromTony", true}}));
     }
     // From the zoom to the cooking: lines 108 to 127 dismissed, the menu up.
     void toCooking() {
@@ -68,7 +68,7 @@ protected:
 TEST_F(TommyTest, TheZoomOntoTommyThenTheCandlesTheWitchOutOfSightAndLine108) {
     ASSERT_NO_FATAL_FAILURE(enterRoom());
     TommyRoom* room = tommyRoom();
-    EXPECT_EQ(util::getLastScene(), std::optional<std::string>(cap1_tommy::kScene));
+    EXPECT_EQ(util::getLastScene(), std::optional<std::string>(cap1::kTommyRoom));
     EXPECT_EQ(p.savedVar("theme"), util::amb_ghostly);
     EXPECT_EQ(engine::recordingAudio()->playingOn(5), "sound/bat.wav");
     EXPECT_DOUBLE_EQ(cap1second::lastVolume("bat"), 0.05);
@@ -163,7 +163,7 @@ TEST_F(TommyTest, TheRecipeShowsAStepEverySecondAndStartsAgainAfterEleven) {
         last = now;
     }
     ASSERT_GE(shown.size(), 13u);
-    for (size_t i = 0; i < 11; ++i) EXPECT_EQ(shown[i], cap1_tommy::kRecipe[i]);
+    for (size_t i = 0; i < 11; ++i) EXPECT_EQ(shown[i], cap1::kRecipe[i]);
     EXPECT_EQ(shown[11], "Cipolla") << "the list starts again";
     EXPECT_EQ(shown[12], "Aglio");
     EXPECT_GT(room->blood()->y, 0) << "the blood drips down";
@@ -205,8 +205,8 @@ TEST_F(TommyTest, TheCandlesGoOutOneEvery100msAndTheChandelierWakesUp) {
         if (lit < total && lit > 0) {
             // The last candles go first, and the room dims only past half.
             EXPECT_EQ(room->candles()[static_cast<size_t>(lit)]->sequence(), "off");
-            EXPECT_DOUBLE_EQ(room->background()->fill.r, cap1_tommy::candleLight(lit, total));
-            EXPECT_DOUBLE_EQ(room->witch()->fill.r, cap1_tommy::candleLight(lit, total));
+            EXPECT_DOUBLE_EQ(room->background()->fill.r, cap1::candleLight(lit, total));
+            EXPECT_DOUBLE_EQ(room->witch()->fill.r, cap1::candleLight(lit, total));
             EXPECT_DOUBLE_EQ(room->beam()->alpha, 0);
             EXPECT_FALSE(room->chandelierGlow());
         }
@@ -265,7 +265,7 @@ TEST_F(WideTommyTest, AQuickPlayerDropsTheChandelierUnlitAndTheLastCandlesStillG
     EXPECT_LE(room->chandelierGlow()->y, floorY);
     EXPECT_NEAR(room->chandelierGlow()->y, room->chandelier()->y, (floorY - hangY) / 10)
         << "where the chandelier is as the last candle goes out";
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, cap1_tommy::kNext, 30 * 5));
+    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, cap1::kEnd, 30 * 5));
 }
 
 TEST_F(TommyTest, TheChandelierFallsOnTheWitchAndTheRoomFadesIntoTheEnd) {
@@ -307,9 +307,9 @@ TEST_F(TommyTest, TheChandelierFallsOnTheWitchAndTheRoomFadesIntoTheEnd) {
     EXPECT_EQ(storyboard::currentId(), 128);
     EXPECT_EQ(room->recipeText()->text(), "") << "no more recipe steps";
     g.advanceMs(fallAt + 500 + 2900 - g.nowMs());
-    EXPECT_EQ(g.currentScene(), cap1_tommy::kScene) << "the fade takes 3000 ms";
+    EXPECT_EQ(g.currentScene(), cap1::kTommyRoom) << "the fade takes 3000 ms";
     EXPECT_EQ(storyboard::currentId(), 128);
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, cap1_tommy::kNext, 30 * 2));
+    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, cap1::kEnd, 30 * 2));
     EXPECT_EQ(engine::recordingAudio()->playingOn(5), "") << "the bats go quiet";
 }
 

@@ -17,15 +17,15 @@
 
 namespace {
 
-using cap1_tony::TonyRoom;
+using cap1::TonyRoom;
 using cap1second::dismiss;
 
 class TonyTest : public cap1second::SecondHalfTest {
 protected:
-    TonyRoom* tonyRoom() { return cap1_tony::live(); }
+    TonyRoom* tonyRoom() { return play::currentRoomAs<cap1::TonyRoom>(); }
     // Lines 79 to 85 dismissed: the menu is up.
     void toTheMenu() {
-        ASSERT_NO_FATAL_FAILURE(enter(cap1_tony::kScene, "cap1_topRoom", {{"bagnoVisited", true}}));
+        ASSERT_NO_FATAL_FAILURE(enter(cap1::kTonyRoom, "cap1_topRoom", {{"bagnoVisited", true}}));
         for (int id = 79; id <= 85; ++id) ASSERT_NO_FATAL_FAILURE(dismiss(p, id));
         ASSERT_TRUE(g.runUntil([] { return personaggiConversation::showing(); }, 30));
         g.advance();
@@ -49,13 +49,13 @@ protected:
 };
 
 TEST_F(TonyTest, TheTalkStartsWithLine79AndAPianoHit) {
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_tony::kScene, "cap1_topRoom"));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kTonyRoom, "cap1_topRoom"));
     EXPECT_EQ(storyboard::currentId(), 79);
     ASSERT_NO_FATAL_FAILURE(cap1second::waitForLine(p, 79));
     EXPECT_EQ(p.talkerLabel(), "Tony:");
     EXPECT_EQ(tonyRoom()->tony()->sequence(), "talk") << "Tony's mouth moves with his line";
     EXPECT_EQ(cap1second::timesPlayed("pianoHit", 3), 1);
-    EXPECT_EQ(util::getLastScene(), std::optional<std::string>(cap1_tony::kScene));
+    EXPECT_EQ(util::getLastScene(), std::optional<std::string>(cap1::kTonyRoom));
     EXPECT_FALSE(personaggiConversation::showing());
 }
 
@@ -68,7 +68,7 @@ TEST_F(TonyTest, UntyingComesLastAndAloneAfterTheNineOtherQuestions) {
     const std::vector<int> order = {86, 89, 194, 92, 95, 98, 185, 188, 191};
     const std::vector<std::vector<int>> after = {
         {92, 89, 194}, {92, 95, 194}, {92, 95, 98}, {185, 95, 98}, {185, 188, 98},
-        {185, 188, 191}, {188, 191}, {191}, {cap1_tony::kUntie}};
+        {185, 188, 191}, {188, 191}, {191}, {cap1::lines::kUntieTony}};
     for (size_t i = 0; i < order.size(); ++i) {
         ASSERT_NO_FATAL_FAILURE(ask(order[i]));
         std::vector<int> shown = rowsShown();
@@ -78,14 +78,14 @@ TEST_F(TonyTest, UntyingComesLastAndAloneAfterTheNineOtherQuestions) {
         EXPECT_EQ(shown, want) << "after " << order[i];
         EXPECT_FALSE(tonyRoom()->isFreed());
     }
-    EXPECT_EQ(g.currentScene(), cap1_tony::kScene);
+    EXPECT_EQ(g.currentScene(), cap1::kTonyRoom);
 }
 
 TEST_F(TonyTest, UntyingTonyFreesHimAndTheRoomLeavesForTheNight) {
     ASSERT_NO_FATAL_FAILURE(toTheMenu());
     for (int option : {86, 89, 194, 92, 95, 98, 185, 188, 191}) ASSERT_NO_FATAL_FAILURE(ask(option));
     g.advance();
-    ASSERT_TRUE(p.chooseOption(cap1_tony::kUntie));
+    ASSERT_TRUE(p.chooseOption(cap1::lines::kUntieTony));
     EXPECT_TRUE(tonyRoom()->isFreed());
     EXPECT_TRUE(personaggi::personaggiAttivi().empty()) << "no mouth moves any more";
     EXPECT_EQ(tonyRoom()->tony()->sequence(), "free");
@@ -121,8 +121,8 @@ TEST_F(TonyTest, LeavingForTheMenuAndContinuingReplaysTheTalkFromLine79) {
     EXPECT_FALSE(personaggiConversation::showing());
 
     // Continue: the saved resume point is Tony's room.
-    ASSERT_EQ(util::getLastScene(), std::optional<std::string>(cap1_tony::kScene));
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_tony::kScene));
+    ASSERT_EQ(util::getLastScene(), std::optional<std::string>(cap1::kTonyRoom));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kTonyRoom));
     ASSERT_NO_FATAL_FAILURE(cap1second::waitForLine(p, 79));
     for (int id = 79; id <= 85; ++id) ASSERT_NO_FATAL_FAILURE(dismiss(p, id));
     ASSERT_TRUE(g.runUntil([] { return personaggiConversation::showing(); }, 30));

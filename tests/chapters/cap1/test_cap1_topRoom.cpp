@@ -14,15 +14,15 @@
 
 namespace {
 
-using cap1_topRoom::EntryState;
-using cap1_topRoom::TopRoom;
+using cap1::EntryState;
+using cap1::TopRoom;
 using cap1second::dismiss;
 using cap1second::look;
 using cap1second::lookAndDismiss;
 
 class TopRoomTest : public cap1second::SecondHalfTest {
 protected:
-    TopRoom* room() { return cap1_topRoom::live(); }
+    TopRoom* room() { return play::currentRoomAs<cap1::TopRoom>(); }
     double W() { return g.eng().contentWidth(); }
     double cx() { return g.eng().centerX(); }
 };
@@ -48,14 +48,14 @@ class TopRoomEntryTest : public TopRoomTest, public ::testing::WithParamInterfac
 TEST_P(TopRoomEntryTest, StartsInItsState) {
     const EntryCase c = GetParam();
     util::setTheme("mainStrings");
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_topRoom::kScene, c.prev, c.vars));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kTopRoom, c.prev, c.vars));
     ASSERT_TRUE(room());
     EXPECT_EQ(room()->entryState(), c.state) << c.what;
     EXPECT_EQ(storyboard::currentId(), c.firstLine) << c.what;
     EXPECT_TRUE(storyboard::narrationOn);
     EXPECT_EQ(room()->windowSpot()->index, c.windowComment) << c.what;
     EXPECT_EQ(static_cast<bool>(room()->windowSpot()->action), c.windowOpens) << c.what;
-    EXPECT_EQ(util::getLastScene(), std::optional<std::string>(cap1_topRoom::kScene));
+    EXPECT_EQ(util::getLastScene(), std::optional<std::string>(cap1::kTopRoom));
 
     g.advanceMs(600);  // the arrival's climb
     const std::string at = c.heroAt;
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EntryCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(TopRoomTest, OnArrivalTheLitChandelierCastsAFlickeringYellowGlowTwiceItsSize) {
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_topRoom::kScene, "cap1_timmy"));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kTopRoom, "cap1_timmy"));
     const auto glow = std::dynamic_pointer_cast<engine::SpriteObject>(g.find("topRoom_glow"));
     ASSERT_TRUE(glow);
     EXPECT_DOUBLE_EQ(glow->x, room()->chandelier()->x);
@@ -114,7 +114,7 @@ TEST_F(TopRoomTest, OnArrivalTheLitChandelierCastsAFlickeringYellowGlowTwiceItsS
 // ---- The day ----------------------------------------------------------------------------------------
 
 TEST_F(TopRoomTest, OnArrivalLooksAtTheTableOnlyCountAndTheWindowSavesTheCount) {
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_topRoom::kScene, "cap1_timmy"));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kTopRoom, "cap1_timmy"));
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 168));
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 169));
     ASSERT_TRUE(cap1second::waitUntilWalking(g));
@@ -135,7 +135,7 @@ TEST_F(TopRoomTest, OnArrivalLooksAtTheTableOnlyCountAndTheWindowSavesTheCount) 
 }
 
 TEST_F(TopRoomTest, ASavedCountFindsTheDraughtRightAfterTheArrivalLine) {
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_topRoom::kScene, "cap1_balcone", {{"bagnoVisited", true}, {"comodinoCount", 1}}));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kTopRoom, "cap1_balcone", {{"bagnoVisited", true}, {"comodinoCount", 1}}));
     EXPECT_EQ(room()->bedsideSpot()->index, 172);
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 211));
     EXPECT_EQ(room()->bedsideSpot()->index, 175);
@@ -168,13 +168,13 @@ TEST_F(TopRoomTest, ASavedCountFindsTheDraughtRightAfterTheArrivalLine) {
 }
 
 TEST_F(TopRoomTest, AfterTheBathroomTheFirstLookFindsTheDraughtAndTheWindowStaysShut) {
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_topRoom::kScene, "cap1_balcone", {{"bagnoVisited", true}}));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kTopRoom, "cap1_balcone", {{"bagnoVisited", true}}));
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 211));
     EXPECT_EQ(room()->bedsideSpot()->index, 172);
 
     ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->windowSpot(), 207));
     g.advance(10);
-    EXPECT_EQ(g.currentScene(), cap1_topRoom::kScene) << "the shut window leads nowhere";
+    EXPECT_EQ(g.currentScene(), cap1::kTopRoom) << "the shut window leads nowhere";
 
     ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->bedsideSpot(), 172));
     EXPECT_EQ(room()->bedsideSpot()->index, 175);
@@ -185,11 +185,11 @@ TEST_F(TopRoomTest, AfterTheBathroomTheFirstLookFindsTheDraughtAndTheWindowStays
 }
 
 TEST_F(TopRoomTest, AnActionRunsOnTheTapAfterItsCommentNotOnTheLook) {
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_topRoom::kScene, "cap1_balcone", {{"timmyRunDone", true}}));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kTopRoom, "cap1_balcone", {{"timmyRunDone", true}}));
     ASSERT_NO_FATAL_FAILURE(dismiss(p, 211));
     ASSERT_NO_FATAL_FAILURE(look(g, p, room()->windowSpot(), 170));
     g.advance(30);
-    EXPECT_EQ(g.currentScene(), cap1_topRoom::kScene) << "the comment is on the board; the hero is still here";
+    EXPECT_EQ(g.currentScene(), cap1::kTopRoom) << "the comment is on the board; the hero is still here";
     p.tapMessage();
     ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_balcone", 5));
 }
@@ -198,7 +198,7 @@ TEST_F(TopRoomTest, AnActionRunsOnTheTapAfterItsCommentNotOnTheLook) {
 
 TEST_F(TopRoomTest, AtNightTheRoomIsTintedAndTheBeamLeadsToTommysRoom) {
     ASSERT_NO_FATAL_FAILURE(
-        enter(cap1_topRoom::kScene, "cap1_tony", {{"bagnoVisited", true}, {"backFromTony", true}, {"comodinoCount", 3}}));
+        enter(cap1::kTopRoom, "cap1_tony", {{"bagnoVisited", true}, {"backFromTony", true}, {"comodinoCount", 3}}));
     // The hole lies open where the table stood, the table beside it; the hole is no hotspot.
     const auto hole = std::dynamic_pointer_cast<engine::ImageObject>(g.find("topRoom_hole"));
     ASSERT_TRUE(hole);

@@ -12,11 +12,11 @@
 namespace {
 
 using cap1second::dismiss;
-using fineCap1::EndScene;
+using cap1::EndScene;
 
 class EndSceneTest : public cap1second::SecondHalfTest {
 protected:
-    EndScene* scene() { return fineCap1::live(); }
+    EndScene* scene() { return play::currentRoomAs<cap1::EndScene>(); }
     // Dismisses the lines from..to.
     void dismissLines(int from, int to) {
         for (int id = from; id <= to; ++id) ASSERT_NO_FATAL_FAILURE(dismiss(p, id));
@@ -24,8 +24,8 @@ protected:
 };
 
 TEST_F(EndSceneTest, ThePicturesFollowTheLines) {
-    ASSERT_NO_FATAL_FAILURE(enter(fineCap1::kScene, "cap1_tommy"));
-    EXPECT_EQ(util::getLastScene(), std::optional<std::string>(fineCap1::kScene));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kEnd, "cap1_tommy"));
+    EXPECT_EQ(util::getLastScene(), std::optional<std::string>(cap1::kEnd));
     EXPECT_EQ(p.savedVar("theme"), util::theme_mainFlute);
     EXPECT_EQ(storyboard::currentId(), 244);
     ASSERT_TRUE(scene()->cop());
@@ -93,7 +93,7 @@ TEST_F(EndSceneTest, ThePicturesFollowTheLines) {
     int shown266 = 0;
     const int watcher = g.eng().addFrameListener([&] { shown266 += storyboard::currentId() == 266 ? 1 : 0; });
     p.tapMessage();
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, fineCap1::kNext, 5));
+    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, cap1::kNextChapter, 5));
     g.advance(30);
     g.eng().removeFrameListener(watcher);
     EXPECT_EQ(shown266, 0);
@@ -103,7 +103,7 @@ TEST_F(EndSceneTest, ThePicturesFollowTheLines) {
 }
 
 TEST_F(EndSceneTest, AQuickTapAtTheStationMakesTheNewspaperOnceToo) {
-    ASSERT_NO_FATAL_FAILURE(enter(fineCap1::kScene, "cap1_tommy"));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kEnd, "cap1_tommy"));
     ASSERT_NO_FATAL_FAILURE(dismissLines(244, 256));
     // A tap completes 257 as soon as its guard is over, the next dismisses it: well before the
     // detective's 2000 ms walk ends, so 258 clears the train itself.
@@ -123,7 +123,7 @@ TEST_F(EndSceneTest, AQuickTapAtTheStationMakesTheNewspaperOnceToo) {
 }
 
 TEST_F(EndSceneTest, ContinueReplaysTheEndFromLine244) {
-    ASSERT_NO_FATAL_FAILURE(enter(fineCap1::kScene));
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kEnd));
     ASSERT_NO_FATAL_FAILURE(cap1second::waitForLine(p, 244));
     EXPECT_TRUE(scene()->house()->isVisible);
     EXPECT_FALSE(scene()->train());

@@ -80,11 +80,11 @@ TEST_P(Chapter1Walkthrough, FromNewGameToChapterTwo) {
     ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_balcone"));
     ASSERT_NO_FATAL_FAILURE(cap1second::dismiss(p, 212));
     ASSERT_NO_FATAL_FAILURE(cap1second::dismiss(p, 166));
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, cap1_timmyRun::kScene, 30 * 5));
-    EXPECT_EQ(p.savedVar("lastScene"), cap1_timmyRun::kScene);
-    ASSERT_TRUE(cap1_timmyRun::live());
+    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, cap1::kChase, 30 * 5));
+    EXPECT_EQ(p.savedVar("lastScene"), cap1::kChase);
+    ASSERT_TRUE(play::currentRoomAs<cap1::Chase>());
     size_t placements = 0;
-    for (const auto& o : cap1_timmyRun::live()->obstacleList()) placements += o->innoquo ? 0 : 1;
+    for (const auto& o : play::currentRoomAs<cap1::Chase>()->obstacleList()) placements += o->innoquo ? 0 : 1;
     EXPECT_EQ(placements, d.chasePlacements);
     ASSERT_TRUE(cap1second::playChaseRun(g, p));
     EXPECT_EQ(p.savedVar("timmyRunDone"), true);
