@@ -33,7 +33,7 @@ protected:
         forest_ = cap1::makeForest(back());
         bg = forest_;
         // A leaf drifts down from the treetops.
-        auto leaf = util::createNewImage("img/leaf.png", engine::centerX(), forest_->y - forest_->height() / 2, front());
+        auto leaf = image("img/leaf.png", engine::centerX(), forest_->y - forest_->height() / 2, front());
         leaf->name = "leaf";
         util::fallLikeLeaf(leaf, 180);
     }
@@ -78,7 +78,7 @@ private:
         if (isLeaving()) return;
         const double cx = engine::centerX();
         forest_->removeSelf();
-        auto house = util::createNewImage("img/house.png", cx, engine::centerY(), back());
+        auto house = image("img/house.png", cx, engine::centerY());
         house->name = "house";
         house->toBack();
         bg = house;

@@ -1,6 +1,7 @@
 // Chapter 2's title card: the dark forest, rows of bushes, the chapter's name; after 7000 ms the
 // forest.
 #include "engine/engine.h"
+#include "engine/sheets.h"
 #include "chapters/cap2/cap2.h"
 #include "shell/scene_registry.h"
 #include "shell/util_audio.h"
@@ -20,14 +21,12 @@ protected:
         bg->name = "cap2Background";
         sepia(bg, 1, 0, 3000);
         // Four rows of bushes, the lower rows in front, over the left 70% of the width.
-        auto sheet = engine::ImageSheet::load("img/cespuglio.png", engine::SheetOptions{100, 100, 2, 0, 200, 100});
         const double limit = 0.7 * engine::contentWidth();
         for (int r = 1; r <= 4; ++r) {
             for (int i = 1; i <= 18 + 2 * r; ++i) {
                 const double x = 15.0 * i - 10;
                 if (x >= limit) continue;
-                engine::Sequence naked{"naked", {1, 2}, 1, 1, 100, 1, engine::LoopDirection::Forward};
-                auto bush = engine::newSprite(group.get(), sheet, {naked});
+                auto bush = engine::newSprite(group.get(), "img/cespuglio.png", {engine::seq("naked", {1, 2}, 100, 1)});
                 bush->name = "cap2Bush";
                 bush->xScale = bush->yScale = 0.5;
                 bush->alpha = 0.8;

@@ -6,6 +6,7 @@
 
 #include "play/fields.h"
 #include "play/personaggi.h"
+#include "play/room.h"
 #include "play/storyboard.h"
 #include "play/walker.h"
 
@@ -30,15 +31,97 @@ void Player::tapMessage() {
     touchAt(engine::TouchPhase::Ended, area, kActionFinger);
 }
 
-bool Player::waitForLine(int maxFrames) {
-    return game_.runUntil(
-        [] { return storyboard::tapEnabled() && !storyboard::isTyping() && !storyboard::isGuarded(); }, maxFrames);
+bool Player::lineReady(int id) const {
+    return storyboard::tapEnabled() && !storyboard::isTyping() && !storyboard::isGuarded() &&
+           (id <= 0 || storyboard::currentId() == id);
+}
+
+bool Player::waitForLine(int id, int maxFrames) {
+    return game_.runUntil([this, id] { return lineReady(id); }, maxFrames);
 }
 
 bool Player::nextLine(int maxFrames) {
-    if (!waitForLine(maxFrames)) return false;
+    if (!waitForLine(0, maxFrames)) return false;
     tapMessage();
     return true;
+}
+
+bool Player::dismiss(int id, int maxFrames) {
+    if (!waitForLine(id, maxFrames)) return false;
+    tapMessage();
+    return true;
+}
+
+bool Player::tapUntilLine(int id, int maxFrames) {
+    const long long end = game_.frame() + maxFrames;
+    while (game_.frame() < end) {
+        if (lineReady(id)) return true;
+        if (!waitForLine(0, static_cast<int>(end - game_.frame()))) break;
+        if (storyboard::currentId() == id) return waitForLine(id, static_cast<int>(end - game_.frame()));
+        tapMessage();
+    }
+    return false;
+}
+
+bool Player::walkUntilLine(const std::string& side, int id, int maxFrames) {
+    holdArrow(side);
+    const bool ok = game_.runUntil([id] { return storyboard::tapEnabled() && storyboard::currentId() == id; }, maxFrames);
+    releaseArrow();
+    return ok;
+}
+
+bool Player::waitUntilWalking(int maxFrames) {
+    return game_.runUntil(
+        [] { return walker::canWalk && walker::joystickOn && !storyboard::narrationOn && !storyboard::tapEnabled(); },
+        maxFrames);
+}
+
+bool Player::waitForScene(const std::string& name, int maxFrames) {
+    if (!game_.runUntil([&] { return game_.currentScene() == name; }, maxFrames)) return false;
+    game_.advance();
+    return true;
+}
+
+bool Player::look(double x, int id) {
+    if (!walkTo(x, 2)) return false;
+    game_.advance();  // the focus search runs with the hero in place
+    pressAction();
+    return id <= 0 || waitForLine(id);
+}
+
+bool Player::look(const util::HotspotPtr& spot, int id) {
+    if (!spot || !spot->x() || !waitUntilWalking()) return false;
+    const double x = *spot->x();
+    walkTo(x, 2);
+    game_.advance();
+    if (std::abs(heroX() - x) >= 10 || storyboard::focusedItem != spot) return false;  // short of it, or another in reach
+    pressAction();
+    return id <= 0 || waitForLine(id);
+}
+
+bool Player::lookAndDismiss(const util::HotspotPtr& spot, int id) {
+    if (!look(spot, id)) return false;
+    tapMessage();
+    return true;
+}
+
+util::HotspotPtr Player::hotspot(const std::string& name) const {
+    play::Room* r = play::currentRoom();
+    if (!r) return nullptr;
+    for (const auto& h : *r->hotspotList()) {
+        if (!h) continue;
+        if (h->obj && h->obj->name == name) return h;
+        if (h->fields.value("name", std::string()) == name) return h;
+    }
+    return nullptr;
+}
+
+std::string Player::where() const {
+    std::string s = "in " + game_.currentScene() + ", the board shows ";
+    s += storyboard::tapEnabled() ? std::to_string(storyboard::currentId()) + " \"" + currentLine() + "\"" : "nothing";
+    if (auto h = hero()) s += ", the hero at " + std::to_string(h->x);
+    if (auto f = storyboard::focusedItem; f && f->x()) s += ", in reach a hotspot at " + std::to_string(*f->x());
+    return s;
 }
 
 void Player::holdArrow(const std::string& side) {

@@ -38,11 +38,18 @@ public:
     void pressAction();
     // Taps the dialogue's tap area (the same place as the action button: two frames).
     void tapMessage();
-    // Waits for the line on the board to be typed in full and past its first 510 ms, so that the
-    // next tap reaches the room. False when no line came within maxFrames.
-    bool waitForLine(int maxFrames = 30 * 30);
+    // Whether the line on the board (id when above 0) is ready for the next tap: typed in full and
+    // past its first 510 ms, so that the tap reaches the room.
+    bool lineReady(int id = 0) const;
+    // Waits until lineReady(id). False when it did not come within maxFrames.
+    bool waitForLine(int id = 0, int maxFrames = 30 * 60);
     // waitForLine, then tapMessage: the next line of a run (or the end of a comment).
     bool nextLine(int maxFrames = 30 * 30);
+    // Waits for the line (id when above 0) and taps it away.
+    bool dismiss(int id = 0, int maxFrames = 30 * 60);
+    // Taps the lines on the board away until line id is ready (taps the scene ignores while it
+    // changes its set are tried again). False when id did not come within maxFrames.
+    bool tapUntilLine(int id, int maxFrames = 30 * 120);
 
     // Puts a finger on an arrow ("l" or "r"; the up and down arrows of a vertical mini-game are
     // "l" and "r" too) and keeps it there (one frame). releaseArrow lifts it (one frame).
@@ -52,6 +59,26 @@ public:
     // Holds the arrow towards x until the hero stands within tolerance of it, then releases; false
     // when the hero stopped short of it (a bound, walking off) or maxFrames ran out.
     bool walkTo(double x, double tolerance = 3, int maxFrames = 30 * 60);
+    // Holds the arrow until line id shows (a find in the dark, a trap), then lets go.
+    bool walkUntilLine(const std::string& side, int id, int maxFrames = 30 * 30);
+    // Frames until the hero walks freely: walking on, the arrows on, no narration and no line up.
+    bool waitUntilWalking(int maxFrames = 30 * 10);
+    // Waits until the scene shown is name, then one frame more (its create and first frame ran).
+    bool waitForScene(const std::string& name, int maxFrames = 30 * 30);
+
+    // Walks to x, lets the focus search run, presses the action button and, when id is above 0,
+    // waits for that comment (an exit's button leaves at once). With a hotspot: its x, once the
+    // hero may walk, and it must be the one in reach there.
+    bool look(double x, int id = 0);
+    bool look(const util::HotspotPtr& spot, int id = 0);
+    // look, then the tap that dismisses the comment (and so runs the hotspot's action).
+    bool lookAndDismiss(const util::HotspotPtr& spot, int id);
+    // The first hotspot of the room shown whose object is named name, or whose fields["name"] is
+    // name; nullptr when none.
+    util::HotspotPtr hotspot(const std::string& name) const;
+    // What the game shows now, for a failed step's message: the scene, the line on the board and
+    // where the hero stands.
+    std::string where() const;
 
     // What the dialogue box shows now: the line's text as typed so far ("" when none) and the
     // speaker's label ("Junior:", "" for narration).

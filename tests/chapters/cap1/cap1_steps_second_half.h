@@ -5,8 +5,8 @@
 // assertions, that the game got there; call them under ASSERT_NO_FATAL_FAILURE.
 //
 //     cap1second::SecondHalfTest (or any harness::Game + harness::Player with the services):
-//     ASSERT_NO_FATAL_FAILURE(cap1second::playUpstairs(g, p));   // "cap1_topRoom" -> Tony freed
-//     ASSERT_NO_FATAL_FAILURE(cap1second::playFinale(g, p));     // the night -> "cap2"
+//     ASSERT_NO_FATAL_FAILURE(cap1second::playUpstairs(p));   // "cap1_topRoom" -> Tony freed
+//     ASSERT_NO_FATAL_FAILURE(cap1second::playFinale(p));     // the night -> "cap2"
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,23 +23,12 @@
 #include "shell/hotspot.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/play_harness.h"
+#include "tests/harness/room_test.h"
 
 namespace cap1second {
 
 // ---- Small actions ---------------------------------------------------------------------------------
 
-// Waits until line id is on the board, typed in full and past its guard (fails otherwise).
-void waitForLine(harness::Player& p, int id, int maxFrames = 30 * 30);
-// Waits for line id and taps it away.
-void dismiss(harness::Player& p, int id);
-// Waits until the scene is name (fails otherwise).
-void waitForScene(harness::Game& g, const std::string& name, int maxFrames = 30 * 30);
-// Frames until the hero walks freely (no line up, walking on, arrows on).
-bool waitUntilWalking(harness::Game& g, int maxFrames = 30 * 10);
-// Walks to the hotspot, presses the action button and waits for its comment (id when above 0).
-void look(harness::Game& g, harness::Player& p, const util::HotspotPtr& spot, int id = 0);
-// look, then the tap that dismisses the comment (and so runs the hotspot's action).
-void lookAndDismiss(harness::Game& g, harness::Player& p, const util::HotspotPtr& spot, int id);
 
 // How many times a sound ("psycho") started playing, on that channel or (0) on any.
 long timesPlayed(const std::string& sound, int channel = 0);
@@ -68,49 +57,38 @@ struct ChasePolicy {
 };
 // Plays the chase running now until it ends or Timmy is caught (or maxFrames). Returns true when
 // the chase reached its end.
-bool playChaseRun(harness::Game& g, harness::Player& p, const ChasePolicy& policy = {}, int maxFrames = 30 * 60);
+bool playChaseRun(harness::Player& p, const ChasePolicy& policy = {}, int maxFrames = 30 * 60);
 
 // ---- The scenes ------------------------------------------------------------------------------------
 
 // The top room on arrival from Timmy's room (lines 168, 169), and out of its window.
-void playTopRoomArrival(harness::Game& g, harness::Player& p);
+void playTopRoomArrival(harness::Player& p);
 // The first step onto the balcony (212, 166), the fade, and the chase to its end: back on the
 // balcony.
-void playFirstBalconyAndChase(harness::Game& g, harness::Player& p);
+void playFirstBalconyAndChase(harness::Player& p);
 // The balcony after the chase: through the left window to the bathroom; the curtain pulled; back
 // out of the bathroom's window; through the right window into the top room.
-void playBathroomTrip(harness::Game& g, harness::Player& p);
+void playBathroomTrip(harness::Player& p);
 // The top room after the bathroom: two looks at the bedside table, the table pushed aside, into
 // the hole to Tony's room.
-void playTopRoomAfterBathroom(harness::Game& g, harness::Player& p);
+void playTopRoomAfterBathroom(harness::Player& p);
 // Tony's room: lines 79 to 85, the nine questions, untying Tony; back to the top room at night.
-void playTonyRoom(harness::Game& g, harness::Player& p);
+void playTonyRoom(harness::Player& p);
 // The top room at night (200 to 203) and along the light beam to Tommy's room.
-void playTopRoomNight(harness::Game& g, harness::Player& p);
+void playTopRoomNight(harness::Player& p);
 // Tommy's room: lines 108 to 127, the menu (220, then 223), the candles, the fall, to "fineCap1".
-void playTommyRoom(harness::Game& g, harness::Player& p);
+void playTommyRoom(harness::Player& p);
 // The end scene: lines 244 to 265, then chapter 2's title card.
-void playEndScene(harness::Game& g, harness::Player& p);
+void playEndScene(harness::Player& p);
 
 // From the arrival in the top room to Tony freed (the top room at night on the board).
-void playUpstairs(harness::Game& g, harness::Player& p);
+void playUpstairs(harness::Player& p);
 // From the top room at night to chapter 2's title card.
-void playFinale(harness::Game& g, harness::Player& p);
+void playFinale(harness::Player& p);
 
 // ---- The fixture -------------------------------------------------------------------------------------
 
-// A game started as the application starts it (without the splash), with a fresh saved game.
-class SecondHalfTest : public ::testing::Test {
-protected:
-    explicit SecondHalfTest(harness::Options o = {});
-    // Enters scene as if coming from prev ("": as Continue enters it), with these saved variables;
-    // the scene shown before is removed first.
-    void enter(const std::string& scene, const std::string& prev = "", const nlohmann::json& vars = nullptr);
-    // The room now shown (nullptr when it is not a room).
-    play::Room* room() const;
-
-    harness::Game g;
-    harness::Player p;
-};
+// The chapter's room tests play on the harness's room fixture.
+using SecondHalfTest = harness::RoomTest;
 
 }  // namespace cap1second

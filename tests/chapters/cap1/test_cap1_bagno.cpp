@@ -13,9 +13,6 @@
 namespace {
 
 using cap1::Bathroom;
-using cap1second::dismiss;
-using cap1second::look;
-using cap1second::lookAndDismiss;
 
 class BathroomTest : public cap1second::SecondHalfTest {
 protected:
@@ -36,8 +33,8 @@ TEST_F(BathroomTest, TheHeroStandsByTheWindowUntilTheFirstLineIsDismissed) {
     g.advance(10);
     p.releaseArrow();
     EXPECT_DOUBLE_EQ(p.heroX(), g.eng().contentWidth() - 120) << "no walking while 213 is up";
-    ASSERT_NO_FATAL_FAILURE(dismiss(p, 213));
-    EXPECT_TRUE(cap1second::waitUntilWalking(g, 2));
+    ASSERT_TRUE(p.dismiss(213)) << p.where();
+    EXPECT_TRUE(p.waitUntilWalking(2));
     EXPECT_EQ(bathroom()->dialogueCursor(), 0);
 }
 
@@ -55,10 +52,10 @@ TEST_F(BathroomTest, ASpiderScuttlesOnTheWallItsTwoFramesEvery300ms) {
 
 TEST_F(BathroomTest, PullingTheCurtainSetsTheFlagOnceWithItsScream) {
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kBathroom, "cap1_balcone"));
-    ASSERT_NO_FATAL_FAILURE(dismiss(p, 213));
+    ASSERT_TRUE(p.dismiss(213)) << p.where();
     const double curtainX = bathroom()->curtain()->x;
 
-    ASSERT_NO_FATAL_FAILURE(look(g, p, bathroom()->tubSpot(), 214));
+    ASSERT_TRUE(p.look(bathroom()->tubSpot(), 214)) << p.where();
     EXPECT_EQ(p.savedVar("bagnoVisited"), nullptr) << "the look alone pulls nothing";
     p.tapMessage();
     EXPECT_EQ(p.savedVar("bagnoVisited"), true);
@@ -68,7 +65,7 @@ TEST_F(BathroomTest, PullingTheCurtainSetsTheFlagOnceWithItsScream) {
     EXPECT_DOUBLE_EQ(bathroom()->curtain()->x, curtainX - 80);
 
     // Looking again shows what is in the tub; nothing more happens.
-    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, bathroom()->tubSpot(), 226));
+    ASSERT_TRUE(p.lookAndDismiss(bathroom()->tubSpot(), 226)) << p.where();
     g.advanceMs(550);
     EXPECT_EQ(cap1second::timesPlayed("psycho"), 1);
     EXPECT_DOUBLE_EQ(bathroom()->curtain()->x, curtainX - 80);
@@ -80,8 +77,8 @@ TEST_F(BathroomTest, OnALaterVisitTheCurtainIsAlreadyDrawnAndSilent) {
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kBathroom, "cap1_balcone", {{"bagnoVisited", true}}));
     EXPECT_DOUBLE_EQ(bathroom()->curtain()->x, closedX - 80);
     EXPECT_EQ(bathroom()->tubSpot()->index, 226);
-    ASSERT_NO_FATAL_FAILURE(dismiss(p, 213));
-    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, bathroom()->tubSpot(), 226));
+    ASSERT_TRUE(p.dismiss(213)) << p.where();
+    ASSERT_TRUE(p.lookAndDismiss(bathroom()->tubSpot(), 226)) << p.where();
     g.advanceMs(550);
     EXPECT_EQ(cap1second::timesPlayed("psycho"), 0);
     EXPECT_DOUBLE_EQ(bathroom()->curtain()->x, closedX - 80);
@@ -101,13 +98,13 @@ class BathroomThingTest : public BathroomTest, public ::testing::WithParamInterf
 TEST_P(BathroomThingTest, SaysItsCommentWithItsSound) {
     const ThingCase c = GetParam();
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kBathroom, "cap1_balcone"));
-    ASSERT_NO_FATAL_FAILURE(dismiss(p, 213));
+    ASSERT_TRUE(p.dismiss(213)) << p.where();
     util::HotspotPtr spot;
     for (const auto& h : *bathroom()->hotspotList())
         if (h->index == c.comment) spot = h;
     ASSERT_TRUE(spot) << c.what;
     const long before = cap1second::timesPlayed(c.sound, c.channel);
-    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, spot, c.comment));
+    ASSERT_TRUE(p.lookAndDismiss(spot, c.comment)) << p.where();
     EXPECT_EQ(cap1second::timesPlayed(c.sound, c.channel), before + 1) << c.what;
     g.advance(10);
     EXPECT_EQ(g.currentScene(), cap1::kBathroom) << "only the window leads out";
@@ -122,9 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Bathroom, BathroomThingTest,
 
 TEST_F(BathroomTest, TheWindowLeadsBackToTheBalconyAndTheMiceGoQuiet) {
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kBathroom, "cap1_balcone"));
-    ASSERT_NO_FATAL_FAILURE(dismiss(p, 213));
-    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, bathroom()->windowSpot(), 170));
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_balcone", 5));
+    ASSERT_TRUE(p.dismiss(213)) << p.where();
+    ASSERT_TRUE(p.lookAndDismiss(bathroom()->windowSpot(), 170)) << p.where();
+    ASSERT_TRUE(p.waitForScene("cap1_balcone", 5)) << p.where();
     EXPECT_EQ(engine::recordingAudio()->playingOn(5), "");
     EXPECT_EQ(util::getLastScene(), std::optional<std::string>("cap1_balcone"));
 }

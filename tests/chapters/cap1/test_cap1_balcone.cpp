@@ -13,8 +13,6 @@
 namespace {
 
 using cap1::Balcony;
-using cap1second::dismiss;
-using cap1second::lookAndDismiss;
 
 class BalconyTest : public cap1second::SecondHalfTest {
 protected:
@@ -53,11 +51,11 @@ TEST_P(BalconyEntryTest, ComesOutByThePreviousScene) {
         EXPECT_NEAR(p.heroX(), 100, 2) << "out of the left window, at the start of his walk";
         EXPECT_EQ(play::text(p.hero(), "dir"), "r");
         EXPECT_TRUE(util::currentFader()) << "the balcony fades in";
-        EXPECT_FALSE(cap1second::waitUntilWalking(g, 30)) << "not during the walk";
-        ASSERT_TRUE(cap1second::waitUntilWalking(g, 30 * 2));
+        EXPECT_FALSE(p.waitUntilWalking(30)) << "not during the walk";
+        ASSERT_TRUE(p.waitUntilWalking(30 * 2));
         EXPECT_DOUBLE_EQ(p.heroX(), 150);
     } else {
-        ASSERT_TRUE(cap1second::waitUntilWalking(g, 2)) << "he walks at once: " << c.what;
+        ASSERT_TRUE(p.waitUntilWalking(2)) << "he walks at once: " << c.what;
         EXPECT_DOUBLE_EQ(p.heroX(), W() - 70) << "by the right window: " << c.what;
         EXPECT_FALSE(util::currentFader());
     }
@@ -81,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BalconyTest, TheFirstStepOutSays212And166AndFadesIntoTheChase) {
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kBalcony, "cap1_topRoom"));
-    ASSERT_NO_FATAL_FAILURE(dismiss(p, 212));
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForLine(p, 166));
+    ASSERT_TRUE(p.dismiss(212)) << p.where();
+    ASSERT_TRUE(p.waitForLine(166)) << p.where();
     p.tapMessage();
     ASSERT_TRUE(balcony()->isFadingToChase());
     const auto fader = util::currentFader();
@@ -96,7 +94,7 @@ TEST_F(BalconyTest, TheFirstStepOutSays212And166AndFadesIntoTheChase) {
     EXPECT_EQ(storyboard::currentId(), 166);
     g.advanceMs(2000);
     EXPECT_EQ(g.currentScene(), cap1::kBalcony);
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_timmyRun", 30));
+    ASSERT_TRUE(p.waitForScene("cap1_timmyRun", 30)) << p.where();
 }
 
 // ---- The owl ----------------------------------------------------------------------------------------
@@ -115,7 +113,7 @@ TEST_F(BalconyTest, TheOwlHootsEvery201FramesUntilItIsSentAway) {
     EXPECT_EQ(balcony()->hootCount(), 2);
 
     const auto owl = balcony()->owl();
-    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, balcony()->owlSpot(), 208));
+    ASSERT_TRUE(p.lookAndDismiss(balcony()->owlSpot(), 208)) << p.where();
     EXPECT_TRUE(balcony()->owlGone());
     EXPECT_EQ(owl->sequence(), "vola");
     EXPECT_EQ(cap1second::timesPlayed("flapping"), 1);
@@ -138,13 +136,13 @@ TEST_F(BalconyTest, TheOwlHootsEvery201FramesUntilItIsSentAway) {
 
 TEST_F(BalconyTest, TheWindowsLeadIntoTheTwoRooms) {
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kBalcony, "cap1_timmyRun", {{"timmyRunDone", true}}));
-    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, balcony()->rightWindowSpot(), 210));
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_topRoom", 5));
+    ASSERT_TRUE(p.lookAndDismiss(balcony()->rightWindowSpot(), 210)) << p.where();
+    ASSERT_TRUE(p.waitForScene("cap1_topRoom", 5)) << p.where();
     EXPECT_EQ(cap1second::timesPlayed("landingIn"), 1);
 
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kBalcony, "cap1_timmyRun"));
-    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, balcony()->leftWindowSpot(), 209));
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_bagno", 5));
+    ASSERT_TRUE(p.lookAndDismiss(balcony()->leftWindowSpot(), 209)) << p.where();
+    ASSERT_TRUE(p.waitForScene("cap1_bagno", 5)) << p.where();
     EXPECT_EQ(cap1second::timesPlayed("landingIn"), 2);
 }
 

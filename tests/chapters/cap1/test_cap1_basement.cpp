@@ -28,7 +28,7 @@ protected:
     }
     void enterFromLivingRoom() {
         ASSERT_NO_FATAL_FAILURE(enter(cap1::kBasement, cap1::kLivingRoom));
-        ASSERT_TRUE(cap1steps::waitUntilWalking(g, 30 * 3));
+        ASSERT_TRUE(p.waitUntilWalking(30 * 3));
     }
     bool has(const std::string& item) {
         Names names = p.inventoryNames();
@@ -64,12 +64,12 @@ TEST_F(Cap1Basement, FromTheHoleJuniorComesRoundOnTheFloor) {
     g.advanceMs(2900);
     EXPECT_FALSE(storyboard::tapEnabled());
     EXPECT_FALSE(walker::canWalk);
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 47, 30 * 5));
+    ASSERT_TRUE(p.waitForLine(47, 30 * 5)) << p.where();
     EXPECT_DOUBLE_EQ(junior->rotation, 0);
     EXPECT_DOUBLE_EQ(junior->y, lyingY - 15);
-    ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 49));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 49));
-    EXPECT_TRUE(cap1steps::waitUntilWalking(g, 5));
+    ASSERT_TRUE(p.tapUntilLine(49)) << p.where();
+    ASSERT_TRUE(p.dismiss(49)) << p.where();
+    EXPECT_TRUE(p.waitUntilWalking(5));
     // The pockets get their odds and ends once, however often he comes.
     g.eng().scenes().removeScene(cap1::kBasement);
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kBasement));
@@ -80,23 +80,23 @@ TEST_F(Cap1Basement, TheShelfZoneWantsThePouf) {
     prepare({}, true);
     ASSERT_NO_FATAL_FAILURE(enterFromLivingRoom());
     // Where the toolbox stands, the shelf zone answers first.
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, engine::centerX(), 150));
+    ASSERT_TRUE(p.look(engine::centerX(), 150)) << p.where();
     p.tapMessage();
     EXPECT_FALSE(has("cassetta"));
     // Anything but the pouf: the usual reply, and it stays in the pockets.
-    ASSERT_NO_FATAL_FAILURE(cap1steps::drop(p, "boomerang", "shelfZone"));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 155));
+    ASSERT_TRUE(p.dragItemTo("boomerang", p.hotspot("shelfZone"))) << p.where();
+    ASSERT_TRUE(p.dismiss(155)) << p.where();
     EXPECT_TRUE(has("boomerang"));
     EXPECT_EQ(p.savedVar("sgabelloVilla"), 1);
     // The pouf: used up, on the floor under the shelf, and the box in reach.
-    ASSERT_NO_FATAL_FAILURE(cap1steps::drop(p, "puff", "shelfZone"));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 156));
+    ASSERT_TRUE(p.dragItemTo("puff", p.hotspot("shelfZone"))) << p.where();
+    ASSERT_TRUE(p.dismiss(156)) << p.where();
     EXPECT_FALSE(has("puff"));
     EXPECT_EQ(p.savedVar("sgabelloVilla"), 2);
-    EXPECT_EQ(cap1steps::hotspotNamed("shelfZone"), nullptr);
+    EXPECT_EQ(p.hotspot("shelfZone"), nullptr);
     EXPECT_DOUBLE_EQ(g.find("basementPouf")->alpha, 1);
     EXPECT_EQ(repeatsOf("click"), 0) << "one click as it is set down";
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, engine::centerX(), 107));
+    ASSERT_TRUE(p.look(engine::centerX(), 107)) << p.where();
     p.tapMessage();
     EXPECT_TRUE(has("cassetta"));
     EXPECT_EQ(p.savedVar("cassettaTaken"), true);
@@ -125,27 +125,27 @@ TEST_F(Cap1Basement, ThePoufLiftsJuniorAndHushesHisSteps) {
 
 TEST_F(Cap1Basement, TheDoorLeadsUpstairsUntilTheFiveThingsAreTaken) {
     ASSERT_NO_FATAL_FAILURE(enterFromLivingRoom());
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, engine::contentWidth() - 51));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForScene(g, cap1::kLivingRoom, 5));
+    ASSERT_TRUE(p.look(engine::contentWidth() - 51)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap1::kLivingRoom, 5)) << p.where();
 }
 
 TEST_F(Cap1Basement, TheLightBeamSendsThingsBack) {
     ASSERT_NO_FATAL_FAILURE(enterFromLivingRoom());
-    ASSERT_NO_FATAL_FAILURE(cap1steps::drop(p, "jellybeans", "lightBeam"));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 55));
+    ASSERT_TRUE(p.dragItemTo("jellybeans", p.hotspot("lightBeam"))) << p.where();
+    ASSERT_TRUE(p.dismiss(55)) << p.where();
     EXPECT_TRUE(has("jellybeans"));
 }
 
 TEST_F(Cap1Basement, WithTheFiveThingsTheShelfFallsAndTheDoorStaysShut) {
     prepare({"occhiali", "keys", "bastone", "cassetta", "ancora"}, false, true);
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kBasement, cap1::kLivingRoom));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 54, 30 * 5));
+    ASSERT_TRUE(p.waitForLine(54, 30 * 5)) << p.where();
     EXPECT_EQ(repeatsOf("sinisterPiano"), 0) << "one sinister chord";
-    EXPECT_TRUE(cap1steps::hotspotNamed("leftHole") && cap1steps::hotspotNamed("rightHole"));
+    EXPECT_TRUE(p.hotspot("leftHole") && p.hotspot("rightHole"));
     EXPECT_DOUBLE_EQ(g.find("leftHole")->alpha, 1);
     p.tapMessage();
-    ASSERT_TRUE(cap1steps::waitUntilWalking(g, 30 * 3));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, engine::contentWidth() - 51, 57));
+    ASSERT_TRUE(p.waitUntilWalking(30 * 3));
+    ASSERT_TRUE(p.look(engine::contentWidth() - 51, 57)) << p.where();
     p.tapMessage();
     g.advanceMs(500);
     EXPECT_EQ(g.currentScene(), cap1::kBasement);
@@ -158,25 +158,25 @@ TEST_P(Cap1BasementHoles, TheHoleLookedIntoFirstIsThePeek) {
     const std::string second = first == "leftHole" ? "rightHole" : "leftHole";
     prepare({"occhiali", "keys", "bastone", "cassetta", "ancora"}, false, true);
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kBasement));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 54));
-    const double firstX = *cap1steps::hotspotNamed(first)->x(), secondX = *cap1steps::hotspotNamed(second)->x();
+    ASSERT_TRUE(p.dismiss(54)) << p.where();
+    const double firstX = *p.hotspot(first)->x(), secondX = *p.hotspot(second)->x();
     for (int visit = 0; visit < 2; ++visit) {
-        ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, firstX, 64));
+        ASSERT_TRUE(p.look(firstX, 64)) << p.where();
         p.tapMessage();
-        ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 65));
+        ASSERT_TRUE(p.waitForLine(65)) << p.where();
         ASSERT_TRUE(g.find("arredoRoom") && g.find("arredoRoom")->isOnStage());
         EXPECT_NEAR(g.find("basementPouf")->x, firstX, 3) << "he stands on the pouf to look";
         p.tapMessage();
         g.advance();
         EXPECT_FALSE(g.find("arredoRoom") && g.find("arredoRoom")->isOnStage());
-        ASSERT_TRUE(cap1steps::waitUntilWalking(g, 5));
+        ASSERT_TRUE(p.waitUntilWalking(5));
         EXPECT_EQ(g.currentScene(), cap1::kBasement) << "the peek can be watched again";
     }
     auto& audio = dynamic_cast<engine::RecordingAudio&>(g.eng().audio());
     audio.clearRecords();
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, secondX, 64));
+    ASSERT_TRUE(p.look(secondX, 64)) << p.where();
     p.tapMessage();
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForScene(g, cap1::kTimmyRoom, 5));
+    ASSERT_TRUE(p.waitForScene(cap1::kTimmyRoom, 5)) << p.where();
     for (const auto& r : audio.recordsOf("play"))
         EXPECT_EQ(r.sound.find("door"), std::string::npos) << "a hole has no door to creak: " << r.sound;
 }

@@ -23,35 +23,35 @@ TEST_F(Cap1FirstHalfWalkthrough, FromTheTitleCardToTheFloorAbove) {
     EXPECT_EQ(p.savedVar("playedFrom"), 1);
     EXPECT_EQ(util::getUnlockedChapters(), nlohmann::json::array({"cap1"}));
 
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playTitleCard(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playTitleCard(p));
     EXPECT_EQ(p.savedVar("lastScene"), "cap1_intro");
     EXPECT_EQ(p.savedVar("walkingFileName"), "jr_walk_outside");
 
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playIntro(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playIntro(p));
     EXPECT_EQ(p.savedVar("lastScene"), "cap1_hole");
     EXPECT_EQ(p.savedVar("walkingFileName"), "jr_walk_wood");
     EXPECT_EQ(p.savedVar("theme"), "amb_ghostly");
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 24));  // in the dark
+    ASSERT_TRUE(p.waitForLine(24)) << p.where();  // in the dark
 
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playHole(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playHole(p));
     EXPECT_EQ(p.savedVar("lastScene"), "cap1_basement");
     EXPECT_EQ(p.savedVar("theme"), "amb_windy");
 
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playBasementFirstVisit(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playBasementFirstVisit(p));
     EXPECT_EQ(p.savedVar("occhialiTaken"), true);
     EXPECT_EQ(p.savedVar("ancoraTaken"), true);
     EXPECT_TRUE(p.savedVar("cassettaTaken").is_null());
     EXPECT_EQ(p.inventoryNames(), (Names{"boomerang", "cicche", "jellybeans", "occhiali", "ancora"}));
     EXPECT_EQ(p.savedVar("lastScene"), "cap1_soggiornoVilla");
 
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playLivingRoom(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playLivingRoom(p));
     for (const char* key : {"puffTaken", "keysTaken", "bastoneTaken", "windowQuest", "manoEnigmaDone"})
         EXPECT_EQ(p.savedVar(key), true) << key;
     EXPECT_EQ(p.inventoryNames(),
               (Names{"boomerang", "cicche", "jellybeans", "occhiali", "ancora", "puff", "keys", "bastone"}));
     EXPECT_EQ(p.savedVar("lastScene"), "cap1_basement");
 
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playBasementSecondVisit(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playBasementSecondVisit(p));
     EXPECT_EQ(p.savedVar("sgabelloVilla"), 2);
     EXPECT_EQ(p.savedVar("cassettaTaken"), true);
     EXPECT_EQ(p.savedVar("lastScene"), "cap1_timmy");
@@ -59,7 +59,7 @@ TEST_F(Cap1FirstHalfWalkthrough, FromTheTitleCardToTheFloorAbove) {
     EXPECT_EQ(p.inventoryNames(),
               (Names{"occhiali", "boomerang", "cassetta", "ancora", "cicche", "jellybeans", "keys", "bastone"}));
 
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyRoom(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyRoom(p));
     EXPECT_EQ(g.currentScene(), "cap1_topRoom");
     // Left behind: empty pockets for the rooms upstairs, and the ground floor's flags.
     EXPECT_TRUE(p.inventoryNames().empty());

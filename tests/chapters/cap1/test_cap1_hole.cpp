@@ -79,10 +79,10 @@ protected:
 };
 
 TEST_F(Cap1Hole, DarkUntilTheTorchThenTommyShowsButTonyMustBeFoundFirst) {
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 24));
+    ASSERT_TRUE(p.waitForLine(24)) << p.where();
     EXPECT_EQ(p.hero(), nullptr) << "nobody to see in the dark";
     EXPECT_EQ(repeatsOf("tommyAss"), 0) << "Tommy lands once";
-    ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 31));
+    ASSERT_TRUE(p.tapUntilLine(31)) << p.where();
     // Junior at 80 faces left, Tommy 30 units away: full colour at once.
     g.advance(2);
     auto tommy = fig("tommyStuck");
@@ -106,33 +106,33 @@ TEST_F(Cap1Hole, DarkUntilTheTorchThenTommyShowsButTonyMustBeFoundFirst) {
     EXPECT_EQ(repeatsOf("lightsOn"), 0) << "one click of the switch";
     EXPECT_EQ(audio().playingOn(3), "sound/lightBuzz.wav");
     // ...but the torch is after Tony: no find, the next line is 32.
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 31));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 32));
-    ASSERT_TRUE(cap1steps::waitUntilWalking(g, 5));
+    ASSERT_TRUE(p.dismiss(31)) << p.where();
+    ASSERT_TRUE(p.dismiss(32)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking(5));
     EXPECT_EQ(p.lineId(), 0);
     // A tap while he walks does nothing.
     p.tapMessage();
-    EXPECT_EQ(cap1steps::room()->dialogueCursor(), 33);
+    EXPECT_EQ(play::currentRoom()->dialogueCursor(), 33);
     EXPECT_TRUE(walker::canWalk);
 }
 
 TEST_F(Cap1Hole, TheDoorStopsJuniorAndTheWitchIsFoundFacingRight) {
-    ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 32));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 32));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::walkUntilLine(p, "r", 33));
+    ASSERT_TRUE(p.tapUntilLine(32)) << p.where();
+    ASSERT_TRUE(p.dismiss(32)) << p.where();
+    ASSERT_TRUE(p.walkUntilLine("r", 33)) << p.where();
     EXPECT_GT(p.heroX(), 110);
-    ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 36));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 36));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::walkUntilLine(p, "r", 37));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 39));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 39));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::walkUntilLine(p, "l", 40));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 44));  // the door opens
+    ASSERT_TRUE(p.tapUntilLine(36)) << p.where();
+    ASSERT_TRUE(p.dismiss(36)) << p.where();
+    ASSERT_TRUE(p.walkUntilLine("r", 37)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(39)) << p.where();
+    ASSERT_TRUE(p.dismiss(39)) << p.where();
+    ASSERT_TRUE(p.walkUntilLine("l", 40)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(44)) << p.where();  // the door opens
     auto door = fig("holeDoor");
     ASSERT_TRUE(door);
     EXPECT_DOUBLE_EQ(door->alpha, 0.5);
-    ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 45));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 45));
+    ASSERT_TRUE(p.tapUntilLine(45)) << p.where();
+    ASSERT_TRUE(p.dismiss(45)) << p.where();
     // All the way right: he stops short of the door, and the witch is found on the way. Timmy
     // went through the door: he stays dark though the torch sweeps over where he stood.
     personaggi::CharacterPtr timmy;
@@ -152,8 +152,8 @@ TEST_F(Cap1Hole, TheDoorStopsJuniorAndTheWitchIsFoundFacingRight) {
     EXPECT_GT(p.heroX(), door->x + 30 - 70) << "found within 70 units of the witch";
     EXPECT_EQ(audio().playingOn(3), "sound/pianoHit.wav") << "the piano takes over from the buzz";
     EXPECT_EQ(repeatsOf("pianoHit"), 0) << "one hit";
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 46));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForScene(g, cap1::kBasement));
+    ASSERT_TRUE(p.dismiss(46)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap1::kBasement)) << p.where();
 }
 
 }  // namespace

@@ -68,11 +68,11 @@ TEST_F(Cap1Intro, LinesGoOnWhileJuniorRidesAndWalksToHisFriends) {
 }
 
 TEST_F(Cap1Intro, TheWayRoundToTheBackyardTakesNoTaps) {
-    ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 16));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 16));
+    ASSERT_TRUE(p.tapUntilLine(16)) << p.where();
+    ASSERT_TRUE(p.dismiss(16)) << p.where();
     EXPECT_EQ(p.lineId(), 0) << "the board is cleared for the walk";
     EXPECT_TRUE(tapsChangeNothing(1400));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 17));
+    ASSERT_TRUE(p.waitForLine(17)) << p.where();
     EXPECT_TRUE(g.find("backyard") && g.find("backyard")->isOnStage());
     EXPECT_FALSE(g.find("house") && g.find("house")->isOnStage());
     auto hole = g.find("hole");
@@ -85,29 +85,29 @@ TEST_F(Cap1Intro, TheWayRoundToTheBackyardTakesNoTaps) {
 }
 
 TEST_F(Cap1Intro, TheGhostHoldsTheTapsForTwoSeconds) {
-    ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 20));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 20));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 21));
+    ASSERT_TRUE(p.tapUntilLine(20)) << p.where();
+    ASSERT_TRUE(p.dismiss(20)) << p.where();
+    ASSERT_TRUE(p.waitForLine(21)) << p.where();
     auto ghost = g.find("ghost");
     ASSERT_TRUE(ghost);
     EXPECT_EQ(audio().playingOn(3), "sound/ghost.wav");
     EXPECT_TRUE(tapsChangeNothing(2000 - 700 - 100));
     g.advanceMs(200);
     p.tapMessage();
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 22));
+    ASSERT_TRUE(p.waitForLine(22)) << p.where();
     g.advanceMs(2100);
     EXPECT_FALSE(ghost->isOnStage()) << "back where it came from";
 }
 
 TEST_F(Cap1Intro, IntoTheHoleWithoutStoppingForTaps) {
-    ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 23));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 23));
+    ASSERT_TRUE(p.tapUntilLine(23)) << p.where();
+    ASSERT_TRUE(p.dismiss(23)) << p.where();
     const double start = g.nowMs();
     for (int i = 0; i < 10 && g.currentScene() == cap1::kIntro; ++i) {
         p.tapMessage();
         g.advance(2);
     }
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForScene(g, cap1::kHole, 45));
+    ASSERT_TRUE(p.waitForScene(cap1::kHole, 45)) << p.where();
     EXPECT_GE(g.nowMs() - start, 1000) << "after the fade to black";
     EXPECT_EQ(audio().playingOn(5), "") << "the wood is left behind";
 }

@@ -121,7 +121,7 @@ protected:
         return changed ? Contrast{sum.light / changed, sum.colour / changed} : Contrast{};
     }
     engine::DisplayObjectPtr hotspotObject(const std::string& name) {
-        auto h = cap1steps::hotspotNamed(name);
+        auto h = p.hotspot(name);
         return h ? h->obj : nullptr;
     }
 };
@@ -143,7 +143,7 @@ TEST_F(Cap1Looks, TheBeamToTommysRoomShowsInTheNight) {
 TEST_F(Cap1Looks, TheFireflyGlowsOnTheShelfBetweenItsFlashes) {
     util::setVar("backFromTony", true);
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kTopRoom, "cap1_tony"));
-    for (int id = 200; id <= 203; ++id) ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, id));
+    for (int id = 200; id <= 203; ++id) ASSERT_TRUE(p.dismiss(id)) << p.where();
     auto firefly = std::dynamic_pointer_cast<engine::SpriteObject>(g.find("topRoom_firefly"));
     ASSERT_TRUE(firefly) << "no firefly after line 203";
     firefly->pause();
@@ -163,8 +163,8 @@ TEST_F(Cap1Looks, TheBeamsOfLightInTimmysRoomShowOnTheWall) {
     const double x = beam->x, top = engine::centerY() - 90;
     EXPECT_GE(lightAdded(beam, x - 15, top, x + 15, top + 80), 12) << "the first beam hardly shows";
 
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyOpening(g, p));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyFirstPhase(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyOpening(p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyFirstPhase(p));
     auto second = hotspotObject("secondBeam");
     ASSERT_TRUE(second);
     EXPECT_GE(lightAdded(second, second->x - 15, top, second->x + 15, top + 80), 12) << "the second beam hardly shows";

@@ -213,7 +213,7 @@ private:
 
 class Cap1Screens : public cap1steps::Chapter1Test {
 protected:
-    Cap1Screens() : Chapter1Test(deviceOptions()) {}
+    Cap1Screens() : RoomTest(deviceOptions()) {}
     void SetUp() override {
         if (screensDir().empty()) GTEST_SKIP() << "set BRINDLEMOOR_SCREENS=<dir> to take the screenshot tour";
     }
@@ -227,37 +227,37 @@ TEST_F(Cap1Screens, TheChapterAsThePlayerSeesIt) {
     g.advance();
     g.advanceMs(3500);
     cam.shot("titleCardColoured");
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playTitleCard(g, p));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 10));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playTitleCard(p));
+    ASSERT_TRUE(p.tapUntilLine(10)) << p.where();
     cam.shot("atTheHouse");
-    ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 18));
+    ASSERT_TRUE(p.tapUntilLine(18)) << p.where();
     cam.shot("backyard");
-    ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 21));
+    ASSERT_TRUE(p.tapUntilLine(21)) << p.where();
     g.advanceMs(1200);
     cam.shot("ghost");
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playIntro(g, p));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 32));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playIntro(p));
+    ASSERT_TRUE(p.tapUntilLine(32)) << p.where();
     cam.shot("torchLit");
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playHole(g, p));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playBasementFirstVisit(g, p));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playLivingRoom(g, p));
-    ASSERT_TRUE(cap1steps::waitUntilWalking(g));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playHole(p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playBasementFirstVisit(p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playLivingRoom(p));
+    ASSERT_TRUE(p.waitUntilWalking());
     ASSERT_TRUE(p.openInventory());
     g.advance(5);
     cam.shot("pocketsAfterTheLivingRoom");
     ASSERT_TRUE(p.openInventory() || !inventario::opened());
     g.advance(5);
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playBasementSecondVisit(g, p));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyOpening(g, p));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyFirstPhase(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playBasementSecondVisit(p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyOpening(p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyFirstPhase(p));
     cam.shot("secondPhase");
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmySecondPhase(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmySecondPhase(p));
 
     // Upstairs and the finale.
     cam.every(cap1::kChase, 90);  // the chase, every three seconds
     cam.wantLines({208, 212, 166, 213, 226, 175, 176, 200, 204, 110, 224, 128, 247, 250, 257, 258, 261, 264});
-    ASSERT_NO_FATAL_FAILURE(cap1second::playUpstairs(g, p));
-    ASSERT_NO_FATAL_FAILURE(cap1second::playFinale(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1second::playUpstairs(p));
+    ASSERT_NO_FATAL_FAILURE(cap1second::playFinale(p));
     g.advance(10);
 
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
@@ -268,14 +268,14 @@ TEST_F(Cap1Screens, TheChapterAsThePlayerSeesIt) {
 TEST_F(Cap1Screens, TheSpiderRoom) {
     Photographer cam(g, p, fs::path(screensDir()) / "spiders");
     enter(cap1::kSpiderRoom, cap1::kLivingRoom);
-    ASSERT_TRUE(cap1steps::waitUntilWalking(g));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, engine::centerX(), 1200));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 1200));
+    ASSERT_TRUE(p.waitUntilWalking());
+    ASSERT_TRUE(p.look(engine::centerX(), 1200)) << p.where();
+    ASSERT_TRUE(p.dismiss(1200)) << p.where();
     ASSERT_TRUE(g.runUntil([&] { return personaggiConversation::showing(); }, 30 * 2));
     g.advance(5);
     ASSERT_TRUE(p.chooseOption(1201));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 1202));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 1203));
+    ASSERT_TRUE(p.dismiss(1202)) << p.where();
+    ASSERT_TRUE(p.dismiss(1203)) << p.where();
     g.advanceMs(1500);
     cam.shot("flood");
     g.runUntil([&] { return g.currentScene() == cap1::kLivingRoom; }, 30 * 20);
@@ -322,7 +322,7 @@ TEST_F(Cap1Screens, TheChaseInEasyModeAndCaught) {
     cam.every(cap1::kChase, 60);
     cap1second::ChasePolicy policy;
     policy.ignore = [](int placement) { return placement == 3; };  // runs into the bucket
-    ASSERT_FALSE(cap1second::playChaseRun(g, p, policy, 30 * 20)) << "the chase did not catch Timmy";
+    ASSERT_FALSE(cap1second::playChaseRun(p, policy, 30 * 20)) << "the chase did not catch Timmy";
     cam.shot("hit");
     g.advanceMs(500);
     cam.shot("leap");

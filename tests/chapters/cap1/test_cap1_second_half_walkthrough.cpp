@@ -12,33 +12,33 @@ class Cap1SecondHalfWalkthrough : public cap1second::SecondHalfTest {};
 TEST_F(Cap1SecondHalfWalkthrough, FromTheTopRoomToChapterTwo) {
     ASSERT_NO_FATAL_FAILURE(enter("cap1_topRoom", "cap1_timmy"));
 
-    ASSERT_NO_FATAL_FAILURE(cap1second::playTopRoomArrival(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1second::playTopRoomArrival(p));
     EXPECT_EQ(p.savedVar("comodinoCount"), 0);
     EXPECT_EQ(p.savedVar("lastScene"), "cap1_balcone");
 
-    ASSERT_NO_FATAL_FAILURE(cap1second::playFirstBalconyAndChase(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1second::playFirstBalconyAndChase(p));
     EXPECT_EQ(p.savedVar("timmyRunDone"), true);
     EXPECT_EQ(p.savedVar("bagnoVisited"), nullptr);
 
-    ASSERT_NO_FATAL_FAILURE(cap1second::playBathroomTrip(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1second::playBathroomTrip(p));
     EXPECT_EQ(p.savedVar("bagnoVisited"), true);
     EXPECT_EQ(p.savedVar("lastScene"), "cap1_topRoom");
 
-    ASSERT_NO_FATAL_FAILURE(cap1second::playTopRoomAfterBathroom(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1second::playTopRoomAfterBathroom(p));
     EXPECT_EQ(p.savedVar("lastScene"), "cap1_tony");
 
-    ASSERT_NO_FATAL_FAILURE(cap1second::playTonyRoom(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1second::playTonyRoom(p));
     EXPECT_EQ(p.savedVar("backFromTony"), true);
     const nlohmann::json asked = p.savedVar("dialogs");
     EXPECT_TRUE(asked.is_null() || asked.empty()) << "every question of the talk is persistent: " << asked;
 
-    ASSERT_NO_FATAL_FAILURE(cap1second::playTopRoomNight(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1second::playTopRoomNight(p));
     EXPECT_EQ(p.savedVar("lastScene"), "cap1_tommy");
 
-    ASSERT_NO_FATAL_FAILURE(cap1second::playTommyRoom(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1second::playTommyRoom(p));
     EXPECT_EQ(p.savedVar("lastScene"), "fineCap1");
 
-    ASSERT_NO_FATAL_FAILURE(cap1second::playEndScene(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1second::playEndScene(p));
     EXPECT_EQ(g.currentScene(), "cap2");
     EXPECT_EQ(p.savedVar("lastScene"), "cap2");
     EXPECT_EQ(p.savedVar("totalGameOver"), nullptr);

@@ -19,7 +19,7 @@ class Cap1SoggiornoVilla : public cap1steps::Chapter1Test {
 protected:
     void enterFrom(const std::string& prev) {
         ASSERT_NO_FATAL_FAILURE(enter(cap1::kLivingRoom, prev));
-        ASSERT_TRUE(cap1steps::waitUntilWalking(g, 30 * 3));
+        ASSERT_TRUE(p.waitUntilWalking(30 * 3));
     }
     double cx() const { return engine::centerX(); }
 };
@@ -30,11 +30,11 @@ TEST_P(Cap1SoggiornoVillaWayDown, NotYetWhileOneOfTheFourIsMissing) {
     for (int i = 0; i < 4; ++i)
         if (i != GetParam()) util::setVar(kFour[i], true);
     ASSERT_NO_FATAL_FAILURE(enterFrom(cap1::kBasement));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, 30, 152));
+    ASSERT_TRUE(p.look(30, 152)) << p.where();
     p.tapMessage();
     g.advanceMs(500);
     EXPECT_EQ(g.currentScene(), cap1::kLivingRoom);
-    EXPECT_TRUE(cap1steps::waitUntilWalking(g, 5)) << "the refusal is only a line";
+    EXPECT_TRUE(p.waitUntilWalking(5)) << "the refusal is only a line";
 }
 
 INSTANTIATE_TEST_SUITE_P(Missing, Cap1SoggiornoVillaWayDown, ::testing::Range(0, 4),
@@ -45,14 +45,14 @@ TEST_F(Cap1SoggiornoVilla, WithTheFourDoneTheLeftEdgeLeadsDownWithoutTheSpiders)
     ASSERT_NO_FATAL_FAILURE(enterFrom(cap1::kBasement));
     EXPECT_EQ(g.find("pouf"), nullptr) << "taken things are not put back";
     EXPECT_EQ(g.find("stick"), nullptr);
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, 30));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForScene(g, cap1::kBasement, 5));
+    ASSERT_TRUE(p.look(30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap1::kBasement, 5)) << p.where();
 }
 
 TEST_F(Cap1SoggiornoVilla, TheHandClosedByItsButtonCanBeTriedAgain) {
     ASSERT_NO_FATAL_FAILURE(enterFrom(cap1::kBasement));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, cx() - 50, 151));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 137));
+    ASSERT_TRUE(p.look(cx() - 50, 151)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(137)) << p.where();
     p.tapMessage();
     ASSERT_TRUE(g.runUntil([] { return manoStatua::isShowing(); }, 5));
     ASSERT_TRUE(g.tap("finger2"));
@@ -69,8 +69,8 @@ TEST_F(Cap1SoggiornoVilla, TheHandClosedByItsButtonCanBeTriedAgain) {
     EXPECT_GT(p.heroX(), x);
     // Again: the popup starts with every finger closed.
     g.advanceMs(600);
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, cx() - 50, 151));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 137));
+    ASSERT_TRUE(p.look(cx() - 50, 151)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(137)) << p.where();
     p.tapMessage();
     ASSERT_TRUE(g.runUntil([] { return manoStatua::isShowing(); }, 5));
     for (int f = 1; f <= 5; ++f) EXPECT_FALSE(manoStatua::isOpen(f)) << f;
@@ -81,24 +81,24 @@ TEST_F(Cap1SoggiornoVilla, TheOpenedHandDropsTheKeysOnTheFloor) {
     auto keys = g.find("keys");
     ASSERT_TRUE(keys);
     const double handX = keys->x;
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, cx() - 50, 151));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::tapUntilLine(p, 137));
+    ASSERT_TRUE(p.look(cx() - 50, 151)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(137)) << p.where();
     p.tapMessage();
-    ASSERT_NO_FATAL_FAILURE(cap1steps::solveStatueHand(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::solveStatueHand(p));
     EXPECT_EQ(p.savedVar("manoEnigmaDone"), true);
     g.advanceMs(300);
     EXPECT_DOUBLE_EQ(keys->x, handX - 40);
-    EXPECT_EQ(cap1steps::hotspotNamed("statueHand"), nullptr) << "the hand has nothing more to give";
+    EXPECT_EQ(p.hotspot("statueHand"), nullptr) << "the hand has nothing more to give";
     EXPECT_TRUE(g.find("statueHand")->isOnStage()) << "though it stays on the wall";
     p.tapMessage();
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, handX - 40, 62));
+    ASSERT_TRUE(p.look(handX - 40, 62)) << p.where();
     p.tapMessage();
     EXPECT_EQ(p.savedVar("keysTaken"), true);
     // On the next visit the hand is open and the keys gone.
     g.eng().scenes().removeScene(cap1::kLivingRoom);
     ASSERT_NO_FATAL_FAILURE(enterFrom(cap1::kBasement));
     EXPECT_EQ(g.find("keys"), nullptr);
-    EXPECT_EQ(cap1steps::hotspotNamed("statueHand"), nullptr);
+    EXPECT_EQ(p.hotspot("statueHand"), nullptr);
 }
 
 TEST_F(Cap1SoggiornoVilla, ASolvedHandLeftWithItsKeysShowsThemOnTheFloor) {
@@ -107,7 +107,7 @@ TEST_F(Cap1SoggiornoVilla, ASolvedHandLeftWithItsKeysShowsThemOnTheFloor) {
     auto keys = g.find("keys");
     ASSERT_TRUE(keys);
     EXPECT_DOUBLE_EQ(keys->x, cx() - 50 - 40);
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, cx() - 90, 62));
+    ASSERT_TRUE(p.look(cx() - 90, 62)) << p.where();
 }
 
 TEST_F(Cap1SoggiornoVilla, BackFromTheSpidersJuniorRunsInAndTheDoorStaysShut) {
@@ -118,8 +118,8 @@ TEST_F(Cap1SoggiornoVilla, BackFromTheSpidersJuniorRunsInAndTheDoorStaysShut) {
     g.advanceMs(300 + 100);
     EXPECT_DOUBLE_EQ(p.heroX(), engine::contentWidth() - 50);
     EXPECT_TRUE(walker::isSoundOn());
-    ASSERT_TRUE(cap1steps::waitUntilWalking(g, 10));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, engine::contentWidth() - 30, 1207));
+    ASSERT_TRUE(p.waitUntilWalking(10));
+    ASSERT_TRUE(p.look(engine::contentWidth() - 30, 1207)) << p.where();
     p.tapMessage();
     g.advanceMs(500);
     EXPECT_EQ(g.currentScene(), cap1::kLivingRoom);
@@ -129,9 +129,9 @@ TEST_F(Cap1SoggiornoVilla, TheSpiderRoomIsOpenUntilItsHoleIsStirred) {
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kLivingRoom, cap1::kSpiderRoom));
     g.advanceMs(1000);
     EXPECT_LT(p.heroX(), engine::contentWidth() - 5) << "the usual 1500 ms walk in";
-    ASSERT_TRUE(cap1steps::waitUntilWalking(g, 30 * 2));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, engine::contentWidth() - 30));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForScene(g, cap1::kSpiderRoom, 5));
+    ASSERT_TRUE(p.waitUntilWalking(30 * 2));
+    ASSERT_TRUE(p.look(engine::contentWidth() - 30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap1::kSpiderRoom, 5)) << p.where();
 }
 
 TEST_F(Cap1SoggiornoVilla, LeavesFallOneAtATime) {

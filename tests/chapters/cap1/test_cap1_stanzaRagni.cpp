@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         util::setVar("stanzaRagniDone", true);  // a stale flag: every entry starts afresh
         ASSERT_NO_FATAL_FAILURE(enter(cap1::kSpiderRoom, cap1::kLivingRoom));
-        ASSERT_TRUE(cap1steps::waitUntilWalking(g, 30 * 3));
+        ASSERT_TRUE(p.waitUntilWalking(30 * 3));
     }
     size_t spiders() {
         size_t n = 0;
@@ -30,26 +30,26 @@ protected:
 TEST_F(Cap1StanzaRagni, LeftBeforeTheHoleTheRoomStaysOpen) {
     EXPECT_EQ(p.savedVar("stanzaRagniDone"), false);
     EXPECT_EQ(p.savedVar("lastScene"), "cap1_stanzaRagni");
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, engine::contentWidth() - 30, 56));  // a locked door
+    ASSERT_TRUE(p.look(engine::contentWidth() - 30, 56)) << p.where();  // a locked door
     p.tapMessage();
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, 30));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForScene(g, cap1::kLivingRoom, 5));
+    ASSERT_TRUE(p.look(30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap1::kLivingRoom, 5)) << p.where();
     EXPECT_EQ(p.savedVar("stanzaRagniDone"), false);
-    ASSERT_TRUE(cap1steps::waitUntilWalking(g, 30 * 3));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, engine::contentWidth() - 30));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForScene(g, cap1::kSpiderRoom, 5));
+    ASSERT_TRUE(p.waitUntilWalking(30 * 3));
+    ASSERT_TRUE(p.look(engine::contentWidth() - 30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap1::kSpiderRoom, 5)) << p.where();
 }
 
 TEST_F(Cap1StanzaRagni, TheBlackHoleLetsOutTheSpidersAndJuniorRunsOnce) {
-    ASSERT_NO_FATAL_FAILURE(cap1steps::look(p, engine::centerX(), 1200));
+    ASSERT_TRUE(p.look(engine::centerX(), 1200)) << p.where();
     p.tapMessage();
     ASSERT_TRUE(g.runUntil([&] { return p.chooseOption(1204); }, 30 * 2));
     EXPECT_FALSE(walker::canWalk) << "no more walking in here";
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 1205));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 1206));
+    ASSERT_TRUE(p.dismiss(1205)) << p.where();
+    ASSERT_TRUE(p.dismiss(1206)) << p.where();
     ASSERT_TRUE(g.runUntil([&] { return p.savedVar("stanzaRagniDone") == true; }, 30));
     EXPECT_EQ(p.savedVar("theme"), "spiders");
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 198, 30 * 5));
+    ASSERT_TRUE(p.waitForLine(198, 30 * 5)) << p.where();
     // Taps do not clear the cry; the spiders come one a frame and Junior flees past a hundred.
     p.tapMessage();
     EXPECT_EQ(p.lineId(), 198);
@@ -59,7 +59,7 @@ TEST_F(Cap1StanzaRagni, TheBlackHoleLetsOutTheSpidersAndJuniorRunsOnce) {
     ASSERT_TRUE(g.runUntil([&] { return junior->x < start - 5; }, 30 * 6)) << "he never ran";
     EXPECT_GT(spiders(), 100u);
     EXPECT_LE(spiders(), 500u);
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForScene(g, cap1::kLivingRoom, 30 * 3));
+    ASSERT_TRUE(p.waitForScene(cap1::kLivingRoom, 30 * 3)) << p.where();
     EXPECT_EQ(p.savedVar("theme"), "amb_windy");
     EXPECT_EQ(p.savedVar("stanzaRagniDone"), true);
     EXPECT_EQ(spiders(), 0u) << "the spiders stay in their room";

@@ -113,13 +113,13 @@ protected:
     void SetUp() override {
         cap1steps::standInForTopRoom(g);
         ASSERT_NO_FATAL_FAILURE(enter(cap1::kTimmyRoom, cap1::kBasement));
-        ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyOpening(g, p));
+        ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyOpening(p));
     }
 
     // Drops item on the named thing and waits for the reply id.
     void use(const std::string& item, const std::string& target, int replyId) {
-        ASSERT_NO_FATAL_FAILURE(cap1steps::drop(p, item, target));
-        ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, replyId));
+        ASSERT_TRUE(p.dragItemTo(item, p.hotspot(target))) << p.where();
+        ASSERT_TRUE(p.waitForLine(replyId)) << p.where();
     }
     void useAndDismiss(const std::string& item, const std::string& target, int replyId) {
         ASSERT_NO_FATAL_FAILURE(use(item, target, replyId));
@@ -134,7 +134,7 @@ protected:
             return engine::Bounds{*h->x() - *h->width() / 2, h->y().value_or(0) - halfH, *h->x() + *h->width() / 2,
                                   h->y().value_or(0) + halfH};
         };
-        auto ha = cap1steps::hotspotNamed(a), hb = cap1steps::hotspotNamed(b);
+        auto ha = p.hotspot(a), hb = p.hotspot(b);
         EXPECT_TRUE(ha && hb);
         if (!ha || !hb) return {};
         const engine::Bounds ba = box(ha), bb = box(hb);
@@ -184,7 +184,7 @@ TEST_F(Cap1Timmy, EveryVisitStartsWithTheOpeningAndTheEightThings) {
     EXPECT_TRUE(p.inventoryNames().empty()) << "leaving the room empties the pockets";
     EXPECT_FALSE(storyboard::alertBlocked);
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kTimmyRoom));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 66));
+    ASSERT_TRUE(p.waitForLine(66)) << p.where();
     EXPECT_EQ(p.inventoryNames(),
               (Names{"occhiali", "boomerang", "cassetta", "ancora", "cicche", "jellybeans", "keys", "bastone"}));
 }
@@ -201,10 +201,10 @@ TEST_F(Cap1Timmy, TheBedsideTableTakesNothing) {
     // A drop where the bedside table and the sofa overlap goes on to the sofa.
     const engine::Point both = overlapOf("bedsideTable", "sofa");
     ASSERT_TRUE(p.dragItemTo("keys", both));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 155));
+    ASSERT_TRUE(p.waitForLine(155)) << p.where();
     p.tapMessage();
     // Where only the bedside table lies, the item goes nowhere: no reply, nothing used.
-    auto table = cap1steps::hotspotNamed("bedsideTable");
+    auto table = p.hotspot("bedsideTable");
     ASSERT_TRUE(table);
     const double below = *table->y() + *table->height() / 2 - 2;  // near its bottom, below the lamp
     ASSERT_TRUE(p.dragItemTo("keys", engine::Point{*table->x() + *table->width() / 2 - 2, below}));
@@ -219,7 +219,7 @@ TEST_F(Cap1Timmy, ChewedGumMakesTheStickyStickOnlyOnce) {
     EXPECT_FALSE(has("cicche"));
     // The first use: the thing's own reply first, the sticky stick at the next tap.
     ASSERT_NO_FATAL_FAILURE(useAndDismiss("ciccaMasticata", "sofa", 155));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 140));
+    ASSERT_TRUE(p.dismiss(140)) << p.where();
     EXPECT_TRUE(has("bastoneColloso"));
     EXPECT_FALSE(has("bastone"));
     EXPECT_TRUE(has("ciccaMasticata")) << "the chewed gum is never used up";
@@ -234,9 +234,9 @@ TEST_F(Cap1Timmy, ChewedGumMakesTheStickyStickOnlyOnce) {
 TEST_F(Cap1Timmy, TheStickyStickAnywhereMakesTheGlassesStick) {
     ASSERT_NO_FATAL_FAILURE(useAndDismiss("cicche", "holeFigure", 179));
     ASSERT_NO_FATAL_FAILURE(useAndDismiss("ciccaMasticata", "smallTable", 155));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 140));
+    ASSERT_TRUE(p.dismiss(140)) << p.where();
     ASSERT_NO_FATAL_FAILURE(useAndDismiss("bastoneColloso", "photo", 154));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 157));
+    ASSERT_TRUE(p.dismiss(157)) << p.where();
     EXPECT_TRUE(has("bastoneOcchiali"));
     EXPECT_FALSE(has("bastoneColloso"));
     EXPECT_FALSE(has("occhiali"));
@@ -248,7 +248,7 @@ TEST_F(Cap1Timmy, TheLuckyJellyBeanTwiceUnlocksTwoAchievements) {
         SCOPED_TRACE("bean " + std::to_string(tries + 1) + ", lucky " + std::to_string(lucky) + ", line " +
                      std::to_string(p.lineId()) + ", cards " + std::to_string(achievements::shownCards().size()) +
                      ", pockets " + (inventario::inventarioEnabled() ? "on" : "off"));
-        ASSERT_NO_FATAL_FAILURE(cap1steps::drop(p, "jellybeans", "holeFigure"));
+        ASSERT_TRUE(p.dragItemTo("jellybeans", p.hotspot("holeFigure"))) << p.where();
         ASSERT_TRUE(p.waitForLine());
         const int id = p.lineId();
         ASSERT_TRUE(id == 104 || id == 105 || id == 106) << id;
@@ -271,7 +271,7 @@ TEST_F(Cap1Timmy, TheAnchorOnTheCageUnlocksItsAchievement) {
 }
 
 TEST_F(Cap1Timmy, TheKeyFallsOutOfReachAndTheAnvilSwingsEveryTime) {
-    auto key = cap1steps::hotspotNamed("hangingKey");
+    auto key = p.hotspot("hangingKey");
     ASSERT_TRUE(key);
     const engine::Point where{*key->x(), *key->y()};
     ASSERT_NO_FATAL_FAILURE(useAndDismiss("bastone", "hangingKey", 159));
@@ -285,11 +285,11 @@ TEST_F(Cap1Timmy, TheKeyFallsOutOfReachAndTheAnvilSwingsEveryTime) {
 }
 
 TEST_F(Cap1Timmy, TheBoomerangBringsTheKeyDown) {
-    ASSERT_NO_FATAL_FAILURE(cap1steps::drop(p, "boomerang", "hangingKey"));
+    ASSERT_TRUE(p.dragItemTo("boomerang", p.hotspot("hangingKey"))) << p.where();
     g.advance(3);
     EXPECT_FALSE(storyboard::tapEnabled()) << "the throw itself says nothing";
     ASSERT_TRUE(g.find("boomerangThrown"));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 159));
+    ASSERT_TRUE(p.waitForLine(159)) << p.where();
     // The boomerang comes back and is put away.
     ASSERT_TRUE(g.runUntil([&] {
         auto b = g.find("boomerangThrown");
@@ -303,7 +303,7 @@ TEST_F(Cap1Timmy, TheMagnetSnatchesTheKeysAndTheTools) {
     ASSERT_NO_FATAL_FAILURE(useAndDismiss("cassetta", "cage", 134));
     const auto snatched = g.findAll("snatched");
     ASSERT_EQ(snatched.size(), 2u);
-    auto magnet = cap1steps::hotspotNamed("magnet");
+    auto magnet = p.hotspot("magnet");
     for (const auto& s : snatched) {
         EXPECT_DOUBLE_EQ(s->x, *magnet->x());
         EXPECT_DOUBLE_EQ(s->y, *magnet->y());
@@ -326,9 +326,9 @@ TEST_F(Cap1Timmy, HintsEverySixthUseThenAfterTheGlassesStick) {
     EXPECT_TRUE(hints().empty());
     // ...until the glasses stick is made: the third use after it shows the next hint.
     ASSERT_NO_FATAL_FAILURE(useAndDismiss("ciccaMasticata", "sofa", 155));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 140));
+    ASSERT_TRUE(p.dismiss(140)) << p.where();
     ASSERT_NO_FATAL_FAILURE(useAndDismiss("bastoneColloso", "sofa", 155));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 157));
+    ASSERT_TRUE(p.dismiss(157)) << p.where();
     for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(useAndDismiss("keys", "sofa", 155));
     EXPECT_TRUE(hints().empty());
     ASSERT_NO_FATAL_FAILURE(useAndDismiss("keys", "sofa", 155));
@@ -347,17 +347,17 @@ TEST_F(Cap1Timmy, HintsEverySixthUseThenAfterTheGlassesStick) {
 TEST_F(Cap1Timmy, LineSeventySixReplacesTheLaserReplyAndThePocketsStayShut) {
     ASSERT_NO_FATAL_FAILURE(useAndDismiss("cicche", "holeFigure", 179));
     ASSERT_NO_FATAL_FAILURE(useAndDismiss("ciccaMasticata", "cage", 199));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 140));
+    ASSERT_TRUE(p.dismiss(140)) << p.where();
     ASSERT_NO_FATAL_FAILURE(useAndDismiss("bastoneColloso", "cage", 132));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 157));
+    ASSERT_TRUE(p.dismiss(157)) << p.where();
     ASSERT_NO_FATAL_FAILURE(use("bastoneOcchiali", "beam", 160));
     auto laser = g.find("laser");
     ASSERT_TRUE(laser && laser->isOnStage());
     // Nobody taps: line 76 takes the board when the cage is gone.
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 76, 30 * 5));
+    ASSERT_TRUE(p.waitForLine(76, 30 * 5)) << p.where();
     EXPECT_FALSE(laser->isOnStage());
     p.tapMessage();
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 77));
+    ASSERT_TRUE(p.waitForLine(77)) << p.where();
     EXPECT_FALSE(p.openInventory()) << "no pockets while Timmy gets away";
 }
 
@@ -367,10 +367,10 @@ TEST_F(Cap1Timmy, TheArrowsAnswerButJuniorNeverWalks) {
         g.advance(3);
         p.releaseArrow();
     };
-    const double x = cap1steps::hotspotNamed("holeFigure")->x().value();
+    const double x = p.hotspot("holeFigure")->x().value();
     releaseArrow("r");
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForLine(p, 1650));
-    EXPECT_DOUBLE_EQ(cap1steps::hotspotNamed("holeFigure")->x().value(), x);
+    ASSERT_TRUE(p.waitForLine(1650)) << p.where();
+    EXPECT_DOUBLE_EQ(p.hotspot("holeFigure")->x().value(), x);
     EXPECT_FALSE(walker::canWalk);
     p.tapMessage();
     // While a line is up the arrows keep quiet.
@@ -385,7 +385,7 @@ protected:
     void SetUp() override {
         Cap1Timmy::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyFirstPhase(g, p));
+        ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyFirstPhase(p));
     }
 };
 
@@ -393,7 +393,7 @@ TEST_F(Cap1TimmySecondPhase, TheSetChangesAndTheRopeTakesJuniorUp) {
     EXPECT_EQ(p.savedVar("lastScene"), "cap1_timmy");
     // Only the second set's things take items now, in this order.
     Names names;
-    for (const auto& h : *cap1steps::room()->hotspotList()) names.push_back(h->fields.value("name", std::string()));
+    for (const auto& h : *play::currentRoom()->hotspotList()) names.push_back(h->fields.value("name", std::string()));
     EXPECT_EQ(names, (Names{"door", "hole", "gecko", "secondBeam"}));
     EXPECT_FALSE(onStage("cage"));
     EXPECT_TRUE(has("corda"));
@@ -406,21 +406,21 @@ TEST_F(Cap1TimmySecondPhase, TheSetChangesAndTheRopeTakesJuniorUp) {
     p.holdArrow("l");
     g.advance(2);
     p.releaseArrow();
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 1636));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmySecondPhase(g, p));
+    ASSERT_TRUE(p.dismiss(1636)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmySecondPhase(p));
     EXPECT_TRUE(p.inventoryNames().empty());
 }
 
 TEST_F(Cap1TimmySecondPhase, TheGeckoJokeEndsWithADrumRoll) {
-    auto gecko = cap1steps::hotspotNamed("gecko");
+    auto gecko = p.hotspot("gecko");
     ASSERT_TRUE(gecko);
     // The gecko crawls: open the pockets first, then a quick flick onto where it is now.
     ASSERT_TRUE(p.openInventory());
     ASSERT_TRUE(p.dragItemTo("jellybeans", engine::Point{*gecko->x(), *gecko->y()}, 1));
-    ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, 142));
+    ASSERT_TRUE(p.dismiss(142)) << p.where();
     g.advance(2);
     EXPECT_FALSE(storyboard::tapEnabled());
-    EXPECT_EQ(cap1steps::room()->dialogueCursor(), 0);
+    EXPECT_EQ(play::currentRoom()->dialogueCursor(), 0);
 }
 
 }  // namespace

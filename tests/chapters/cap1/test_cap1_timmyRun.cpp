@@ -70,7 +70,7 @@ TEST_F(ChaseTest, ClearingEveryObstacleEndsAtFrame1001AndLeadsToTheBalcony) {
         lastId = id;
     });
     ChasePolicy policy;
-    cap1second::playChaseRun(g, p, policy);
+    cap1second::playChaseRun(p, policy);
     g.eng().removeFrameListener(watcher);
     ASSERT_TRUE(chase());
     ASSERT_FALSE(chase()->isCaught()) << "caught by placement " << chase()->hitBy()->placement;
@@ -84,7 +84,7 @@ TEST_F(ChaseTest, ClearingEveryObstacleEndsAtFrame1001AndLeadsToTheBalcony) {
     // The 3000 ms fade, then the balcony with the arrows back to left and right.
     g.advanceMs(2900);
     EXPECT_EQ(g.currentScene(), cap1::kChase);
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, cap1::kBalcony, 30));
+    ASSERT_TRUE(p.waitForScene(cap1::kBalcony, 30)) << p.where();
     EXPECT_FALSE(walker::isVertical());
     EXPECT_EQ(storyboard::buttonsBgAlpha, 1);
     EXPECT_TRUE(walker::isSoundOn());
@@ -102,7 +102,7 @@ TEST_F(ChaseTest, TheSetScrollsFiveAFrameAndItsCopiesTakeTurns) {
     EXPECT_DOUBLE_EQ(c->setCopyA()->x, a0 - 50);
     // After one copy's width the first copy has gone round behind the second.
     const int framesToWrap = static_cast<int>(std::ceil(width / cap1::kScrollStep));
-    cap1second::playChaseRun(g, p, {}, framesToWrap + 20);
+    cap1second::playChaseRun(p, {}, framesToWrap + 20);
     ASSERT_TRUE(c->isRunning());
     EXPECT_GT(c->setCopyA()->x, c->setCopyB()->x);
     EXPECT_DOUBLE_EQ(std::abs(c->setCopyA()->x - c->setCopyB()->x), width);
@@ -120,7 +120,7 @@ TEST_F(ChaseTest, TheWitchClosesFrom200To100BehindAndDodgesByHerself) {
             // 100 behind, and one more unit for every 100 of the distance still to run.
             EXPECT_DOUBLE_EQ(c->timmy().sprite->x - c->witch().sprite->x, 100 + c->distance() / 100.0);
         }
-        cap1second::playChaseRun(g, p, {}, 1);
+        cap1second::playChaseRun(p, {}, 1);
         if (c->witch().isJumping) {
             witchJumped |= c->witch().sprite->sequence() == "jump";
             witchSlid |= c->witch().sprite->sequence() == "scivola";
@@ -166,7 +166,7 @@ TEST_P(WrongMoveTest, EndsTheRunAtThatObstacle) {
                    cap1::kScrollStep;
         };
         for (int i = 0; i < 30 * 60 && framesAway() > 8; ++i) {
-            cap1second::playChaseRun(g, p, policy, 1);
+            cap1second::playChaseRun(p, policy, 1);
             ASSERT_FALSE(chase()->isCaught()) << "caught before reaching placement " << c.placement;
         }
         ASSERT_TRUE(g.runUntil([&] { return !chase()->timmy().isJumping && !chase()->timmy().isScivolando; }, 30));
@@ -175,7 +175,7 @@ TEST_P(WrongMoveTest, EndsTheRunAtThatObstacle) {
         EXPECT_TRUE(chase()->timmy().isJumping || chase()->timmy().isScivolando) << "the wrong move was made";
         ASSERT_TRUE(g.runUntil([&] { return chase()->isCaught(); }, 60));
     } else {
-        EXPECT_FALSE(cap1second::playChaseRun(g, p, policy));
+        EXPECT_FALSE(cap1second::playChaseRun(p, policy));
     }
     ASSERT_TRUE(chase()->isCaught()) << c.what;
     ASSERT_TRUE(chase()->hitBy());
@@ -226,7 +226,7 @@ TEST_F(ChaseTest, ATouchDuringAMoveIsIgnored) {
 TEST_F(ChaseTest, AGameOverShowsTheCardCountsItAndRestartsFromTheSavedState) {
     ASSERT_NO_FATAL_FAILURE(enterChase());
     util::setVar("totalGameOver", 4);
-    ASSERT_FALSE(cap1second::playChaseRun(g, p, letHit(3)));
+    ASSERT_FALSE(cap1second::playChaseRun(p, letHit(3)));
     Chase* first = chase();
     ASSERT_TRUE(first->isCaught());
     const double hitMs = g.nowMs();
@@ -272,12 +272,12 @@ TEST_F(ChaseTest, AGameOverShowsTheCardCountsItAndRestartsFromTheSavedState) {
     EXPECT_EQ(util::getLastScene(), std::optional<std::string>(cap1::kChase));
     EXPECT_EQ(p.savedVar("totalGameOver"), 5);
     // And it can be won this time.
-    ASSERT_TRUE(cap1second::playChaseRun(g, p));
+    ASSERT_TRUE(cap1second::playChaseRun(p));
 }
 
 TEST_F(ChaseTest, PotholesAreNeverKnockedAway) {
     ASSERT_NO_FATAL_FAILURE(enterChase());
-    ASSERT_FALSE(cap1second::playChaseRun(g, p, letHit(2)));
+    ASSERT_FALSE(cap1second::playChaseRun(p, letHit(2)));
     ASSERT_EQ(chase()->hitBy()->name, "bucaStradale");
     const double x = chase()->hitBy()->image->x;
     g.advanceMs(1500);
@@ -330,7 +330,7 @@ TEST_F(ChaseTest, EasyModeKeepsTheOddPlacementsBrightenedAndIsWinnable) {
             EXPECT_DOUBLE_EQ(f->param("exposure"), cap1::kExposure);
         }
     }
-    ASSERT_TRUE(cap1second::playChaseRun(g, p));
+    ASSERT_TRUE(cap1second::playChaseRun(p));
     EXPECT_EQ(c->chaseFrames(), 1001);
     EXPECT_EQ(p.savedVar("timmyRunDone"), true);
 }

@@ -42,7 +42,7 @@ TEST_F(Cap1TitleCard, TheForestColoursInUnderTheTitleThenTheRideBegins) {
 
     g.advanceMs(7000 - 3100 - 100);
     EXPECT_EQ(g.currentScene(), "cap1");
-    ASSERT_NO_FATAL_FAILURE(cap1steps::waitForScene(g, cap1::kIntro, 10));
+    ASSERT_TRUE(p.waitForScene(cap1::kIntro, 10)) << p.where();
     EXPECT_FALSE(forest->isOnStage()) << "the card went with its scene";
 }
 

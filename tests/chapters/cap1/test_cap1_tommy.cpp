@@ -19,7 +19,6 @@
 namespace {
 
 using cap1::TommyRoom;
-using cap1second::dismiss;
 
 TEST(Cap1TommyLight, FullUntilHalfTheCandlesAreOutThenDarker) {
     struct Case {
@@ -33,7 +32,7 @@ TEST(Cap1TommyLight, FullUntilHalfTheCandlesAreOutThenDarker) {
 
 class TommyTest : public cap1second::SecondHalfTest {
 protected:
-    explicit TommyTest(harness::Options o = {}) : SecondHalfTest(std::move(o)) {}
+    explicit TommyTest(harness::Options o = {}) : RoomTest(std::move(o)) {}
     TommyRoom* tommyRoom() { return play::currentRoomAs<cap1::TommyRoom>(); }
     void enterRoom() {
         ASSERT_NO_FATAL_FAILURE(enter(cap1::kTommyRoom, "cap1_topRoom", {{"backFromTony", true}}));
@@ -41,7 +40,7 @@ protected:
     // From the zoom to the cooking: lines 108 to 127 dismissed, the menu up.
     void toCooking() {
         ASSERT_NO_FATAL_FAILURE(enterRoom());
-        for (int id = 108; id <= 127; ++id) ASSERT_NO_FATAL_FAILURE(dismiss(p, id));
+        for (int id = 108; id <= 127; ++id) ASSERT_TRUE(p.dismiss(id)) << p.where();
         ASSERT_TRUE(tommyRoom()->isCooking());
         ASSERT_TRUE(g.runUntil([] { return personaggiConversation::showing(); }, 5));
         g.advance();
@@ -50,13 +49,13 @@ protected:
     void to224() {
         ASSERT_NO_FATAL_FAILURE(toCooking());
         ASSERT_TRUE(p.chooseOption(220));
-        ASSERT_NO_FATAL_FAILURE(dismiss(p, 221));
-        ASSERT_NO_FATAL_FAILURE(dismiss(p, 222));
+        ASSERT_TRUE(p.dismiss(221)) << p.where();
+        ASSERT_TRUE(p.dismiss(222)) << p.where();
         ASSERT_TRUE(g.runUntil([] { return !personaggiConversation::isPerformingNow(); }, 30));
         g.advance();
         ASSERT_TRUE(p.chooseOption(223));
         EXPECT_TRUE(tommyRoom()->closingChosen()) << "set at the moment it is chosen";
-        ASSERT_NO_FATAL_FAILURE(cap1second::waitForLine(p, 224));
+        ASSERT_TRUE(p.waitForLine(224)) << p.where();
     }
     int litCandles() {
         int n = 0;
@@ -100,7 +99,7 @@ TEST_F(TommyTest, TheZoomOntoTommyThenTheCandlesTheWitchOutOfSightAndLine108) {
     }
     EXPECT_EQ(room->chandelier()->sequence(), "off");
     EXPECT_FALSE(room->chandelier()->isPlaying());
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForLine(p, 108));
+    ASSERT_TRUE(p.waitForLine(108)) << p.where();
     EXPECT_EQ(p.talkerLabel(), "Tommy:");
 }
 
@@ -122,8 +121,8 @@ TEST_F(TommyTest, EachCandleGlowFlickersItsBrightFrameFirstBothEvery300ms) {
 
 TEST_F(TommyTest, TheWitchWalksInToTheCauldronWithLine110) {
     ASSERT_NO_FATAL_FAILURE(enterRoom());
-    ASSERT_NO_FATAL_FAILURE(dismiss(p, 108));
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForLine(p, 109));
+    ASSERT_TRUE(p.dismiss(108)) << p.where();
+    ASSERT_TRUE(p.waitForLine(109)) << p.where();
     EXPECT_DOUBLE_EQ(tommyRoom()->witch()->x, g.eng().contentWidth() + 50) << "not yet";
     p.tapMessage();
     auto witch = tommyRoom()->witch();
@@ -176,8 +175,8 @@ TEST_F(TommyTest, Option220IsHeardOnceThenOnly223IsOffered) {
     EXPECT_TRUE(personaggiConversation::rowOf(220));
     EXPECT_TRUE(personaggiConversation::rowOf(223));
     ASSERT_TRUE(p.chooseOption(220));
-    ASSERT_NO_FATAL_FAILURE(dismiss(p, 221));
-    ASSERT_NO_FATAL_FAILURE(dismiss(p, 222));
+    ASSERT_TRUE(p.dismiss(221)) << p.where();
+    ASSERT_TRUE(p.dismiss(222)) << p.where();
     ASSERT_TRUE(g.runUntil([] { return !personaggiConversation::isPerformingNow(); }, 30));
     EXPECT_TRUE(personaggiConversation::showing());
     EXPECT_FALSE(personaggiConversation::rowOf(220));
@@ -265,14 +264,14 @@ TEST_F(WideTommyTest, AQuickPlayerDropsTheChandelierUnlitAndTheLastCandlesStillG
     EXPECT_LE(room->chandelierGlow()->y, floorY);
     EXPECT_NEAR(room->chandelierGlow()->y, room->chandelier()->y, (floorY - hangY) / 10)
         << "where the chandelier is as the last candle goes out";
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, cap1::kEnd, 30 * 5));
+    ASSERT_TRUE(p.waitForScene(cap1::kEnd, 30 * 5)) << p.where();
 }
 
 TEST_F(TommyTest, TheChandelierFallsOnTheWitchAndTheRoomFadesIntoTheEnd) {
     ASSERT_NO_FATAL_FAILURE(to224());
     TommyRoom* room = tommyRoom();
     p.tapMessage();
-    ASSERT_NO_FATAL_FAILURE(dismiss(p, 225));
+    ASSERT_TRUE(p.dismiss(225)) << p.where();
     EXPECT_FALSE(personaggiConversation::showing());
     EXPECT_FALSE(room->isFalling());
     g.advanceMs(450);
@@ -302,14 +301,14 @@ TEST_F(TommyTest, TheChandelierFallsOnTheWitchAndTheRoomFadesIntoTheEnd) {
     EXPECT_DOUBLE_EQ(room->chandelier()->y, util::calcBottom(room->chandelier().get(), room->background().get()));
     EXPECT_GT(room->chandelierGlow()->y, glowDrop) << "its glow fell with it";
     EXPECT_EQ(cap1second::timesPlayed("pianoHit", 3), 2) << "the landing";
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForLine(p, 128));
+    ASSERT_TRUE(p.waitForLine(128)) << p.where();
     p.tapMessage();
     EXPECT_EQ(storyboard::currentId(), 128);
     EXPECT_EQ(room->recipeText()->text(), "") << "no more recipe steps";
     g.advanceMs(fallAt + 500 + 2900 - g.nowMs());
     EXPECT_EQ(g.currentScene(), cap1::kTommyRoom) << "the fade takes 3000 ms";
     EXPECT_EQ(storyboard::currentId(), 128);
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, cap1::kEnd, 30 * 2));
+    ASSERT_TRUE(p.waitForScene(cap1::kEnd, 30 * 2)) << p.where();
     EXPECT_EQ(engine::recordingAudio()->playingOn(5), "") << "the bats go quiet";
 }
 

@@ -18,7 +18,6 @@
 namespace {
 
 using cap1::TonyRoom;
-using cap1second::dismiss;
 
 class TonyTest : public cap1second::SecondHalfTest {
 protected:
@@ -26,7 +25,7 @@ protected:
     // Lines 79 to 85 dismissed: the menu is up.
     void toTheMenu() {
         ASSERT_NO_FATAL_FAILURE(enter(cap1::kTonyRoom, "cap1_topRoom", {{"bagnoVisited", true}}));
-        for (int id = 79; id <= 85; ++id) ASSERT_NO_FATAL_FAILURE(dismiss(p, id));
+        for (int id = 79; id <= 85; ++id) ASSERT_TRUE(p.dismiss(id)) << p.where();
         ASSERT_TRUE(g.runUntil([] { return personaggiConversation::showing(); }, 30));
         g.advance();
     }
@@ -42,8 +41,8 @@ protected:
         ASSERT_TRUE(g.runUntil([] { return !personaggiConversation::isPerformingNow(); }, 30));
         g.advance();
         ASSERT_TRUE(p.chooseOption(option)) << option << " is not offered";
-        ASSERT_NO_FATAL_FAILURE(dismiss(p, option + 1));
-        ASSERT_NO_FATAL_FAILURE(dismiss(p, option + 2));
+        ASSERT_TRUE(p.dismiss(option + 1)) << p.where();
+        ASSERT_TRUE(p.dismiss(option + 2)) << p.where();
         ASSERT_TRUE(g.runUntil([] { return !personaggiConversation::isPerformingNow(); }, 30));
     }
 };
@@ -51,7 +50,7 @@ protected:
 TEST_F(TonyTest, TheTalkStartsWithLine79AndAPianoHit) {
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kTonyRoom, "cap1_topRoom"));
     EXPECT_EQ(storyboard::currentId(), 79);
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForLine(p, 79));
+    ASSERT_TRUE(p.waitForLine(79)) << p.where();
     EXPECT_EQ(p.talkerLabel(), "Tony:");
     EXPECT_EQ(tonyRoom()->tony()->sequence(), "talk") << "Tony's mouth moves with his line";
     EXPECT_EQ(cap1second::timesPlayed("pianoHit", 3), 1);
@@ -90,9 +89,9 @@ TEST_F(TonyTest, UntyingTonyFreesHimAndTheRoomLeavesForTheNight) {
     EXPECT_TRUE(personaggi::personaggiAttivi().empty()) << "no mouth moves any more";
     EXPECT_EQ(tonyRoom()->tony()->sequence(), "free");
     EXPECT_FALSE(tonyRoom()->tony()->isPlaying()) << "held on its first frame";
-    ASSERT_NO_FATAL_FAILURE(dismiss(p, 102));
+    ASSERT_TRUE(p.dismiss(102)) << p.where();
     EXPECT_EQ(tonyRoom()->junior()->sequence(), "stay") << "Junior's line does not move his mouth";
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForLine(p, 103));
+    ASSERT_TRUE(p.waitForLine(103)) << p.where();
     EXPECT_EQ(tonyRoom()->tony()->sequence(), "free");
     EXPECT_FALSE(tonyRoom()->tony()->isPlaying());
     p.tapMessage();
@@ -107,10 +106,10 @@ TEST_F(TonyTest, UntyingTonyFreesHimAndTheRoomLeavesForTheNight) {
     EXPECT_EQ(cap1second::timesPlayed("tonyLaces", 3), 1);
     EXPECT_DOUBLE_EQ(cap1second::lastVolume("tonyLaces"), 0.05);
     EXPECT_EQ(p.savedVar("backFromTony"), nullptr);
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_topRoom", 30));
+    ASSERT_TRUE(p.waitForScene("cap1_topRoom", 30)) << p.where();
     EXPECT_NEAR(g.nowMs() - closedAt, 1500, 70);
     EXPECT_EQ(p.savedVar("backFromTony"), true);
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForLine(p, 200));
+    ASSERT_TRUE(p.waitForLine(200)) << p.where();
 }
 
 TEST_F(TonyTest, LeavingForTheMenuAndContinuingReplaysTheTalkFromLine79) {
@@ -123,8 +122,8 @@ TEST_F(TonyTest, LeavingForTheMenuAndContinuingReplaysTheTalkFromLine79) {
     // Continue: the saved resume point is Tony's room.
     ASSERT_EQ(util::getLastScene(), std::optional<std::string>(cap1::kTonyRoom));
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kTonyRoom));
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForLine(p, 79));
-    for (int id = 79; id <= 85; ++id) ASSERT_NO_FATAL_FAILURE(dismiss(p, id));
+    ASSERT_TRUE(p.waitForLine(79)) << p.where();
+    for (int id = 79; id <= 85; ++id) ASSERT_TRUE(p.dismiss(id)) << p.where();
     ASSERT_TRUE(g.runUntil([] { return personaggiConversation::showing(); }, 30));
     EXPECT_EQ(rowsShown(), (std::vector<int>{86, 89, 194})) << "every question is asked afresh";
     EXPECT_EQ(p.savedVar("backFromTony"), nullptr);

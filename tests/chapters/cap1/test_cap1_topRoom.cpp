@@ -16,9 +16,6 @@ namespace {
 
 using cap1::EntryState;
 using cap1::TopRoom;
-using cap1second::dismiss;
-using cap1second::look;
-using cap1second::lookAndDismiss;
 
 class TopRoomTest : public cap1second::SecondHalfTest {
 protected:
@@ -115,35 +112,35 @@ TEST_F(TopRoomTest, OnArrivalTheLitChandelierCastsAFlickeringYellowGlowTwiceItsS
 
 TEST_F(TopRoomTest, OnArrivalLooksAtTheTableOnlyCountAndTheWindowSavesTheCount) {
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kTopRoom, "cap1_timmy"));
-    ASSERT_NO_FATAL_FAILURE(dismiss(p, 168));
-    ASSERT_NO_FATAL_FAILURE(dismiss(p, 169));
-    ASSERT_TRUE(cap1second::waitUntilWalking(g));
+    ASSERT_TRUE(p.dismiss(168)) << p.where();
+    ASSERT_TRUE(p.dismiss(169)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking());
     EXPECT_EQ(room()->dialogueCursor(), 0);
 
     for (int looks = 1; looks <= 2; ++looks) {
         const long drawer = cap1second::timesPlayed("drawer");
-        ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->bedsideSpot(), 172));
+        ASSERT_TRUE(p.lookAndDismiss(room()->bedsideSpot(), 172)) << p.where();
         EXPECT_EQ(cap1second::timesPlayed("drawer"), drawer + 1) << "the drawer sounds with the look";
         EXPECT_EQ(room()->bedsideCount(), looks);
         EXPECT_EQ(room()->bedsideSpot()->index, 172) << "no draught before the bathroom";
         EXPECT_FALSE(room()->tableSlid());
     }
     EXPECT_EQ(p.savedVar("comodinoCount"), nullptr) << "kept until the hero leaves by the window";
-    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->windowSpot(), 170));
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_balcone"));
+    ASSERT_TRUE(p.lookAndDismiss(room()->windowSpot(), 170)) << p.where();
+    ASSERT_TRUE(p.waitForScene("cap1_balcone")) << p.where();
     EXPECT_EQ(p.savedVar("comodinoCount"), 2);
 }
 
 TEST_F(TopRoomTest, ASavedCountFindsTheDraughtRightAfterTheArrivalLine) {
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kTopRoom, "cap1_balcone", {{"bagnoVisited", true}, {"comodinoCount", 1}}));
     EXPECT_EQ(room()->bedsideSpot()->index, 172);
-    ASSERT_NO_FATAL_FAILURE(dismiss(p, 211));
+    ASSERT_TRUE(p.dismiss(211)) << p.where();
     EXPECT_EQ(room()->bedsideSpot()->index, 175);
     EXPECT_FALSE(room()->bedsideSpot()->makeSound) << "the draught comment has no drawer sound";
 
     // The next look pushes the table aside and opens the hole where it stood.
     const double home = room()->tableHomeX();
-    ASSERT_NO_FATAL_FAILURE(look(g, p, room()->bedsideSpot(), 175));
+    ASSERT_TRUE(p.look(room()->bedsideSpot(), 175)) << p.where();
     EXPECT_EQ(cap1second::timesPlayed("drawer"), 0);
     const long scrape = cap1second::timesPlayed("comodino");
     p.tapMessage();
@@ -158,40 +155,40 @@ TEST_F(TopRoomTest, ASavedCountFindsTheDraughtRightAfterTheArrivalLine) {
     EXPECT_DOUBLE_EQ(*room()->bedsideSpot()->x(), home + 50);
 
     // It slides once a visit.
-    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->bedsideSpot(), 172));
+    ASSERT_TRUE(p.lookAndDismiss(room()->bedsideSpot(), 172)) << p.where();
     EXPECT_DOUBLE_EQ(*room()->bedsideSpot()->x(), home + 50);
     EXPECT_EQ(std::count(room()->hotspotList()->begin(), room()->hotspotList()->end(), room()->holeSpot()), 1);
 
-    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->holeSpot(), 176));
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_tony"));
+    ASSERT_TRUE(p.lookAndDismiss(room()->holeSpot(), 176)) << p.where();
+    ASSERT_TRUE(p.waitForScene("cap1_tony")) << p.where();
     EXPECT_EQ(p.savedVar("comodinoCount"), 1) << "not written when leaving by the hole";
 }
 
 TEST_F(TopRoomTest, AfterTheBathroomTheFirstLookFindsTheDraughtAndTheWindowStaysShut) {
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kTopRoom, "cap1_balcone", {{"bagnoVisited", true}}));
-    ASSERT_NO_FATAL_FAILURE(dismiss(p, 211));
+    ASSERT_TRUE(p.dismiss(211)) << p.where();
     EXPECT_EQ(room()->bedsideSpot()->index, 172);
 
-    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->windowSpot(), 207));
+    ASSERT_TRUE(p.lookAndDismiss(room()->windowSpot(), 207)) << p.where();
     g.advance(10);
     EXPECT_EQ(g.currentScene(), cap1::kTopRoom) << "the shut window leads nowhere";
 
-    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->bedsideSpot(), 172));
+    ASSERT_TRUE(p.lookAndDismiss(room()->bedsideSpot(), 172)) << p.where();
     EXPECT_EQ(room()->bedsideSpot()->index, 175);
     EXPECT_FALSE(room()->tableSlid());
-    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->bedsideSpot(), 175));
+    ASSERT_TRUE(p.lookAndDismiss(room()->bedsideSpot(), 175)) << p.where();
     EXPECT_TRUE(room()->tableSlid());
     EXPECT_EQ(p.savedVar("comodinoCount"), nullptr);
 }
 
 TEST_F(TopRoomTest, AnActionRunsOnTheTapAfterItsCommentNotOnTheLook) {
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kTopRoom, "cap1_balcone", {{"timmyRunDone", true}}));
-    ASSERT_NO_FATAL_FAILURE(dismiss(p, 211));
-    ASSERT_NO_FATAL_FAILURE(look(g, p, room()->windowSpot(), 170));
+    ASSERT_TRUE(p.dismiss(211)) << p.where();
+    ASSERT_TRUE(p.look(room()->windowSpot(), 170)) << p.where();
     g.advance(30);
     EXPECT_EQ(g.currentScene(), cap1::kTopRoom) << "the comment is on the board; the hero is still here";
     p.tapMessage();
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_balcone", 5));
+    ASSERT_TRUE(p.waitForScene("cap1_balcone", 5)) << p.where();
 }
 
 // ---- The night -------------------------------------------------------------------------------------
@@ -227,28 +224,28 @@ TEST_F(TopRoomTest, AtNightTheRoomIsTintedAndTheBeamLeadsToTommysRoom) {
 
     // After 200 to 203 the firefly sits on the skull.
     EXPECT_FALSE(room()->fireflySpot());
-    for (int id = 200; id <= 203; ++id) ASSERT_NO_FATAL_FAILURE(dismiss(p, id));
+    for (int id = 200; id <= 203; ++id) ASSERT_TRUE(p.dismiss(id)) << p.where();
     ASSERT_TRUE(room()->fireflySpot());
     EXPECT_EQ(room()->fireflySpot()->index, 180);
     EXPECT_DOUBLE_EQ(room()->firefly()->x, *room()->skullSpot()->x());
     EXPECT_EQ(room()->skullSpot()->index, 204);
 
     // The table never slides at night, whatever the count says.
-    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->bedsideSpot(), 172));
-    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->bedsideSpot(), 172));
+    ASSERT_TRUE(p.lookAndDismiss(room()->bedsideSpot(), 172)) << p.where();
+    ASSERT_TRUE(p.lookAndDismiss(room()->bedsideSpot(), 172)) << p.where();
     EXPECT_EQ(room()->bedsideSpot()->index, 172);
 
     // A look at the skull sends the firefly off.
     const double fireflyX = room()->firefly()->x;
-    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->skullSpot(), 204));
+    ASSERT_TRUE(p.lookAndDismiss(room()->skullSpot(), 204)) << p.where();
     EXPECT_EQ(room()->skullSpot()->index, 206);
     EXPECT_FALSE(room()->skullSpot()->action);
     g.advanceMs(1000);
     EXPECT_GT(room()->firefly()->x, fireflyX);
-    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->skullSpot(), 206));
+    ASSERT_TRUE(p.lookAndDismiss(room()->skullSpot(), 206)) << p.where();
 
-    ASSERT_NO_FATAL_FAILURE(lookAndDismiss(g, p, room()->beamSpot(), 181));
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_tommy"));
+    ASSERT_TRUE(p.lookAndDismiss(room()->beamSpot(), 181)) << p.where();
+    ASSERT_TRUE(p.waitForScene("cap1_tommy")) << p.where();
 }
 
 }  // namespace

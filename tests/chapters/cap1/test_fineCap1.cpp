@@ -11,7 +11,6 @@
 
 namespace {
 
-using cap1second::dismiss;
 using cap1::EndScene;
 
 class EndSceneTest : public cap1second::SecondHalfTest {
@@ -19,7 +18,7 @@ protected:
     EndScene* scene() { return play::currentRoomAs<cap1::EndScene>(); }
     // Dismisses the lines from..to.
     void dismissLines(int from, int to) {
-        for (int id = from; id <= to; ++id) ASSERT_NO_FATAL_FAILURE(dismiss(p, id));
+        for (int id = from; id <= to; ++id) ASSERT_TRUE(p.dismiss(id)) << p.where();
     }
 };
 
@@ -89,11 +88,11 @@ TEST_F(EndSceneTest, ThePicturesFollowTheLines) {
 
     // The tap after 265 opens chapter 2's card; 266 is never said.
     ASSERT_NO_FATAL_FAILURE(dismissLines(264, 264));
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForLine(p, 265));
+    ASSERT_TRUE(p.waitForLine(265)) << p.where();
     int shown266 = 0;
     const int watcher = g.eng().addFrameListener([&] { shown266 += storyboard::currentId() == 266 ? 1 : 0; });
     p.tapMessage();
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, cap1::kNextChapter, 5));
+    ASSERT_TRUE(p.waitForScene(cap1::kNextChapter, 5)) << p.where();
     g.advance(30);
     g.eng().removeFrameListener(watcher);
     EXPECT_EQ(shown266, 0);
@@ -124,7 +123,7 @@ TEST_F(EndSceneTest, AQuickTapAtTheStationMakesTheNewspaperOnceToo) {
 
 TEST_F(EndSceneTest, ContinueReplaysTheEndFromLine244) {
     ASSERT_NO_FATAL_FAILURE(enter(cap1::kEnd));
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForLine(p, 244));
+    ASSERT_TRUE(p.waitForLine(244)) << p.where();
     EXPECT_TRUE(scene()->house()->isVisible);
     EXPECT_FALSE(scene()->train());
 }

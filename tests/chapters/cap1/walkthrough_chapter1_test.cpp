@@ -47,7 +47,7 @@ TEST_P(Chapter1Walkthrough, FromNewGameToChapterTwo) {
     ASSERT_TRUE(menu.waitForMenu());
     ASSERT_TRUE(menu.tapNewGame());
     ASSERT_TRUE(menu.chooseDifficulty(d.easy));
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1", 30 * 2));
+    ASSERT_TRUE(p.waitForScene("cap1", 30 * 2)) << p.where();
     EXPECT_EQ(util::easyMode(), d.easy);
     EXPECT_EQ(util::loadTable("settings.txt").value("easyMode", !d.easy), d.easy) << "the choice is stored";
     EXPECT_EQ(p.savedVar("lastScene"), "cap1");
@@ -56,12 +56,12 @@ TEST_P(Chapter1Walkthrough, FromNewGameToChapterTwo) {
     EXPECT_EQ(util::getUnlockedChapters(), nlohmann::json::array({"cap1"}));
 
     // ---- The opening: the title card, the ride, the hole. ----
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playOpening(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playOpening(p));
     EXPECT_EQ(p.savedVar("lastScene"), "cap1_basement");
     EXPECT_EQ(p.savedVar("walkingFileName"), "jr_walk_wood");
 
     // ---- The ground floor: the basement, the living room and its statue hand, the basement again. ----
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playGroundFloor(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playGroundFloor(p));
     EXPECT_EQ(g.currentScene(), "cap1_timmy");
     for (const char* key : {"occhialiTaken", "ancoraTaken", "puffTaken", "keysTaken", "bastoneTaken", "windowQuest",
                             "manoEnigmaDone", "cassettaTaken"})
@@ -69,41 +69,41 @@ TEST_P(Chapter1Walkthrough, FromNewGameToChapterTwo) {
     EXPECT_EQ(p.savedVar("lastScene"), "cap1_timmy");
 
     // ---- Timmy's room, and the climb into the top room with empty pockets. ----
-    ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyRoom(g, p));
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_topRoom"));
+    ASSERT_NO_FATAL_FAILURE(cap1steps::playTimmyRoom(p));
+    ASSERT_TRUE(p.waitForScene("cap1_topRoom")) << p.where();
     EXPECT_TRUE(p.inventoryNames().empty());
     EXPECT_EQ(p.savedVar("lastScene"), "cap1_topRoom");
 
     // ---- Upstairs: out onto the balcony, the chase, the bathroom, the hole to Tony. ----
-    ASSERT_NO_FATAL_FAILURE(cap1second::playTopRoomArrival(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1second::playTopRoomArrival(p));
     EXPECT_EQ(p.savedVar("comodinoCount"), 0);
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_balcone"));
-    ASSERT_NO_FATAL_FAILURE(cap1second::dismiss(p, 212));
-    ASSERT_NO_FATAL_FAILURE(cap1second::dismiss(p, 166));
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, cap1::kChase, 30 * 5));
+    ASSERT_TRUE(p.waitForScene("cap1_balcone")) << p.where();
+    ASSERT_TRUE(p.dismiss(212)) << p.where();
+    ASSERT_TRUE(p.dismiss(166)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap1::kChase, 30 * 5)) << p.where();
     EXPECT_EQ(p.savedVar("lastScene"), cap1::kChase);
     ASSERT_TRUE(play::currentRoomAs<cap1::Chase>());
     size_t placements = 0;
     for (const auto& o : play::currentRoomAs<cap1::Chase>()->obstacleList()) placements += o->innoquo ? 0 : 1;
     EXPECT_EQ(placements, d.chasePlacements);
-    ASSERT_TRUE(cap1second::playChaseRun(g, p));
+    ASSERT_TRUE(cap1second::playChaseRun(p));
     EXPECT_EQ(p.savedVar("timmyRunDone"), true);
-    ASSERT_NO_FATAL_FAILURE(cap1second::waitForScene(g, "cap1_balcone", 30 * 5));
+    ASSERT_TRUE(p.waitForScene("cap1_balcone", 30 * 5)) << p.where();
     EXPECT_EQ(p.savedVar("lastScene"), "cap1_balcone");
 
-    ASSERT_NO_FATAL_FAILURE(cap1second::playBathroomTrip(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1second::playBathroomTrip(p));
     EXPECT_EQ(p.savedVar("bagnoVisited"), true);
-    ASSERT_NO_FATAL_FAILURE(cap1second::playTopRoomAfterBathroom(g, p));
-    ASSERT_NO_FATAL_FAILURE(cap1second::playTonyRoom(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1second::playTopRoomAfterBathroom(p));
+    ASSERT_NO_FATAL_FAILURE(cap1second::playTonyRoom(p));
     EXPECT_EQ(p.savedVar("backFromTony"), true);
     EXPECT_EQ(p.savedVar("lastScene"), "cap1_topRoom");
 
     // ---- The finale: the night, Tommy's room, the end scene, chapter 2's title card. ----
-    ASSERT_NO_FATAL_FAILURE(cap1second::playTopRoomNight(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1second::playTopRoomNight(p));
     EXPECT_EQ(p.savedVar("lastScene"), "cap1_tommy");
-    ASSERT_NO_FATAL_FAILURE(cap1second::playTommyRoom(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1second::playTommyRoom(p));
     EXPECT_EQ(p.savedVar("lastScene"), "fineCap1");
-    ASSERT_NO_FATAL_FAILURE(cap1second::playEndScene(g, p));
+    ASSERT_NO_FATAL_FAILURE(cap1second::playEndScene(p));
     EXPECT_EQ(g.currentScene(), "cap2");
     EXPECT_EQ(p.savedVar("lastScene"), "cap2");
     EXPECT_EQ(util::getUnlockedChapters(), nlohmann::json::array({"cap1", "cap2"}));
