@@ -13,7 +13,7 @@
 
 #include "tools/imagegen/art.h"
 #include "tools/imagegen/backdrop.h"
-#include "tools/imagegen/gen_cap1_art.h"
+#include "tools/imagegen/cap1/cap1_art.h"
 #include "tools/imagegen/pixel_font.h"
 #include "tools/imagegen/registry.h"
 
@@ -436,7 +436,7 @@ CAP1_LAYER(layerC1Monitor, "c1monitor", "x base") {
     c.rect(x, base - 4, 24, 3, R.steel[1]);
     c.circle(x + 2, base - 1, 1.5, kInk);
     c.circle(x + 22, base - 1, 1.5, kInk);
-    litBox(c, x - 4, base - 92, 32, 30, Ramp::of({"#2a2c30", "#44484e", "#60666e", "#80868e"}), 0.5, true);
+    litBox(c, x - 4, base - 92, 32, 30, Ramp::of({"#2a2c30", "#44484e", "#60666e", "#80868e"}), 0.5, kInk);
     c.rect(x - 1, base - 89, 26, 18, Rgba::parse("#041008"));
     int prev = base - 80;
     for (int i = 0; i < 24; ++i) {
@@ -505,7 +505,7 @@ CAP1_LAYER(layerC1Bulb, "c1bulb", "x y len lit") {
 CAP1_LAYER(layerC1Mirror, "c1mirror", "x y w h cracked") {
     int x = a.integer("x", 10), y = a.integer("y", 10), w = a.integer("w", 30), h = a.integer("h", 40);
     const Ramps& R = ramps();
-    litBox(c, x - 3, y - 3, w + 6, h + 6, R.brass, 0.5, true);
+    litBox(c, x - 3, y - 3, w + 6, h + 6, R.brass, 0.5, kInk);
     c.gradientV(x, y, w, h, Ramp::of({"#4a5a6a", "#2a3444", "#1a2030"}));
     c.line(x + 3, y + 4, x + w / 2, y + h / 2, Rgba(200, 220, 240, 120));
     if (a.integer("cracked", 1)) {

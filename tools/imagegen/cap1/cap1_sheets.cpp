@@ -10,7 +10,7 @@
 
 #include "tools/imagegen/art.h"
 #include "tools/imagegen/characters.h"
-#include "tools/imagegen/gen_cap1_art.h"
+#include "tools/imagegen/cap1/cap1_art.h"
 #include "tools/imagegen/registry.h"
 
 namespace imagegen {
@@ -19,12 +19,6 @@ using namespace cap1;
 int W(const Canvas& c) { return c.width(); }
 int H(const Canvas& c) { return c.height(); }
 
-// Alpha in a few dithered steps, so that light stays crisp when the game scales it.
-uint8_t stepAlpha(double a, int x, int y, int steps = 6) {
-    a = std::clamp(a, 0.0, 1.0) * steps;
-    double lo = std::floor(a);
-    return static_cast<uint8_t>(std::clamp(((a - lo) > bayer4(x, y) ? lo + 1 : lo) / steps * 255, 0.0, 255.0));
-}
 }  // namespace
 
 // A sheet ghost floating: frame 2 a little higher, its hem rippling the other way.

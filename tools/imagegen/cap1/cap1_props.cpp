@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "tools/imagegen/art.h"
-#include "tools/imagegen/gen_cap1_art.h"
+#include "tools/imagegen/cap1/cap1_art.h"
 #include "tools/imagegen/pixel_font.h"
 #include "tools/imagegen/registry.h"
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "tools/imagegen/gen_cap1_art.h"
+#include "tools/imagegen/cap1/cap1_art.h"
 #include "tools/imagegen/registry.h"
 
 namespace imagegen {
