@@ -170,7 +170,7 @@ CAP1_LAYER(layerC1Cobweb, "c1cobweb", "x y r corner color") {
 
 // One piece of the villa's furniture drawn into the backdrop (kind: chair, sofa, bed, dresser,
 // wardrobe, sheet, radiator, door, window, painting, candlestick, clock, fireplace, crate).
-CAP1_LAYER(layerC1Furniture, "c1furniture", "kind x base w h ramp ramp2 style lit") {
+CAP1_LAYER(layerC1Furniture, "c1furniture", "kind x base w h ramp ramp2 ramp3 style lit ink") {
     std::string kind = a.str("kind", "chair");
     int x = a.integer("x", 10), base = a.integer("base", H(c)), w = a.integer("w", 30), h = a.integer("h", 40);
     const Ramps& R = ramps();
@@ -180,7 +180,7 @@ CAP1_LAYER(layerC1Furniture, "c1furniture", "kind x base w h ramp ramp2 style li
     Canvas piece(W(c), H(c));
     if (kind == "chair") chair(piece, x, base, w, h, r, r2, style);
     else if (kind == "sofa") sofa(piece, x, base, w, h, r, r2);
-    else if (kind == "bed") bed(piece, x, base, w, h, r, a.ramp("ramp2", R.sheet), R.velvet);
+    else if (kind == "bed") bed(piece, x, base, w, h, r, a.ramp("ramp2", R.sheet), a.ramp("ramp3", R.velvet));
     else if (kind == "sickbed") {
         // A hospital bed with the old woman asleep in it, on her back: her head on the pillow in
         // profile, the hooked nose pointing up, wild grey hair spread over the pillow; her body a
@@ -286,7 +286,7 @@ CAP1_LAYER(layerC1Furniture, "c1furniture", "kind x base w h ramp ramp2 style li
     } else {
         throw std::runtime_error(a.where() + ": c1furniture kind '" + kind + "'");
     }
-    ink(piece);
+    if (a.integer("ink", 1)) ink(piece);  // ink=0: a prop script draws more on it, then outlines it all
     c.blit(piece, 0, 0);
 }
 
