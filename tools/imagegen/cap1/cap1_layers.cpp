@@ -164,10 +164,6 @@ CAP1_LAYER(layerC1Cracks, "c1cracks", "y h count color period") {
     }
 }
 
-CAP1_LAYER(layerC1Cobweb, "c1cobweb", "x y r corner color") {
-    cobweb(c, a.integer("x", 0), a.integer("y", 0), a.integer("r", 20), a.str("corner", "left") == "right" ? 1 : 0, a.color("color", Rgba(190, 190, 210, 110)));
-}
-
 // One piece of the villa's furniture drawn into the backdrop (kind: chair, sofa, bed, dresser,
 // wardrobe, sheet, radiator, door, window, painting, candlestick, clock, fireplace, crate).
 CAP1_LAYER(layerC1Furniture, "c1furniture", "kind x base w h ramp ramp2 ramp3 style lit ink") {
