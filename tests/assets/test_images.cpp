@@ -269,3 +269,42 @@ TEST(Images, EveryImageNamedInTheGameCodeIsInTheManifest) {
         if (!m.has(f.name) && reported.insert(f.name + f.where).second)
             ADD_FAILURE() << f.where << ": image \"" << f.name << "\" is not in assets/img/manifest.txt";
 }
+
+// img/sheets.txt, the index the game cuts its sprites by: a '#' header, then every manifest entry
+// with frames, once, as the manifest writes its grid, sorted by name; nothing else.
+TEST(Images, TheSheetIndexListsEveryManifestGrid) {
+    const Manifest& m = manifest();
+    ASSERT_FALSE(m.entries().empty());
+    std::ifstream in(imageDir() / "sheets.txt");
+    ASSERT_TRUE(in) << imageDir() / "sheets.txt" << " is missing";
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line.rfind("#", 0), 0u) << "the first line is the header: " << line;
+    std::vector<std::string> names;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string name, size, grid, extra;
+        ASSERT_TRUE(words >> name >> size >> grid) << "not 'name WxH FWxFH*N[+B]': " << line;
+        EXPECT_FALSE(words >> extra) << "more than three words: " << line;
+        const ManifestEntry* e = m.find(name);
+        ASSERT_NE(e, nullptr) << name << " is in the index but not in the manifest";
+        EXPECT_EQ(size, std::to_string(e->width) + "x" + std::to_string(e->height)) << name;
+        ASSERT_TRUE(e->grid.isSheet()) << name << " has no frames in the manifest";
+        imagegen::FrameGrid g;
+        ASSERT_NO_THROW(g = imagegen::parseFrameGrid(grid)) << line;
+        EXPECT_EQ(g.frameW, e->grid.frameW) << name;
+        EXPECT_EQ(g.frameH, e->grid.frameH) << name;
+        EXPECT_EQ(g.count, e->grid.count) << name;
+        EXPECT_EQ(g.border, e->grid.border) << name;
+        EXPECT_EQ(grid.find('+') != std::string::npos, e->grid.border != 0) << name << ": a border of 0 is left out";
+        names.push_back(name);
+    }
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << "the index is not sorted by name";
+    std::set<std::string> listed(names.begin(), names.end());
+    EXPECT_EQ(listed.size(), names.size()) << "a name is listed twice";
+    for (const auto& e : m.entries()) {
+        if (e.grid.isSheet()) {
+            EXPECT_TRUE(listed.count(e.name)) << e.name << " (" << e.where << ") is missing from sheets.txt";
+        }
+    }
+}

@@ -203,6 +203,27 @@ TEST(ImageGenerator, DrawsAGridWithScaleAndOutline) {
     EXPECT_EQ(static_cast<unsigned char>(png[23]), 8);
 }
 
+// A run that draws only some images still writes the index of every sheet of the manifest, and
+// rewrites it whole (a sheet gone from the manifest leaves the index).
+TEST(ImageGenerator, OnlyRunsWriteTheWholeSheetIndex) {
+    TempDir src, out;
+    src.write("g.txt", "size 4x4\npalette\n  k #000000\nframe\nkkkk\nkkkk\nkkkk\nkkkk\nframe\nkkkk\nkkkk\nkkkk\nkkkk\n");
+    src.write("s.txt", "size 4x4\npalette\n  k #000000\nframe\nkkkk\nkkkk\nkkkk\nkkkk\n");
+    src.write("manifest.txt", "zeta 8x4 4x4*2 grid g.txt\nalpha 12x6 4x4*2+1 grid g.txt\nsingle 4x4 - grid s.txt\n");
+    std::string log;
+    ASSERT_EQ(runImagegen("--src '" + src.path.string() + "' --out '" + out.path.string() + "' --only single", log), 0) << log;
+    EXPECT_FALSE(fs::exists(out.path / "zeta.png")) << "--only drew more than asked";
+    std::string index = readFile(out.path / "sheets.txt");
+    EXPECT_EQ(index.substr(0, 1), "#") << index;
+    EXPECT_NE(index.find("\nalpha 12x6 4x4*2+1\nzeta 8x4 4x4*2\n"), std::string::npos) << index;
+    EXPECT_EQ(index.find("single"), std::string::npos) << "a single picture in the index: " << index;
+    src.write("manifest.txt", "single 4x4 - grid s.txt\nalpha 12x6 4x4*2+1 grid g.txt\n");
+    ASSERT_EQ(runImagegen("--src '" + src.path.string() + "' --out '" + out.path.string() + "' --only single", log), 0) << log;
+    index = readFile(out.path / "sheets.txt");
+    EXPECT_EQ(index.find("zeta"), std::string::npos) << "a sheet gone from the manifest stays in the index: " << index;
+    EXPECT_NE(index.find("alpha 12x6 4x4*2+1"), std::string::npos) << index;
+}
+
 TEST(ImageGenerator, ContactSheetsOnePerGroup) {
     TempDir src, review;
     src.write("manifest.txt", "[a]\none 4x4 - grid g.txt\n[b]\ntwo 4x4 - grid g.txt\nthree 4x4 - grid g.txt\n");

@@ -1,6 +1,7 @@
-// The layer kinds of backdrop scripts. Add a kind with IMAGEGEN_LAYER in any file of
-// tools/imagegen/ (chapter teams: layers_<chapter>.cpp); every option a layer reads must be listed
-// in its help, which `imagegen --list` prints.
+// The layer kinds of backdrop scripts (the shapes are in shapes.cpp). Add a kind with
+// IMAGEGEN_LAYER (or IMAGEGEN_SHAPE) in any file of tools/imagegen/ (chapter teams: in
+// tools/imagegen/capN/); every option a layer reads must be listed in its help, which
+// `imagegen --list` prints.
 #include <algorithm>
 #include <cmath>
 
@@ -12,11 +13,6 @@
 #include "tools/imagegen/registry.h"
 #include "tools/imagegen/text_util.h"
 
-#define IMAGEGEN_LAYER(ident, name, help)                                                         \
-    static void ident(::imagegen::Canvas& c, const ::imagegen::LayerArgs& a);                      \
-    [[maybe_unused]] static const bool ident##_registered = ::imagegen::registerLayer(name, ident, help); \
-    static void ident([[maybe_unused]] ::imagegen::Canvas& c, [[maybe_unused]] const ::imagegen::LayerArgs& a)
-
 namespace imagegen {
 
 namespace {
@@ -25,18 +21,6 @@ int H(const Canvas& c) { return c.height(); }
 }  // namespace
 
 IMAGEGEN_LAYER(layerFill, "fill", "color") { c.rect(0, 0, W(c), H(c), a.color("color", kBlack)); }
-
-IMAGEGEN_LAYER(layerRect, "rect", "x y w h color") {
-    c.rect(a.integer("x", 0), a.integer("y", 0), a.integer("w", W(c)), a.integer("h", H(c)), a.color("color", kBlack));
-}
-
-IMAGEGEN_LAYER(layerEllipse, "ellipse", "x y rx ry color") {
-    c.ellipse(a.num("x", W(c) / 2.0), a.num("y", H(c) / 2.0), a.num("rx", 10), a.num("ry", a.num("rx", 10)), a.color("color", kBlack));
-}
-
-IMAGEGEN_LAYER(layerLine, "line", "x0 y0 x1 y1 color width") {
-    c.line(a.integer("x0", 0), a.integer("y0", 0), a.integer("x1", W(c)), a.integer("y1", H(c)), a.color("color", kBlack), a.integer("width", 1));
-}
 
 IMAGEGEN_LAYER(layerSky, "sky", "ramp y h stars moon=x,y,r moonramp") {
     int y = a.integer("y", 0), h = a.integer("h", H(c));

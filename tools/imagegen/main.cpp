@@ -1,6 +1,7 @@
 // imagegen: draws every image of the manifest from the readable sources in assets/img.
 //
-//   imagegen --src assets/img --out build/img           every image (the build runs this)
+//   imagegen --src assets/img --out build/img           every image, and build/img/sheets.txt,
+//                                                       the frame grids (the build runs this)
 //   imagegen --src assets/img --out DIR --only a,b      just these (while drawing)
 //   imagegen --src assets/img --contact DIR             one review sheet per manifest group
 //   imagegen --src assets/img --check                   read the manifest and sources only
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -111,7 +113,19 @@ int main(int argc, char** argv) {
         }
     if (failures) return 1;
 
-    if (!out.empty()) fs::create_directories(out);
+    if (!out.empty()) {
+        fs::create_directories(out);
+        // The frame grids of the whole manifest, whatever --only drew: the game cuts its sprites
+        // by this index, so the geometry is written once, in the manifest.
+        if (!check) {
+            std::ofstream idx(out / "sheets.txt", std::ios::binary | std::ios::trunc);
+            idx << sheetIndex(manifest);
+            if (!idx) {
+                std::fprintf(stderr, "imagegen: cannot write %s\n", (out / "sheets.txt").string().c_str());
+                return 1;
+            }
+        }
+    }
     auto t0 = std::chrono::steady_clock::now();
     std::vector<Canvas> images(todo.size());
     std::vector<std::string> errors(todo.size());

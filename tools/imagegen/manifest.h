@@ -94,6 +94,19 @@ inline FrameGrid parseFrameGrid(const std::string& s) {
     return g;
 }
 
+// "FWxFH*N" or "FWxFH*N+B" (the manifest's own notation); "-" for a single picture.
+inline std::string frameGridText(const FrameGrid& g) {
+    if (!g.isSheet()) return "-";
+    std::string s = std::to_string(g.frameW) + "x" + std::to_string(g.frameH) + "*" + std::to_string(g.count);
+    if (g.border) s += "+" + std::to_string(g.border);
+    return s;
+}
+
+class Manifest;
+// The frame-grid index the runtime cuts sprites by (img/sheets.txt): a '#' header line, then one
+// line per entry with frames, "name WxH FWxFH*N[+B]", sorted by name.
+std::string sheetIndex(const Manifest& m);
+
 class Manifest {
 public:
     // Reads the manifest and every manifest it includes; throws std::runtime_error with
@@ -177,5 +190,16 @@ private:
     std::vector<ManifestEntry> entries_;
     std::map<std::string, size_t> byName_;
 };
+
+inline std::string sheetIndex(const Manifest& m) {
+    std::vector<const ManifestEntry*> sheets;
+    for (const auto& e : m.entries())
+        if (e.grid.isSheet()) sheets.push_back(&e);
+    std::sort(sheets.begin(), sheets.end(), [](const ManifestEntry* a, const ManifestEntry* b) { return a->name < b->name; });
+    std::string out = "# name WxH FWxFH*N[+B]: the frame grid of every sheet, written by imagegen from the image manifest\n";
+    for (const auto* e : sheets)
+        out += e->name + " " + std::to_string(e->width) + "x" + std::to_string(e->height) + " " + frameGridText(e->grid) + "\n";
+    return out;
+}
 
 }  // namespace imagegen

@@ -6,19 +6,35 @@
 
 namespace imagegen {
 
-ChapterPalette ChapterPalette::load(const std::filesystem::path& file) {
-    ChapterPalette p = parse(readTextFile(file, "palette"), file.string());
+ChapterPalette ChapterPalette::load(const std::filesystem::path& file) { return load(file, 0); }
+
+ChapterPalette ChapterPalette::load(const std::filesystem::path& file, int depth) {
+    if (depth > 8) throw std::runtime_error(file.string() + ": palettes include each other too deep");
+    auto include = [&](const std::string& name) { return load(file.parent_path() / (name + ".txt"), depth + 1); };
+    ChapterPalette p = parse(readTextFile(file, "palette"), file.string(), include);
     p.name_ = file.stem().string();
     return p;
 }
 
-ChapterPalette ChapterPalette::parse(const std::string& text, const std::string& where) {
+ChapterPalette ChapterPalette::parse(const std::string& text, const std::string& where, const Includer& include) {
     ChapterPalette p;
     int lineNo = 0;
     for (const std::string& raw : splitLines(text)) {
         ++lineNo;
         std::string line = trim(raw);
         if (line.empty() || line[0] == '#') continue;
+        auto words = splitWords(line);
+        if (words.size() == 2 && words[0] == "include") {
+            // Another palette's ramps first; the lines after it may replace some.
+            if (!include) throw std::runtime_error(where + ":" + std::to_string(lineNo) + ": include needs a palette file");
+            try {
+                ChapterPalette base = include(words[1]);
+                for (auto& [k, v] : base.ramps_) p.ramps_[k] = v;
+            } catch (const std::exception& e) {
+                throw std::runtime_error(where + ":" + std::to_string(lineNo) + ": " + e.what());
+            }
+            continue;
+        }
         auto eq = line.find('=');
         if (eq == std::string::npos) throw std::runtime_error(where + ":" + std::to_string(lineNo) + ": expected 'name = #colour ...'");
         std::string name = trim(line.substr(0, eq));

@@ -82,19 +82,50 @@ std::filesystem::path GenContext::source(const std::string& relative) const {
 
 PixelGrid GenContext::grid(const std::string& relative) const { return PixelGrid::load(source(relative)); }
 
-const ChapterPalette& GenContext::palette(const std::string& name) const {
+const ChapterPalette& GenContext::palette(const std::string& name) const { return loadPalette(srcDir, name); }
+
+namespace {
+std::mutex& rootMutex() {
+    static std::mutex mu;
+    return mu;
+}
+std::filesystem::path& root() {
+    static std::filesystem::path r;
+    return r;
+}
+}  // namespace
+
+const ChapterPalette& loadPalette(const std::filesystem::path& srcDir, const std::string& name) {
     static std::mutex mu;
     static std::map<std::string, std::unique_ptr<ChapterPalette>> cache;
     std::lock_guard<std::mutex> lock(mu);
-    auto key = (srcDir / "palettes" / (name + ".txt")).string();
+    auto file = srcDir / "palettes" / (name + ".txt");
+    auto key = file.string();
     auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, std::make_unique<ChapterPalette>(ChapterPalette::load(source("palettes/" + name + ".txt")))).first;
+    if (it == cache.end()) {
+        if (!std::filesystem::exists(file)) throw std::runtime_error("palette " + key + " does not exist");
+        it = cache.emplace(key, std::make_unique<ChapterPalette>(ChapterPalette::load(file))).first;
+    }
     return *it->second;
+}
+
+const ChapterPalette& sourcePalette(const std::string& name) {
+    std::filesystem::path src;
+    {
+        std::lock_guard<std::mutex> lock(rootMutex());
+        src = root();
+    }
+    if (src.empty()) throw std::runtime_error("palette '" + name + "' asked for before any image was drawn");
+    return loadPalette(src, name);
 }
 
 Canvas generate(const ManifestEntry& entry, const std::filesystem::path& srcDir) {
     GeneratorFn fn = findGenerator(entry.generator);
     if (!fn) throw std::runtime_error(entry.where + ": unknown generator '" + entry.generator + "' for " + entry.name);
+    {
+        std::lock_guard<std::mutex> lock(rootMutex());
+        root() = srcDir;
+    }
     Canvas out;
     try {
         GenContext ctx(entry, srcDir);

@@ -69,6 +69,12 @@ bool registerGenerator(const std::string& name, GeneratorFn fn);
 GeneratorFn findGenerator(const std::string& name);
 std::vector<std::string> generatorNames();
 
+// A palette of a source folder (palettes/<name>.txt), read once and kept for the run.
+const ChapterPalette& loadPalette(const std::filesystem::path& srcDir, const std::string& name);
+// A palette of the source folder the images are being drawn from: for the kits of drawing
+// pieces that read their materials from a palette (cap1::ramps).
+const ChapterPalette& sourcePalette(const std::string& name);
+
 // Runs the entry's generator and checks the result's size against the manifest; throws
 // std::runtime_error naming the entry on any fault.
 Canvas generate(const ManifestEntry& entry, const std::filesystem::path& srcDir);

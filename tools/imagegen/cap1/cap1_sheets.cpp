@@ -1,7 +1,7 @@
-// Chapter 1's animated sheets: the ghost, the gecko, the torch and its beam, the cage the laser
-// cuts, the laser, curtains in the wind, the firefly, the bathroom spider, the light through the
-// ceiling, the ninja rope, the statue hand's fingers, Tommy stuck in the wall, Tony tied to his
-// chair, and the carriage of the last scene. Frames are numbered as the scenes' sequences name
+// Chapter 1's animated sheets that are drawn with code (the others are scripts in
+// assets/img/cap1/sheets/): the ghost, the torch beam, the cage the laser cuts, the laser,
+// curtains in the wind, the light through the ceiling, the statue hand's fingers, Tommy stuck in
+// the wall, Tony tied to his chair, and the carriage of the last scene. Frames are numbered as the scenes' sequences name
 // them (see the manifest's comments).
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 
 #include "tools/imagegen/art.h"
 #include "tools/imagegen/characters.h"
-#include "tools/imagegen/gen_cap1_art.h"
+#include "tools/imagegen/cap1/cap1_art.h"
 #include "tools/imagegen/registry.h"
 
 namespace imagegen {
@@ -19,12 +19,6 @@ using namespace cap1;
 int W(const Canvas& c) { return c.width(); }
 int H(const Canvas& c) { return c.height(); }
 
-// Alpha in a few dithered steps, so that light stays crisp when the game scales it.
-uint8_t stepAlpha(double a, int x, int y, int steps = 6) {
-    a = std::clamp(a, 0.0, 1.0) * steps;
-    double lo = std::floor(a);
-    return static_cast<uint8_t>(std::clamp(((a - lo) > bayer4(x, y) ? lo + 1 : lo) / steps * 255, 0.0, 255.0));
-}
 }  // namespace
 
 // A sheet ghost floating: frame 2 a little higher, its hem rippling the other way.
@@ -58,73 +52,6 @@ IMAGEGEN_GENERATOR(drawCap1Ghost, "cap1_ghost") {
         // Arms raised under the sheet.
         f.ellipse(8, 24 + bob - (n == 2 ? 2 : 0), 3, 5, sheet[3].withAlpha(220));
         f.ellipse(42, 24 + bob + (n == 2 ? 0 : -2), 3, 5, sheet[2].withAlpha(220));
-        ink(f);
-    });
-    return s.image();
-}
-
-// A gecko seen from above, head up: frame 2 the tail flicked and the legs moved on.
-IMAGEGEN_GENERATOR(drawCap1Geco, "cap1_geco") {
-    Sheet s = ctx.sheet();
-    Ramp skin = Ramp::of({"#1a2a10", "#2e4a1a", "#4a6e26", "#6a9234", "#9ac04a"});
-    s.each([&](Canvas& f, int n) {
-        double sway = n == 2 ? 1 : -1;
-        // Tail: a tapering curve.
-        for (int i = 0; i < 26; ++i) {
-            double t = i / 26.0;
-            double x = 16 + std::sin(t * 3.2) * 5 * sway * t * 1.6;
-            double y = 36 + i;
-            double r = 3.2 * (1 - t) + 0.6;
-            ball(f, x, y, r, 1.3, skin, -0.1);
-        }
-        // Body and head.
-        ball(f, 16, 27, 5, 10, skin);
-        ball(f, 16, 13, 4.2, 5, skin, 0.05);
-        f.set(13, 11, kInk);
-        f.set(19, 11, kInk);
-        f.set(14, 10, skin[4]);
-        // Legs: splayed, toes spread; alternate pairs forward on frame 2.
-        for (int side = -1; side <= 1; side += 2)
-            for (int pair = 0; pair < 2; ++pair) {
-                double fwd = ((pair == 0) == (side == -1) ? 1 : -1) * (n == 2 ? -3 : 3);
-                double hx = 16 + side * 4, hy = pair == 0 ? 21 : 32;
-                double kx = 16 + side * 9, ky = hy - 2 + fwd;
-                double tx = 16 + side * 11, ty = ky - 3 * (pair == 0 ? 1 : -1);
-                stroke(f, hx, hy, kx, ky, 2, skin);
-                stroke(f, kx, ky, tx, ty, 1.6, skin);
-                for (int k = -1; k <= 1; ++k) f.set(static_cast<int>(tx + side + k * 0.5), static_cast<int>(ty + k), skin[3]);
-            }
-        // Spots down the back.
-        for (int k = 0; k < 5; ++k) f.set(16 + (k % 2 ? 1 : -1), 20 + k * 3, Rgba::parse("#d8a030"));
-        ink(f);
-    });
-    return s.image();
-}
-
-// The torch on the wall of the room Junior peeks into: a burning brand in an iron ring on a wall
-// plate, its flame at the frame's centre (the room puts its glow there); frames 1 and 2 the flame
-// flickering, tall and leaning.
-IMAGEGEN_GENERATOR(drawCap1Torcia, "cap1_torcia") {
-    Sheet s = ctx.sheet();
-    const Ramps& R = ramps();
-    s.each([&](Canvas& f, int n) {
-        softGlow(f, 16, 12, 9, 9, Rgba(255, 200, 110), n == 1 ? 0.55 : 0.4);
-        // The wall plate and the bracket arm holding the ring.
-        f.rect(8, 19, 4, 9, R.iron[1]);
-        f.vline(8, 19, 27, R.iron[3]);
-        f.circle(10, 21, 0.8, R.iron[4]);
-        f.circle(10, 26, 0.8, R.iron[4]);
-        stroke(f, 11, 23, 16, 22, 1.6, R.iron);
-        // The brand, leaning a little out from the wall, its head wrapped in pitch.
-        stroke(f, 16.5, 30, 17.5, 15, 2.6, R.darkWood);
-        f.ellipseOutline(17, 22, 3, 1.2, R.iron[2]);
-        f.rect(15, 13, 5, 4, Rgba::parse("#2a1a10"));
-        f.hline(15, 19, 14, Rgba::parse("#4a3020"));
-        // The flame.
-        const int lean = n == 1 ? 0 : 1, top = n == 1 ? 2 : 4;
-        f.polygon({{14, 14}, {20, 14}, {19 + lean, 8}, {17 + lean, top}, {15 + lean, 8}}, R.flame[2]);
-        f.polygon({{16, 14}, {19, 14}, {18 + lean, 10}, {17 + lean, top + 4}, {16 + lean, 10}}, R.flame[3]);
-        f.ellipse(17 + lean * 0.5, 12, 1.2, 1.6, R.flame[4]);
         ink(f);
     });
     return s.image();
@@ -299,58 +226,6 @@ IMAGEGEN_GENERATOR(drawCap1Tende, "cap1_tende") {
     return s.image();
 }
 
-// The firefly: a small glowing beetle; frame 1 dim (held long), 2 to 5 the glow swelling and
-// fading. The room shows it at half size and a quarter of its strength, so even the dim frame
-// keeps a solid light at the tail, or "something glowing on the shelf" would show nothing.
-IMAGEGEN_GENERATOR(drawCap1Lucciola, "cap1_lucciola") {
-    Sheet s = ctx.sheet();
-    double level[] = {0.5, 0.7, 1.0, 0.85, 0.6};
-    s.each([&](Canvas& f, int n) {
-        double g = level[n - 1];
-        double cx = W(f) / 2.0, cy = H(f) / 2.0;
-        softGlow(f, cx, cy + 4, 16 + 40 * g, 16 + 40 * g, Rgba(210, 255, 90), 0.5 * g + 0.2, 8);
-        softGlow(f, cx, cy + 4, 10 + 8 * g, 10 + 8 * g, Rgba(250, 255, 190), 1.0, 5);
-        f.ellipse(cx, cy + 4, 6, 6, Rgba(250, 255, 200));
-        // Body: head, wing cases, the lamp at the tail.
-        f.ellipse(cx, cy - 3, 3, 4, Rgba::parse("#2a1a14"));
-        f.ellipse(cx, cy - 7, 2, 2, Rgba::parse("#c83a1a"));
-        f.ellipse(cx, cy + 4, 3, 3.5, Rgba(240, 255, 150).mix(Rgba(120, 140, 40), 1 - g));
-        f.line(static_cast<int>(cx - 3), static_cast<int>(cy - 4), static_cast<int>(cx - 9), static_cast<int>(cy - 8 + n % 2), Rgba(200, 210, 230, 170));
-        f.line(static_cast<int>(cx + 3), static_cast<int>(cy - 4), static_cast<int>(cx + 9), static_cast<int>(cy - 8 + n % 2), Rgba(200, 210, 230, 170));
-    });
-    return s.image();
-}
-
-// The bathroom spider, big and hairy, seen from above: the legs move in two frames.
-IMAGEGEN_GENERATOR(drawCap1Spider, "cap1_spider") {
-    Sheet s = ctx.sheet();
-    Ramp body = Ramp::of({"#050306", "#120a14", "#241628", "#3a2840", "#54405c"});
-    s.each([&](Canvas& f, int n) {
-        double cx = 32, cy = 32;
-        for (int side = -1; side <= 1; side += 2)
-            for (int i = 0; i < 4; ++i) {
-                double swing = ((i + (side > 0)) % 2 == 0 ? 1 : -1) * (n == 2 ? 0.18 : -0.18);
-                double a = (-0.9 + i * 0.6 + swing) * (side > 0 ? 1 : -1) + (side > 0 ? 0 : M_PI);
-                double kx = cx + std::cos(a) * 14, ky = cy - 2 + std::sin(a) * 12 - 5;
-                double tx = cx + std::cos(a) * 26, ty = cy - 2 + std::sin(a) * 22 + 4;
-                stroke(f, cx + side * 3, cy - 2 + (i - 1.5) * 2, kx, ky, 2.4, body);
-                stroke(f, kx, ky, tx, ty, 1.8, body);
-                // Hairs along the legs.
-                f.set(static_cast<int>(kx), static_cast<int>(ky) - 1, body[4]);
-            }
-        ball(f, cx, cy + 7, 9, 10, body);  // abdomen
-        ball(f, cx, cy - 5, 6, 5.5, body, 0.1);
-        // A red hourglass and eyes.
-        f.polygon({{30, 36}, {34, 36}, {32, 39}}, Rgba::parse("#c81a1a"));
-        f.polygon({{30, 42}, {34, 42}, {32, 39}}, Rgba::parse("#c81a1a"));
-        for (int k = 0; k < 4; ++k) f.set(29 + k * 2, cy - 8, Rgba::parse("#ff4040"));
-        f.set(31, cy - 3, Rgba::parse("#d8d0e0"));
-        f.set(33, cy - 3, Rgba::parse("#d8d0e0"));
-        ink(f);
-    });
-    return s.image();
-}
-
 // A straight shaft of light falling from a crack in the ceiling; frame 2 dimmer with a dark band.
 // The rooms fade it to a tenth, so the shaft is nearly solid with crisp edges, or it would vanish
 // on the wall where the player must find it.
@@ -369,44 +244,6 @@ IMAGEGEN_GENERATOR(drawCap1FascioLuceSide, "cap1_fascioLuceSide") {
                 f.set(x, y, Rgba(255, 250, 230, stepAlpha(a, x, y)));
             }
         }
-    });
-    return s.image();
-}
-
-// The ninja rope thrown up into the beam: the hook rises (1 to 4), catches at the top (5), the
-// rope swings (6) and hangs taut (7).
-IMAGEGEN_GENERATOR(drawCap1CordaTirata, "cap1_cordaTirata") {
-    Sheet s = ctx.sheet();
-    const Ramps& R = ramps();
-    s.each([&](Canvas& f, int n) {
-        int hookY[] = {178, 132, 84, 38, 6, 6, 6};
-        int hy = hookY[n - 1];
-        double sway = n == 5 ? 5 : n == 6 ? -3 : 0;
-        double cx = W(f) / 2.0;
-        // The rope from the hook down to the floor (a loose coil there until it is taut).
-        int bottom = H(f) - 4;
-        for (int y = hy + 8; y < bottom; ++y) {
-            double v = double(y - hy) / std::max(1, bottom - hy);
-            double x = cx + std::sin(v * M_PI * (n < 5 ? 3 : 1.5)) * (n < 5 ? 2.5 : std::abs(sway)) * (n == 7 ? 0 : 1) + sway * v;
-            f.set(static_cast<int>(x), y, ((y / 3) % 2) ? R.rope[3] : R.rope[1]);
-            f.set(static_cast<int>(x) + 1, y, R.rope[2]);
-        }
-        if (n < 7) {
-            int turns = n < 5 ? 3 - (n - 1) / 2 : 1;
-            for (int k = 0; k < turns; ++k) f.ellipseOutline(cx + 1, bottom - 1 - k * 2, 9 - k, 2.5, R.rope[2]);
-        }
-        // The hook: a shank and three flukes pointing down (caught on the ceiling's edge from 5).
-        stroke(f, cx + 0.5, hy, cx + 0.5, hy + 10, 2.4, R.steel);
-        for (int side = -1; side <= 1; ++side) {
-            double ex = cx + side * 7, ey = hy + (n >= 5 ? -4 : 4);
-            stroke(f, cx + 0.5, hy + (n >= 5 ? 2 : 8), ex, ey, 2, R.steel);
-        }
-        f.circle(cx + 0.5, hy + 11, 1.6, R.steel[4]);
-        if (n <= 4) {
-            // Speed lines under the rising hook.
-            for (int k = 0; k < 3; ++k) f.vline(static_cast<int>(cx) - 6 + k * 6, hy + 14, hy + 24 + k * 4, Rgba(230, 230, 255, 110));
-        }
-        ink(f);
     });
     return s.image();
 }
@@ -462,29 +299,6 @@ IMAGEGEN_GENERATOR(drawCap1Dito, "cap1_dito") {
     s.each([&](Canvas& f, int n) {
         stoneFinger(f, n == 2, 22, 94);  // frame 1 open, frame 2 closed
         f.outline(Rgba::parse("#1a1620"));
-        ink(f);
-    });
-    return s.image();
-}
-
-// The thumb: frame 1 out to the right and up, frame 2 folded in across the palm.
-IMAGEGEN_GENERATOR(drawCap1Ditopollice, "cap1_ditopollice") {
-    Sheet s = ctx.sheet();
-    const Ramp& st = ramps().marble;
-    s.each([&](Canvas& f, int n) {
-        if (n == 1) {
-            stroke(f, 16, 64, 40, 34, 20, st);
-            stroke(f, 40, 34, 56, 12, 17, st);
-            f.ellipse(56, 13, 5, 6, st[4]);
-            f.ellipseOutline(56, 13, 5, 6, st[2]);
-            f.line(34, 40, 44, 32, st[1]);
-        } else {
-            stroke(f, 50, 64, 32, 48, 20, st);
-            stroke(f, 32, 48, 10, 50, 17, st);
-            f.ellipse(10, 50, 6, 5, st[4]);
-            f.ellipseOutline(10, 50, 6, 5, st[2]);
-            f.line(30, 42, 30, 56, st[1]);
-        }
         ink(f);
     });
     return s.image();

@@ -13,7 +13,7 @@
 
 #include "tools/imagegen/art.h"
 #include "tools/imagegen/backdrop.h"
-#include "tools/imagegen/gen_cap1_art.h"
+#include "tools/imagegen/cap1/cap1_art.h"
 #include "tools/imagegen/pixel_font.h"
 #include "tools/imagegen/registry.h"
 
@@ -164,13 +164,9 @@ CAP1_LAYER(layerC1Cracks, "c1cracks", "y h count color period") {
     }
 }
 
-CAP1_LAYER(layerC1Cobweb, "c1cobweb", "x y r corner color") {
-    cobweb(c, a.integer("x", 0), a.integer("y", 0), a.integer("r", 20), a.str("corner", "left") == "right" ? 1 : 0, a.color("color", Rgba(190, 190, 210, 110)));
-}
-
 // One piece of the villa's furniture drawn into the backdrop (kind: chair, sofa, bed, dresser,
 // wardrobe, sheet, radiator, door, window, painting, candlestick, clock, fireplace, crate).
-CAP1_LAYER(layerC1Furniture, "c1furniture", "kind x base w h ramp ramp2 style lit") {
+CAP1_LAYER(layerC1Furniture, "c1furniture", "kind x base w h ramp ramp2 ramp3 style lit ink") {
     std::string kind = a.str("kind", "chair");
     int x = a.integer("x", 10), base = a.integer("base", H(c)), w = a.integer("w", 30), h = a.integer("h", 40);
     const Ramps& R = ramps();
@@ -180,7 +176,7 @@ CAP1_LAYER(layerC1Furniture, "c1furniture", "kind x base w h ramp ramp2 style li
     Canvas piece(W(c), H(c));
     if (kind == "chair") chair(piece, x, base, w, h, r, r2, style);
     else if (kind == "sofa") sofa(piece, x, base, w, h, r, r2);
-    else if (kind == "bed") bed(piece, x, base, w, h, r, a.ramp("ramp2", R.sheet), R.velvet);
+    else if (kind == "bed") bed(piece, x, base, w, h, r, a.ramp("ramp2", R.sheet), a.ramp("ramp3", R.velvet));
     else if (kind == "sickbed") {
         // A hospital bed with the old woman asleep in it, on her back: her head on the pillow in
         // profile, the hooked nose pointing up, wild grey hair spread over the pillow; her body a
@@ -286,7 +282,7 @@ CAP1_LAYER(layerC1Furniture, "c1furniture", "kind x base w h ramp ramp2 style li
     } else {
         throw std::runtime_error(a.where() + ": c1furniture kind '" + kind + "'");
     }
-    ink(piece);
+    if (a.integer("ink", 1)) ink(piece);  // ink=0: a prop script draws more on it, then outlines it all
     c.blit(piece, 0, 0);
 }
 
@@ -436,7 +432,7 @@ CAP1_LAYER(layerC1Monitor, "c1monitor", "x base") {
     c.rect(x, base - 4, 24, 3, R.steel[1]);
     c.circle(x + 2, base - 1, 1.5, kInk);
     c.circle(x + 22, base - 1, 1.5, kInk);
-    litBox(c, x - 4, base - 92, 32, 30, Ramp::of({"#2a2c30", "#44484e", "#60666e", "#80868e"}), 0.5, true);
+    litBox(c, x - 4, base - 92, 32, 30, Ramp::of({"#2a2c30", "#44484e", "#60666e", "#80868e"}), 0.5, kInk);
     c.rect(x - 1, base - 89, 26, 18, Rgba::parse("#041008"));
     int prev = base - 80;
     for (int i = 0; i < 24; ++i) {
@@ -505,7 +501,7 @@ CAP1_LAYER(layerC1Bulb, "c1bulb", "x y len lit") {
 CAP1_LAYER(layerC1Mirror, "c1mirror", "x y w h cracked") {
     int x = a.integer("x", 10), y = a.integer("y", 10), w = a.integer("w", 30), h = a.integer("h", 40);
     const Ramps& R = ramps();
-    litBox(c, x - 3, y - 3, w + 6, h + 6, R.brass, 0.5, true);
+    litBox(c, x - 3, y - 3, w + 6, h + 6, R.brass, 0.5, kInk);
     c.gradientV(x, y, w, h, Ramp::of({"#4a5a6a", "#2a3444", "#1a2030"}));
     c.line(x + 3, y + 4, x + w / 2, y + h / 2, Rgba(200, 220, 240, 120));
     if (a.integer("cracked", 1)) {

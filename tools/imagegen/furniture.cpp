@@ -1,201 +1,17 @@
-// Chapter 1's drawing kit (see gen_cap1_art.h).
-#include "tools/imagegen/gen_cap1_art.h"
+// The furniture kit (see furniture.h).
+#include "tools/imagegen/furniture.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "tools/common/rng.h"
 #include "tools/imagegen/art.h"
+#include "tools/imagegen/shading.h"
 
-namespace imagegen::cap1 {
+namespace imagegen::furniture {
 
-const Ramps& ramps() {
-    // Mid tones: the rooms darken, grey and tint their props themselves (a shelf at grey 0.5, a
-    // sofa at 0.2), so the pictures are drawn as in a dim light, not already in the dark. The
-    // hues follow palettes/cap1.txt (plum walls, candle yellows, bruised reds).
-    static const Ramps r = [] {
-        Ramps k;
-        k.wood = Ramp::of({"#1c0d07", "#33180d", "#4d2714", "#68361c", "#864a28", "#a46236"});
-        k.darkWood = Ramp::of({"#120807", "#21110c", "#331c13", "#47281b", "#5c3624"});
-        k.oak = Ramp::of({"#241408", "#432810", "#64401c", "#86582a", "#a8743c", "#c8925a"});
-        k.brass = Ramp::of({"#2a1a06", "#5a3c10", "#8a6420", "#c2963a", "#ecc870", "#fff0b0"});
-        k.iron = Ramp::of({"#0c0b0e", "#1c1a20", "#2e2a34", "#46404c", "#625a6a"});
-        k.steel = Ramp::of({"#16181c", "#2c3036", "#484e56", "#6c747e", "#98a0aa", "#d0d6dc"});
-        k.stone = Ramp::of({"#1a171e", "#2c2832", "#423c48", "#5a5462", "#766e7e", "#968ea0"});
-        k.marble = Ramp::of({"#3a3640", "#5e5866", "#8a8492", "#b4aebc", "#dcd6e0", "#f4f0f6"});
-        k.porcelain = Ramp::of({"#3c4048", "#666c76", "#959ca6", "#c0c6ce", "#e4e8ec", "#fafcfd"});
-        k.cloth = Ramp::of({"#2a0610", "#46091a", "#640e24", "#84162e", "#a8263c"});
-        k.velvet = Ramp::of({"#1a0a22", "#2e1238", "#461c52", "#60286c", "#7c3888"});
-        k.sheet = Ramp::of({"#4a4656", "#6e6a7c", "#9490a2", "#b8b4c4", "#dcd8e4"});
-        k.glass = Ramp::of({"#0a0a1e", "#141838", "#1f2750", "#2e3a6a", "#46568a"});
-        k.flame = Ramp::of({"#8a1a08", "#d8400c", "#ff8a1a", "#ffd04a", "#fff4b0"});
-        k.blood = Ramp::of({"#2a0206", "#5a060e", "#8a0c18", "#b81624", "#d83040"});
-        k.rope = Ramp::of({"#2e2010", "#54401e", "#7a6230", "#a08648", "#c4aa6a"});
-        k.plaster = Ramp::of({"#2a1c2e", "#3e2a44", "#54385a", "#6c4a72", "#86608a", "#a07aa2"});
-        k.leaf = Ramp::of({"#0c1a0e", "#16301a", "#244a26", "#366634", "#4c8444"});
-        k.rust = Ramp::of({"#1a0a06", "#3a1a0c", "#5a2c14", "#7a3e1c", "#9a5428"});
-        k.red = Ramp::of({"#3a0608", "#6a0c12", "#9a1a1e", "#c8302a", "#ec5a40"});
-        k.skinJr = Ramp::of({"#6a3a24", "#a0603c", "#d08c60", "#f0b888", "#ffd8b0"});
-        k.paper = Ramp::of({"#5a5040", "#8a7e64", "#b4a888", "#d8ccac", "#f0e8cc"});
-        k.bone = Ramp::of({"#3a3428", "#6a6050", "#9a8e78", "#c8bca0", "#ece2c8"});
-        k.green = Ramp::of({"#0a2010", "#124020", "#1e6a30", "#34964a", "#5cc06a"});
-        return k;
-    }();
-    return r;
-}
+using namespace shading;
 
-double periodicNoise(double x, double y, int period, double cell, uint64_t seed) {
-    // Value noise on a lattice that wraps every `period` pixels: the lattice has
-    // round(period / cell) columns, and column indices are taken modulo that count.
-    int cols = std::max(1, static_cast<int>(std::lround(period / cell)));
-    double cw = double(period) / cols;
-    double gx = x / cw, gy = y / cell;
-    int ix = static_cast<int>(std::floor(gx)), iy = static_cast<int>(std::floor(gy));
-    double fx = gx - ix, fy = gy - iy;
-    auto at = [&](int i, int j) {
-        int m = ((i % cols) + cols) % cols;
-        return gen::hashNoise(m, j, seed);
-    };
-    auto s = [](double t) { return t * t * (3 - 2 * t); };
-    double a = at(ix, iy), b = at(ix + 1, iy), c = at(ix, iy + 1), d = at(ix + 1, iy + 1);
-    double u = s(fx), v = s(fy);
-    return (a * (1 - u) + b * u) * (1 - v) + (c * (1 - u) + d * u) * v;
-}
-
-void litBox(Canvas& c, int x, int y, int w, int h, const Ramp& r, double face, bool withInk) {
-    if (w <= 0 || h <= 0) return;
-    for (int yy = y; yy < y + h; ++yy)
-        for (int xx = x; xx < x + w; ++xx) {
-            double t = face;
-            if (yy == y || xx == x) t = std::min(1.0, face + 0.3);
-            if (yy == y + h - 1 || xx == x + w - 1) t = std::max(0.0, face - 0.3);
-            c.set(xx, yy, r.dithered(t, xx, yy));
-        }
-    if (withInk) c.frame(x - 1, y - 1, w + 2, h + 2, kInk);
-}
-
-void cylinder(Canvas& c, int x, int y, int w, int h, const Ramp& r, double lift) {
-    for (int yy = y; yy < y + h; ++yy)
-        for (int xx = x; xx < x + w; ++xx) {
-            double u = (xx - x + 0.5) / std::max(1, w);
-            double t = 0.9 - std::abs(u - 0.3) * 1.3 + lift;
-            c.set(xx, yy, r.dithered(std::clamp(t, 0.0, 1.0), xx, yy));
-        }
-}
-
-void ball(Canvas& c, double cx, double cy, double rx, double ry, const Ramp& r, double lift) {
-    for (int yy = static_cast<int>(cy - ry - 1); yy <= static_cast<int>(cy + ry + 1); ++yy)
-        for (int xx = static_cast<int>(cx - rx - 1); xx <= static_cast<int>(cx + rx + 1); ++xx) {
-            double dx = (xx + 0.5 - cx) / rx, dy = (yy + 0.5 - cy) / ry;
-            double d = dx * dx + dy * dy;
-            if (d > 1) continue;
-            double lx = dx + 0.45, ly = dy + 0.5;
-            double t = 0.95 - std::sqrt(lx * lx + ly * ly) * 0.55 + lift;
-            c.set(xx, yy, r.dithered(std::clamp(t, 0.0, 1.0), xx, yy));
-        }
-}
-
-void grain(Canvas& c, int x, int y, int w, int h, const Ramp& r, bool vertical, uint64_t seed, double base) {
-    for (int yy = y; yy < y + h; ++yy)
-        for (int xx = x; xx < x + w; ++xx) {
-            double along = vertical ? yy : xx, across = vertical ? xx : yy;
-            double g = art::noise1(along * 0.35 + across * 9.7, 6, seed, 2);
-            double t = base + (g - 0.5) * 0.35;
-            if (gen::hashNoise(xx, yy, seed) < 0.015) t -= 0.25;  // knots and wear
-            c.set(xx, yy, r.dithered(std::clamp(t, 0.0, 1.0), xx, yy));
-        }
-}
-
-void rope(Canvas& c, double x0, double y0, double x1, double y1, const Ramp& r, double sag, int thick) {
-    double len = std::hypot(x1 - x0, y1 - y0);
-    int n = std::max(2, static_cast<int>(len * 2));
-    for (int i = 0; i <= n; ++i) {
-        double t = double(i) / n;
-        double x = x0 + (x1 - x0) * t, y = y0 + (y1 - y0) * t + sag * 4 * t * (1 - t);
-        for (int k = 0; k < thick; ++k) {
-            int px = static_cast<int>(std::floor(x)) + (std::abs(x1 - x0) < std::abs(y1 - y0) ? k : 0);
-            int py = static_cast<int>(std::floor(y)) + (std::abs(x1 - x0) < std::abs(y1 - y0) ? 0 : k);
-            // The twist: a light step every few pixels along the rope.
-            bool light = ((i / 3) + k) % 2 == 0;
-            c.set(px, py, light ? r[r.size() - 2] : r[1]);
-        }
-    }
-}
-
-void stroke(Canvas& c, double x0, double y0, double x1, double y1, double width, const Ramp& r) {
-    double dx = x1 - x0, dy = y1 - y0, len = std::max(1e-6, std::hypot(dx, dy));
-    double nx = -dy / len, ny = dx / len;
-    int xa = static_cast<int>(std::min(x0, x1) - width - 1), xb = static_cast<int>(std::max(x0, x1) + width + 1);
-    int ya = static_cast<int>(std::min(y0, y1) - width - 1), yb = static_cast<int>(std::max(y0, y1) + width + 1);
-    double hw = width / 2;
-    for (int yy = ya; yy <= yb; ++yy)
-        for (int xx = xa; xx <= xb; ++xx) {
-            double px = xx + 0.5 - x0, py = yy + 0.5 - y0;
-            double along = std::clamp((px * dx + py * dy) / (len * len), 0.0, 1.0);
-            double qx = px - along * dx, qy = py - along * dy;
-            double d = std::hypot(qx, qy);
-            if (d > hw) continue;
-            double side = (qx * nx + qy * ny) / std::max(0.5, hw);  // -1..1 across
-            // Light on the side facing the upper left.
-            double facing = -(nx + ny) * 0.7;
-            double t = 0.55 + side * facing * 0.4 - std::abs(side) * 0.15;
-            c.set(xx, yy, r.dithered(std::clamp(t, 0.0, 1.0), xx, yy));
-        }
-}
-
-void softGlow(Canvas& c, double cx, double cy, double rx, double ry, Rgba color, double maxAlpha, int steps) {
-    for (int yy = static_cast<int>(cy - ry); yy <= static_cast<int>(cy + ry); ++yy)
-        for (int xx = static_cast<int>(cx - rx); xx <= static_cast<int>(cx + rx); ++xx) {
-            double dx = (xx + 0.5 - cx) / rx, dy = (yy + 0.5 - cy) / ry;
-            double d = std::sqrt(dx * dx + dy * dy);
-            if (d >= 1) continue;
-            double a = maxAlpha * (1 - d) * (1 - d) * steps;
-            double lo = std::floor(a);
-            double q = ((a - lo) > bayer4(xx, yy) ? lo + 1 : lo) / steps;
-            if (q <= 0) continue;
-            c.blend(xx, yy, color.withAlpha(static_cast<uint8_t>(std::clamp(q * 255, 0.0, 255.0))));
-        }
-}
-
-void cobweb(Canvas& c, int x, int y, int r, int corner, Rgba col) {
-    int sx = corner == 0 ? 1 : -1;
-    // Spokes from the corner, and sagging threads between them.
-    const int spokes = 5;
-    std::vector<std::pair<double, double>> dirs;
-    for (int i = 0; i < spokes; ++i) {
-        double a = (i + 0.5) / spokes * (M_PI / 2);
-        dirs.push_back({std::cos(a) * sx, std::sin(a)});
-    }
-    for (auto [dx, dy] : dirs) c.line(x, y, x + static_cast<int>(dx * r), y + static_cast<int>(dy * r), col);
-    for (int ring = 1; ring <= 4; ++ring) {
-        double rr = r * ring / 4.5;
-        for (int i = 0; i + 1 < spokes; ++i) {
-            double ax = x + dirs[i].first * rr, ay = y + dirs[i].second * rr;
-            double bx = x + dirs[i + 1].first * rr, by = y + dirs[i + 1].second * rr;
-            for (int k = 0; k <= 8; ++k) {
-                double t = k / 8.0;
-                double px = ax + (bx - ax) * t, py = ay + (by - ay) * t;
-                // Sag toward the corner.
-                px -= sx * std::sin(t * M_PI) * rr * 0.08;
-                py -= std::sin(t * M_PI) * rr * 0.08;
-                c.blend(static_cast<int>(px), static_cast<int>(py), col);
-            }
-        }
-    }
-}
-
-void torchFalloff(Canvas& c, double cx, double cy, double r, double floorK) {
-    for (int y = 0; y < c.height(); ++y)
-        for (int x = 0; x < c.width(); ++x) {
-            Rgba p = c.get(x, y);
-            if (!p.a) continue;
-            double d = std::hypot(x - cx, (y - cy) * 1.3) / r;
-            double k = std::clamp(1.0 - d, 0.0, 1.0);
-            k = floorK + (1 - floorK) * k;
-            // Quantise in dithered steps: the fall-off stays crisp.
-            double q = k * 6, lo = std::floor(q);
-            double use = ((q - lo) > bayer4(x, y) ? lo + 1 : lo) / 6;
-            c.set(x, y, p.shade(std::max(floorK, use)));
-        }
-}
-
-// ---- furniture -------------------------------------------------------------------------------
 
 void chair(Canvas& c, int x, int base, int w, int h, const Ramp& wood, const Ramp& seat, int style) {
     // Side view facing right: the back on the left, seat at about 45 % of the height.
@@ -452,4 +268,4 @@ void candlestick(Canvas& c, int x, int base, int h, const Ramp& brass, bool lit)
     art::candle(c, x, base - h / 2, h / 2, Rgba::parse("#e8dcc0"), lit ? Rgba(255, 200, 90) : Rgba(0, 0, 0, 0));
 }
 
-}  // namespace imagegen::cap1
+}  // namespace imagegen::furniture
