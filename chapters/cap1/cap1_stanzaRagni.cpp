@@ -32,7 +32,12 @@ protected:
         bg = image("img/holeBg.png", cx, cy);
         bg->name = "spiderRoomBg";
         util::createDarkAtmosphere(bg, back());
-        blackHole_ = image("img/blackHole.png", cx, util::bottom() - 50);
+        // The hole lies in the floor: its spinning disc is seen from the side, squashed flat.
+        floorHole_ = engine::newGroup(back().get());
+        floorHole_->x = cx;
+        floorHole_->y = util::bottom() - 12;
+        floorHole_->yScale = 0.22;
+        blackHole_ = image("img/blackHole.png", 0, 0, floorHole_);
         blackHole_->name = "blackHole";
     }
 
@@ -41,7 +46,7 @@ protected:
         util::addDetectableItem(*hotspots, util::makeHotspot(engine::contentWidth() - 30), play::lines::kLocked, {}, {},
                                 [] { util::playDoorClosed(); });
         exitAt(30, [this] { runBack(); });
-        examine(blackHole_, kSpinningHole, [this](util::Hotspot&) { stirTheHole(); });
+        examine(floorHole_, kSpinningHole, [this](util::Hotspot&) { stirTheHole(); });
     }
 
     // The line of a comment or of the flood waits for a tap while narration is on, and no longer.
@@ -79,7 +84,7 @@ private:
 
     void spawnSpider() {
         auto& eng = engine::eng();
-        const double hx = blackHole_->x, hy = blackHole_->y;
+        const double hx = floorHole_->x, hy = floorHole_->y;
         auto s = image("img/spiderFront.png", hx + eng.randomInt(-10, 10), hy - 10, front());
         s->name = "spider";
         spiders_.push_back(s);
@@ -106,6 +111,7 @@ private:
         leaveTo(cap1::kLivingRoom);
     }
 
+    engine::GroupPtr floorHole_;
     std::shared_ptr<engine::ImageObject> blackHole_;
     std::vector<std::shared_ptr<engine::ImageObject>> spiders_;
     bool spidersRun_ = false, fled_ = false;

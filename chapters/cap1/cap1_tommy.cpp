@@ -76,7 +76,10 @@ void TommyRoom::buildSet() {
 
 void TommyRoom::enter() {
     util::playSoundEffect("pianoHit", 0);
-    tween(tommy_, {{"xScale", 0.8}, {"yScale", 0.8}}, kZoomMs, [this] { afterZoom(); });
+    // He shrinks into the witch's pot under the chandelier (afterZoom puts both at centre x + 100),
+    // his chin in the stew.
+    const double potX = engine::centerX() + 100, potY = bg->y + bg->height() / 2 - 43;
+    tween(tommy_, {{"xScale", 0.8}, {"yScale", 0.8}, {"x", potX}, {"y", potY}}, kZoomMs, [this] { afterZoom(); });
 }
 
 void TommyRoom::script() {
@@ -138,8 +141,10 @@ void TommyRoom::afterZoom() {
     // 5.
     startRun(kMarinated);
 
-    // 6. The cauldron under the chandelier.
+    // 6. The cauldron under the chandelier, drawn over Tommy: he is in it.
+    back()->insert(tommy_);
     cauldron_ = util::createcalderone(chandelier_->x, 0, back());
+    cauldron_->name = "tommy_cauldron";
     util::SetItemYToBottom(cauldron_.get(), bg.get(), 5);
 }
 

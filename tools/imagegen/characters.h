@@ -37,6 +37,8 @@ struct Look {
   float offsetX = 0;            // the figure's x from the frame's centre
   float groundGap = 1;          // empty rows below the soles
   float hipY = 0;               // for figures without legs (busts): the hip's y; 0 = none
+  float pixel = 2;              // close-ups: the size of an art pixel in the picture
+  float fit = 0;                // close-ups: drawn in a fit x fit box at the frame's centre (0: the frame)
 
   // Colours.
   Rgba skin = rgb(0xf1c27d), hair = rgb(0x5a3820), eye = rgb(0x20141a);
@@ -99,6 +101,9 @@ namespace detail {
 Canvas drawHuman(const Look& look, const FramePose& f, int w, int h);
 Canvas drawBeast(const Look& look, const FramePose& f, int w, int h);
 Canvas drawPortrait(const Look& look, const FramePose& f, int w, int h);
+// A close-up at its art grid (w x h art pixels, not magnified): for pictures that compose one
+// with more pixel art before magnifying the whole (Tony bound to his chair, Anacleto peeking).
+Canvas drawPortraitArt(const Look& look, const FramePose& f, int w, int h);
 }  // namespace detail
 
 }  // namespace imagegen::characters

@@ -73,6 +73,10 @@ std::string applyLook(Look& L, const std::vector<std::string>& t) {
     if (!f(1, L.groundGap)) return "ground needs a number";
   } else if (k == "hip") {
     if (!f(1, L.hipY)) return "hip needs a number";
+  } else if (k == "pixel") {
+    if (!f(1, L.pixel) || L.pixel < 1) return "pixel needs a whole number from 1";
+  } else if (k == "fit") {
+    if (!f(1, L.fit) || L.fit < 0) return "fit needs a size";
   } else if (k == "skin") {
     if (!colour(1, L.skin)) return "skin needs a colour";
   } else if (k == "eyes") {

@@ -12,6 +12,7 @@
 #include "tools/imagegen/characters.h"
 #include "tools/imagegen/cap1/cap1_art.h"
 #include "tools/imagegen/registry.h"
+#include "tools/imagegen/text_util.h"
 
 namespace imagegen {
 namespace {
@@ -363,103 +364,79 @@ IMAGEGEN_GENERATOR(drawCap1TommyIncastrato, "cap1_tommyIncastrato") {
     return s.image();
 }
 
-// Tony tied to a chair with his own shoelaces, close up: his portrait (from the description
-// beside the manifest) over a chair back, the laces round his chest: 1 still, 2 blinking,
-// 3 talking, 4 to 8 the laces working loose and falling away.
+// Tony tied to a chair with his own shoelaces, close up: his portrait (the description beside the
+// manifest) over the chair's high back, the laces round his chest: 1 still, 2 blinking, 3 talking,
+// 4 to 8 the laces working loose and falling away. Pixel art like the sprites: drawn on a grid of
+// 2 x 2 pixels (the portrait's own), in flat tones with the cast's outline.
 IMAGEGEN_GENERATOR(drawCap1BoundTony, "cap1_boundTony") {
     auto file = ctx.source(ctx.arg(0));
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
-    std::stringstream ss;
-    ss << in.rdbuf();
     characters::Description d;
     std::string err;
-    if (!characters::parseDescription(ss.str(), d, &err)) throw std::runtime_error(file.string() + ": " + err);
-    const Ramps& R = ramps();
+    if (!characters::parseDescription(readTextFile(file), d, &err)) throw std::runtime_error(file.string() + ": " + err);
+    const int k = std::max(1, static_cast<int>(d.look.pixel));
+    const Ramp& wood = ramps().darkWood;
+    Ramp lace = Ramp::of({"#5a5a62", "#9a9aa2", "#d0d0d6", "#f4f4f8"});
     Sheet s = ctx.sheet();
-    s.each([&](Canvas& f, int n) {
+    s.each([&](Canvas& frame, int n) {
         const characters::FramePose* pose = nullptr;
         for (auto& p : d.frames)
             if (p.frame == n) pose = &p;
         if (!pose) throw std::runtime_error(file.string() + ": frame " + std::to_string(n) + " is not described");
-        const int px = 60;  // the portrait's left edge in the frame
-        // The chair's high back behind him.
-        litBox(f, px + 30, 40, 140, 14, R.darkWood, 0.6);
-        for (int k = 0; k < 2; ++k) litBox(f, px + 30 + k * 128, 40, 12, 160, R.darkWood, 0.5);
-        for (int k = 0; k < 4; ++k) f.rect(px + 54 + k * 28, 54, 6, 146, R.darkWood[2]);
-        Canvas face = characters::drawFrame(d, *pose, 200, 200);
-        // His thick curls: a mop of small round curls around the top of the head, behind the
-        // face, and curl marks over the hair (found by its colour in the drawn portrait).
-        Rgba hair = Rgba::parse("#241614");
-        int hx0 = 200, hx1 = -1, hy0 = 200, hy1 = -1;
-        auto isHair = [&](Rgba p) { return p.a && std::abs(p.r - hair.r) + std::abs(p.g - hair.g) + std::abs(p.b - hair.b) < 60 && p.luma() > 12; };
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 200; ++x)
-                if (isHair(face.get(x, y))) {
-                    hx0 = std::min(hx0, x), hx1 = std::max(hx1, x), hy0 = std::min(hy0, y), hy1 = std::max(hy1, y);
-                }
-        int lift = n == 8 ? -6 : 0;  // free at last, he sits up
-        Ramp curls = Ramp::of({"#0c0706", "#1a0f0c", "#241614", "#3a2620", "#54382e"});
-        if (hx1 > hx0) {
-            double ccx = px + (hx0 + hx1) / 2.0, ccy = hy0 + (hy1 - hy0) * 0.7 + lift;
-            double rx = (hx1 - hx0) / 2.0 + 6, ry = (hy1 - hy0) * 0.7 + 7;
-            gen::Rng cr(gen::hashName("tony-curls"));
-            // The mass of hair behind the head, then curls along its rim.
-            for (int y = static_cast<int>(ccy - ry); y <= ccy; ++y)
-                for (int x = static_cast<int>(ccx - rx); x <= ccx + rx; ++x) {
-                    double dx = (x + 0.5 - ccx) / rx, dy = (y + 0.5 - ccy) / ry;
-                    if (dx * dx + dy * dy <= 1) f.set(x, y, curls.dithered(0.35 + (gen::hashNoise(x / 3, y / 3, 5) - 0.5) * 0.3, x, y));
-                }
-            for (int k = 0; k < 40; ++k) {
-                double a = M_PI * (1.0 + k / 39.0) + cr.uniform(-0.04, 0.04);
-                double x = ccx + std::cos(a) * rx, y = ccy + std::sin(a) * ry;
-                ball(f, x, y, 6, 5.5, curls, cr.uniform(-0.05, 0.2));
-            }
-            f.blit(face, px, lift);
-            // Curls over the hair the portrait drew.
-            for (int k = 0; k < 70; ++k) {
-                int x0 = cr.range(hx0, hx1), y0 = cr.range(hy0, hy1);
-                if (!isHair(face.get(x0, y0))) continue;
-                for (int y = y0 - 4; y <= y0 + 4; ++y)
-                    for (int x = x0 - 4; x <= x0 + 4; ++x) {
-                        double dd = std::hypot(x - x0, y - y0);
-                        if (dd > 3.8 || !isHair(face.get(x, y))) continue;
-                        double t = 0.75 - ((x - x0) + (y - y0)) * 0.09 - dd * 0.05;
-                        f.set(px + x, y + lift, curls.dithered(std::clamp(t, 0.0, 1.0), x, y));
-                    }
-            }
-        } else {
-            f.blit(face, px, lift);
-        }
+        const int w = frame.width() / k, h = frame.height() / k, px = 60 / k;  // the portrait's left edge
+        Canvas f(w, h);
+        // The chair's high back behind him: the top rail, two posts, four spindles; flat boards,
+        // lit on their left, outlined.
+        Canvas chair(w, h);
+        auto board = [&](int x, int y, int bw, int bh) {
+            chair.rect(x, y, bw, bh, wood[2]);
+            chair.vline(x, y, y + bh - 1, wood[4]);
+            chair.hline(x, x + bw - 1, y, wood[3]);
+            chair.vline(x + bw - 1, y + 1, y + bh - 1, wood[1]);
+        };
+        board(px + 15, 20, 70, 7);
+        board(px + 15, 20, 6, h - 20);
+        board(px + 79, 20, 6, h - 20);
+        for (int i = 0; i < 4; ++i) board(px + 27 + i * 14, 27, 3, h - 27);
+        ink(chair);
+        f.blit(chair, 0, 0);
+        const int lift = n == 8 ? -3 : 0;  // free at last, he sits up
+        f.blit(characters::detail::drawPortraitArt(d.look, *pose, 100, 100), px, lift);
         // His own shoelaces, many times round his chest and the chair, a bow on the right, the
         // tipped ends hanging; from frame 4 they slacken and slide down, at 7 and 8 they lie in
         // loops at the bottom.
-        Ramp lace = Ramp::of({"#5a5a62", "#9a9aa2", "#d0d0d6", "#f4f4f8"});
-        auto aglet = [&](double x, double y) { f.rect(static_cast<int>(x) - 1, static_cast<int>(y), 2, 3, Rgba::parse("#2a2a30")); };
-        double slack = n <= 3 ? 0 : (n - 3) * 6.0;
+        auto aglet = [&](int x, int y) { f.rect(x, y, 1, 2, Rgba::parse("#2a2a30")); };
+        const int slack = n <= 3 ? 0 : (n - 3) * 3;
         if (n <= 6)
             for (int turn = 0; turn < 3; ++turn) {
-                double y = 174 + turn * 7 + slack;
-                if (y > 198) continue;
-                rope(f, px + 16, y - 3 + turn, px + 184, y - 1 - turn, lace, 3 + slack * 0.3, 2);
+                int y = 87 + turn * 4 + slack;
+                if (y > h - 1) continue;
+                for (int x = px + 8; x <= px + 92; ++x) {
+                    double u = (x - px - 8) / 84.0;
+                    int yy = y - 1 + turn / 2 + static_cast<int>(std::lround(std::sin(u * M_PI) * (1.5 + slack * 0.15)));
+                    f.set(x, yy, ((x / 3) + turn) % 2 ? lace[2] : lace[1]);
+                }
             }
         if (n <= 5) {
-            double ky = 180 + slack;
+            int ky = 90 + slack;
             // The bow: two loops and two tails with their tips.
-            f.ellipseOutline(px + 160, ky - 3, 5, 3, lace[2]);
-            f.ellipseOutline(px + 172, ky - 3, 5, 3, lace[2]);
-            f.rect(px + 165, ky - 4, 3, 3, lace[3]);
-            rope(f, px + 165, ky, px + 158, std::min(196.0, ky + 14), lace, 1, 2);
-            rope(f, px + 167, ky, px + 174 + (n >= 4 ? 6 : 0), std::min(196.0, ky + 16), lace, 1, 2);
-            aglet(px + 158, std::min(196.0, ky + 14));
-            aglet(px + 174 + (n >= 4 ? 6 : 0), std::min(196.0, ky + 16));
+            f.ellipseOutline(px + 80, ky - 1.5, 2.5, 1.5, lace[2]);
+            f.ellipseOutline(px + 86, ky - 1.5, 2.5, 1.5, lace[2]);
+            f.rect(px + 82, ky - 2, 2, 2, lace[3]);
+            int t1 = std::min(h - 3, ky + 7), t2 = std::min(h - 3, ky + 8);
+            f.line(px + 82, ky, px + 79, t1, lace[2]);
+            f.line(px + 83, ky, px + 87 + (n >= 4 ? 3 : 0), t2, lace[2]);
+            aglet(px + 79, t1);
+            aglet(px + 87 + (n >= 4 ? 3 : 0), t2);
         }
         if (n >= 7)
-            for (int k = 0; k < 3; ++k) {
-                rope(f, px + 30 + k * 48, 197 - k % 2, px + 84 + k * 48, 198, lace, -5, 2);
-                aglet(px + 84 + k * 48, 196);
+            for (int i = 0; i < 3; ++i) {
+                for (int x = px + 15 + i * 24; x <= px + 42 + i * 24; ++x) {
+                    double u = (x - px - 15 - i * 24) / 27.0;
+                    f.set(x, h - 2 - static_cast<int>(std::lround(std::sin(u * M_PI) * 1.5)) + (i % 2), lace[(x / 2) % 2 ? 2 : 1]);
+                }
+                aglet(px + 42 + i * 24, h - 3);
             }
-        ink(f);
+        frame = f.scaled(k);
     });
     return s.image();
 }
@@ -549,8 +526,17 @@ IMAGEGEN_GENERATOR(drawCap1Metro, "cap1_metro") {
         for (int leaf = 0; leaf < 2; ++leaf) {
             int lx = leaf == 0 ? doorX - open : doorX + doorW / 2 + open;
             litBox(f, lx, 26, doorW / 2, floorY - 26, wall, 0.62);
+            // The leaves' windows: frosted glass lit by the carriage's lamps (pale, in flat
+            // bands, a streak of reflection across), so that a figure standing at the doors
+            // stands out dark against them, head and all.
+            const int gx0 = lx + 8, gx1 = lx + doorW / 2 - 8;
             for (int y = 40; y < 96; ++y)
-                for (int x = lx + 8; x < lx + doorW / 2 - 8; ++x) f.set(x, y, Rgba(20, 30, 40, 40));
+                for (int x = gx0; x < gx1; ++x) {
+                    Rgba g = y < 52 ? Rgba::parse("#c4ced6") : y < 80 ? Rgba::parse("#a6b2bc") : Rgba::parse("#8a96a2");
+                    int d = (x - gx0) - (y - 40) / 2;
+                    if (d >= 4 && d < 7) g = Rgba::parse("#dde6ec");
+                    f.set(x, y, g);
+                }
             f.frame(lx + 7, 39, doorW / 2 - 14, 58, wall[0]);
             f.vline(leaf == 0 ? lx + doorW / 2 - 1 : lx, 26, floorY - 1, Rgba::parse("#101010"));
         }
