@@ -15,6 +15,8 @@
 #include "chapters/cap1/cap1.h"
 #include "chapters/cap1/cap1_manoStatua.h"
 #include "chapters/cap1/cap1_timmyRun.h"
+#include "chapters/cap1/cap1_tommy.h"
+#include "chapters/cap1/fineCap1.h"
 #include "engine/engine.h"
 #include "engine/renderer.h"
 #include "play/storyboard.h"
@@ -252,3 +254,56 @@ TEST_F(Cap1Looks, TheChaseObstaclesStandOutFromTheFloor) {
     }
     EXPECT_EQ(seen, (std::set<std::string>{"tavolinoLayer2", "bucaStradale", "secchio", "puff"}));
 }
+
+// "A hole in the floor, black as ink. And it's spinning.": the hole lies flat in the floor strip
+// at the floor line, seen from the side, and stays flat while it spins.
+TEST_F(Cap1Looks, TheSpiderRoomsHoleLiesInTheFloorWhileItSpins) {
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kSpiderRoom, cap1::kLivingRoom));
+    auto hole = g.find("blackHole");
+    ASSERT_TRUE(hole);
+    for (int turn = 0; turn < 3; ++turn) {
+        g.advance(3);
+        const engine::Bounds box = drawnBox(hole);
+        ASSERT_LT(box.yMin, box.yMax) << "the hole is not drawn";
+        EXPECT_GE(box.yMax, util::bottom() - 4) << "the hole floats above the floor";
+        EXPECT_LE(box.yMax, util::bottom() + 1) << "the hole sinks below the floor line";
+        EXPECT_LE(box.yMax - box.yMin, (box.xMax - box.xMin) / 3) << "a round portal, not a hole lying in the floor";
+    }
+}
+
+// "I'm being MARINATED!": Tommy's head shows above the stew in the witch's cauldron, not beside
+// it: he stands at the cauldron, and the cauldron hides the rest of him.
+TEST_F(Cap1Looks, TommyIsInTheWitchsPot) {
+    cap1steps::standInForTopRoom(g);
+    ASSERT_NO_FATAL_FAILURE(enter(cap1_tommy::kScene, "cap1_topRoom"));
+    ASSERT_TRUE(g.runUntil([&] { return cap1_tommy::live() && cap1_tommy::live()->zoomDone(); }, 30 * 3));
+    auto tommy = cap1_tommy::live()->tommy();
+    auto pot = g.find("tommy_cauldron");
+    ASSERT_TRUE(tommy && pot);
+    const engine::Bounds potBox = drawnBox(pot), inPot = drawnBox(tommy);
+    ASSERT_LT(inPot.yMin, inPot.yMax) << "Tommy is not drawn";
+    const double mid = (inPot.xMin + inPot.xMax) / 2;
+    EXPECT_GT(mid, potBox.xMin) << "Tommy's head is beside the cauldron";
+    EXPECT_LT(mid, potBox.xMax) << "Tommy's head is beside the cauldron";
+    EXPECT_LE(inPot.xMax - inPot.xMin, potBox.xMax - potBox.xMin + 4) << "a head wider than the pot";
+    pot->isVisible = false;
+    const engine::Bounds bare = drawnBox(tommy);
+    pot->isVisible = true;
+    EXPECT_GT(bare.yMax, inPot.yMax + 4) << "the cauldron does not hide any of him: he is not in it";
+}
+
+// At the train the detective is a near-black silhouette against the doors: the door windows
+// behind his head are light enough for the head to read.
+TEST_F(Cap1Looks, TheDetectivesHeadShowsAgainstTheTrainsDoors) {
+    ASSERT_NO_FATAL_FAILURE(enter(fineCap1::kScene, "cap1_tommy"));
+    for (int id = 244; id <= 249; ++id) ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, id));
+    auto* scene = fineCap1::live();
+    ASSERT_TRUE(scene && scene->detective() && scene->train());
+    g.advanceMs(500);
+    const engine::Bounds body = drawnBox(scene->detective());
+    ASSERT_LT(body.yMin, body.yMax) << "the detective is not drawn";
+    // His head: the top sixth of the figure.
+    const engine::Bounds head{body.xMin, body.yMin, body.xMax, body.yMin + (body.yMax - body.yMin) / 6};
+    EXPECT_GE(contrast({scene->detective()}, head).light, 40) << "his head vanishes against what is behind it";
+}
+
