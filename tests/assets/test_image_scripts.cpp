@@ -2,8 +2,6 @@
 // parts placed, mirrored and turned, values per frame, the colour forms, the fill's shading and
 // outline, and the faults named with their file and line. Each case draws a small picture from a
 // script in a scratch source folder and reads its pixels back.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +12,8 @@
 #include <vector>
 
 #include <unistd.h>
+
+#include "tests/assets/image_pixels.h"
 
 namespace fs = std::filesystem;
 
@@ -42,42 +42,12 @@ struct Scratch {
     }
 };
 
-struct Px {
-    int r = 0, g = 0, b = 0, a = 0;
-    bool operator==(const Px&) const = default;
-};
-std::ostream& operator<<(std::ostream& o, const Px& p) { return o << "(" << p.r << "," << p.g << "," << p.b << "," << p.a << ")"; }
+using assetpixels::loadPng;
+using assetpixels::Pic;
+using assetpixels::Px;
 
 constexpr Px kNone{0, 0, 0, 0};
 constexpr Px kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kInk{1, 2, 3, 255};
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<Px> px;
-    Px at(int x, int y) const { return x < 0 || y < 0 || x >= w || y >= h ? kNone : px[static_cast<size_t>(y) * w + x]; }
-};
-
-Picture loadPng(const fs::path& file) {
-    static bool init = (IMG_Init(IMG_INIT_PNG), true);
-    (void)init;
-    Picture p;
-    SDL_Surface* raw = IMG_Load(file.string().c_str());
-    if (!raw) {
-        ADD_FAILURE() << "cannot load " << file << ": " << IMG_GetError();
-        return p;
-    }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    p.w = s->w;
-    p.h = s->h;
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x) {
-            const uint8_t* q = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch + x * 4;
-            p.px.push_back({q[0], q[1], q[2], q[3]});
-        }
-    SDL_FreeSurface(s);
-    return p;
-}
 
 int run(const Scratch& src, const fs::path& out, std::string& log) {
     std::string cmd = "'" + imagegenBinary().string() + "' --src '" + src.path.string() + "' --out '" + out.string() + "' > '" +
@@ -91,7 +61,7 @@ int run(const Scratch& src, const fs::path& out, std::string& log) {
 }
 
 // Draws one picture from a script: the manifest line's size and grid, the script's text.
-Picture draw(const std::string& sizeAndGrid, const std::string& script, const std::vector<std::pair<std::string, std::string>>& more = {}) {
+Pic draw(const std::string& sizeAndGrid, const std::string& script, const std::vector<std::pair<std::string, std::string>>& more = {}) {
     Scratch src;
     src.write("manifest.txt", "pic " + sizeAndGrid + " prop s.txt\n");
     src.write("s.txt", "palette p\n" + script);
@@ -121,7 +91,7 @@ std::string fault(const std::string& script) {
 // Arithmetic, names given in order, loops over ranges and lists, conditions: what is drawn lands
 // where the numbers say.
 TEST(ImageScripts, NamesLoopsAndConditionsPlaceShapes) {
-    Picture p = draw("20x10 -",
+    Pic p = draw("20x10 -",
                      "let gap=w/5 top=h-4\n"
                      "repeat i=0..3\n"
                      "  if i%2==0\n"
@@ -158,7 +128,7 @@ TEST(ImageScripts, PartsAreMovedMirroredTurnedAndGivenParameters) {
         "  rect x=0 y=0 w=1 h=3 color=c\n"
         "  rect x=1 y=0 w=len h=1 color=red:3\n"
         "end\n";
-    Picture p = draw("24x24 -", part +
+    Pic p = draw("24x24 -", part +
                                     "use flag x=1 y=1 c=blue:3 len=3\n"
                                     "use flag x=10 y=1 mirror=1 c=blue:3 len=3\n"
                                     "use flag x=20 y=10 rotate=90 c=blue:3 len=2\n"
@@ -190,7 +160,7 @@ TEST(ImageScripts, PartsAreMovedMirroredTurnedAndGivenParameters) {
 // Sheets: a|b values per frame, `frame` in conditions, on= for whole layers; every frame starts
 // from the same random numbers, so frames differ only where the script asks.
 TEST(ImageScripts, FramesDifferOnlyWhereAsked) {
-    Picture p = draw("24x8 8x8*3",
+    Pic p = draw("24x8 8x8*3",
                      "rect x=0..6 y=7 w=1 h=1 color=blue:3\n"
                      "rect x=1|3|5 y=1 w=1 h=1 color=red:3\n"
                      "if frame==2\n"
@@ -218,7 +188,7 @@ TEST(ImageScripts, FramesDifferOnlyWhereAsked) {
 
 // Colours: a ramp's step, a shade, an alpha, a choice, a script's own ramp; none cuts out.
 TEST(ImageScripts, ColourFormsAndCuttingOut) {
-    Picture p = draw("8x2 -",
+    Pic p = draw("8x2 -",
                      "ramp mine=#102030,#405060\n"
                      "dot x=0 y=0 color=red:1\n"
                      "dot x=1 y=0 color=red:3*0.5\n"
@@ -243,7 +213,7 @@ TEST(ImageScripts, ColourFormsAndCuttingOut) {
 // The fill: a box lit on its top and left edges, dark on its bottom and right; only the rim with
 // edge=1; only over what is drawn with over=1; the outline round what is drawn with `ink`.
 TEST(ImageScripts, ShadingRimsAndOutlines) {
-    Picture p = draw("16x8 -",
+    Pic p = draw("16x8 -",
                      "rect x=1 y=1 w=5 h=5 ramp=red shade=box tone=0.67 dither=0\n"
                      "rect x=8 y=1 w=5 h=5 color=blue:3 edge=1\n"
                      "rect x=0 y=7 w=16 h=1 color=red:1 over=1\n"
@@ -263,7 +233,7 @@ TEST(ImageScripts, ShadingRimsAndOutlines) {
 
 // Parts and names from another file; parts can use parts defined after them but before the use.
 TEST(ImageScripts, IncludedPartsAreUsable) {
-    Picture p = draw("8x8 -",
+    Pic p = draw("8x8 -",
                      "include parts.txt\n"
                      "use pair x=2 y=3\n",
                      {{"parts.txt", "part pair\n  use one\n  use one x=2\nend\npart one\n  dot x=0 y=0 color=blue:3\nend\n"}});
@@ -329,10 +299,10 @@ TEST(ImageScripts, EveryChapterFolderDrawsARoomAndAProp) {
     std::string log;
     ASSERT_EQ(run(src, src.path / "out", log), 0) << log;
     for (const std::string& k : folders) {
-        Picture prop = loadPng(src.path / "out" / ("prop_" + k + ".png"));
+        Pic prop = loadPng(src.path / "out" / ("prop_" + k + ".png"));
         EXPECT_EQ(prop.at(8, 9).a, 255) << k;
         EXPECT_EQ(prop.at(1, 9), (Px{10, 6, 8, 255})) << k << ": the outline is not the materials' ink";
-        Picture room = loadPng(src.path / "out" / ("room_" + k + ".png"));
+        Pic room = loadPng(src.path / "out" / ("room_" + k + ".png"));
         EXPECT_EQ(room.at(20, 18).a, 255) << k;
     }
 }

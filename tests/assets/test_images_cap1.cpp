@@ -3,8 +3,6 @@
 // on the floor line, put things on the shelf's plank, hide a hole behind the bedside table,
 // scroll the villa's wall side by side, and show the garden through the living room's window and
 // the platform through the carriage's doors; the sheets that the scenes animate must move.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/assets/image_pixels.h"
 #include "tools/imagegen/manifest.h"
 
 namespace fs = std::filesystem;
@@ -40,71 +39,11 @@ const imagegen::Manifest& manifest() {
     return m;
 }
 
-struct Px {
-    uint8_t r, g, b, a;
-};
+using assetpixels::Pic;
+using assetpixels::Px;
 
-// A picture (or one frame of a sheet) as RGBA pixels.
-struct Pic {
-    int w = 0, h = 0;
-    std::vector<Px> px;
-    Px at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
-    bool opaque(int x, int y, int threshold = 16) const { return at(x, y).a > threshold; }
-    // Bounding box of the opaque pixels; false when there are none.
-    bool bounds(int& x0, int& y0, int& x1, int& y1) const {
-        x0 = w, y0 = h, x1 = -1, y1 = -1;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (opaque(x, y)) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-        return x1 >= 0;
-    }
-    int opaqueCount() const {
-        int n = 0;
-        for (auto& p : px) n += p.a > 16;
-        return n;
-    }
-};
-
-// Loads img/<name>.png and cuts frame n (1-based) by the manifest's grid; frame 0 is the whole.
-Pic load(const std::string& name, int frame = 0) {
-    static bool sdl = (IMG_Init(IMG_INIT_PNG), true);
-    (void)sdl;
-    Pic out;
-    const imagegen::ManifestEntry* e = manifest().find(name);
-    if (!e) {
-        ADD_FAILURE() << name << " is not in the manifest";
-        return out;
-    }
-    fs::path file = imageDir() / e->fileName();
-    SDL_Surface* raw = IMG_Load(file.string().c_str());
-    if (!raw) {
-        ADD_FAILURE() << "cannot load " << file << ": " << IMG_GetError();
-        return out;
-    }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    int x0 = 0, y0 = 0, w = s->w, h = s->h;
-    if (frame > 0) {
-        const auto& g = e->grid;
-        int cols = s->w / g.cellW();
-        x0 = ((frame - 1) % cols) * g.cellW() + g.border;
-        y0 = ((frame - 1) / cols) * g.cellH() + g.border;
-        w = g.frameW;
-        h = g.frameH;
-    }
-    out.w = w;
-    out.h = h;
-    out.px.resize(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y + y0) * s->pitch;
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* p = row + (x + x0) * 4;
-            out.px[static_cast<size_t>(y) * w + x] = {p[0], p[1], p[2], p[3]};
-        }
-    }
-    SDL_FreeSurface(s);
-    return out;
-}
+// Frame n (1-based) of img/<name>.png cut by the manifest's grid; frame 0 is the whole.
+Pic load(const std::string& name, int frame = 0) { return assetpixels::loadFrame(manifest(), imageDir(), name, frame); }
 
 // Pixels that differ visibly between two frames of the same size.
 int changedPixels(const Pic& a, const Pic& b) {

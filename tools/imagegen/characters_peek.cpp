@@ -29,6 +29,8 @@ IMAGEGEN_GENERATOR(drawPortraitPeek, "portraitPeek") {
         pose.pose = "face";
         pose.keys["eyes"] = n == 1 ? "open" : n == 2 ? "closed" : "x";
         pose.keys["mouth"] = n <= 2 ? "grin" : "o";
+        static const char* kSquash[] = {"1", "1", "0.85", "0.7", "0.6", "0.5", "0.5"};
+        pose.keys["squash"] = kSquash[n - 1];
         // The head and shoulders in the top of the frame (the menu shows the top half), the
         // clothes running on to the frame's bottom.
         // A close-up closer than the sheets': drawn wider than the frame and cut to it.
@@ -40,20 +42,10 @@ IMAGEGEN_GENERATOR(drawPortraitPeek, "portraitPeek") {
         whole.blit(bust, 0, -raise);
         for (int y = headH - raise; y < h; ++y)
             for (int x = 0; x < w; ++x) whole.set(x, y, bust.get(x, headH - 1));
-        // The swat: squashed from the top, sunk.
-        static const double kSquash[] = {1, 1, 0.85, 0.7, 0.6, 0.5, 0.5};
+        // The swat: sunk out of sight.
         static const int kSink[] = {0, 0, 12, 25, 37, 50, 92};
-        const double sq = kSquash[n - 1];
-        const int sink = kSink[n - 1];
         Canvas out(w, h);
-        for (int y = 0; y < h; ++y) {
-            // Rows above the shoulders' line squash; the clothes below keep their size.
-            int src = y;
-            const int line = headH - raise;
-            if (y < line) src = line - static_cast<int>((line - y) / sq);
-            if (src < 0) continue;
-            for (int x = 0; x < w; ++x) out.set(x, y + sink, whole.get(x, src));
-        }
+        out.blit(whole, 0, kSink[n - 1]);
         if (n >= 3) {
             // The bump rising on his crown.
             int cx = w / 2, top = -1;

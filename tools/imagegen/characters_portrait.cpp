@@ -3,7 +3,7 @@
 // material lit from the upper left, no gradients, and the cast's dark outline round every part.
 //
 // Keys of a frame: eyes= open closed wide squint x angry sad, mouth= closed open wide smile frown
-// teeth o grin. Looks: the hair styles short quiff messy curly receding fringe (bald with side
+// teeth o grin, squash= (the head flattened, 0.2 to 1). Looks: the hair styles short quiff messy curly receding fringe (bald with side
 // tufts) bald long, the tops tshirt sweater jacket shirt suit coat robe, none (the head alone) and
 // collar (the head with the top's collar round the neck), and
 // wear beard longbeard moustache stubble freckles eyebags wrinkles hooknose glasses.
@@ -56,7 +56,7 @@ struct Face {
   float my, mw;          // the mouth's line and half width
 };
 
-Face layout(const Look& L, int w, int h) {
+Face layout(const Look& L, const FramePose& fp, int w, int h) {
   Face f;
   bool child = L.build == "child" || L.build == "toddler";
   f.cx = w * 0.5f + L.offsetX;
@@ -65,6 +65,11 @@ Face layout(const Look& L, int w, int h) {
   f.ry = h * (child ? 0.29f : 0.3f);
   if (L.headShape == "long" || L.headShape == "narrow") f.rx *= 0.93f, f.ry *= 1.05f;
   if (L.headShape == "jowly" || L.headShape == "square") f.rx *= 1.05f;
+  // squash=K (a swat): the head flattened from the crown down, the chin where it was.
+  float sq = std::clamp(std::stof(fp.get("squash", "1")), 0.2f, 1.0f);
+  f.hy += f.ry * (1 - sq) * 1.02f;
+  f.ry *= sq;
+  f.rx *= 1 + (1 - sq) * 0.25f;
   f.fx = f.cx - f.rx * 0.14f;
   f.jawY = f.hy + f.ry * 0.36f;
   f.jawRx = f.rx * (child ? 0.88f : 0.8f);
@@ -440,7 +445,7 @@ void drawMouth(Canvas& face, const Look& L, const Face& f, const std::string& mo
 
 Canvas drawPortraitArt(const Look& L, const FramePose& fp, int w, int h) {
   Canvas out(w, h);
-  Face f = layout(L, w, h);
+  Face f = layout(L, fp, w, h);
   Tones skin = tonesOf(L.skin);
   drawBust(out, L, f, w, h);
   // Long hair behind the head.
