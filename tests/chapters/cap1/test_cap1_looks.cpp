@@ -274,10 +274,11 @@ TEST_F(Cap1Looks, TheSpiderRoomsHoleLiesInTheFloorWhileItSpins) {
 // "I'm being MARINATED!": Tommy's head shows above the stew in the witch's cauldron, not beside
 // it: he stands at the cauldron, and the cauldron hides the rest of him.
 TEST_F(Cap1Looks, TommyIsInTheWitchsPot) {
-    cap1steps::standInForTopRoom(g);
-    ASSERT_NO_FATAL_FAILURE(enter(cap1_tommy::kScene, "cap1_topRoom"));
-    ASSERT_TRUE(g.runUntil([&] { return cap1_tommy::live() && cap1_tommy::live()->zoomDone(); }, 30 * 3));
-    auto tommy = cap1_tommy::live()->tommy();
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kTommyRoom, "cap1_topRoom", {{"backFromTony", true}}));
+    auto* room = play::currentRoomAs<cap1::TommyRoom>();
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(g.runUntil([&] { return room->zoomDone(); }, 30 * 3));
+    auto tommy = room->tommy();
     auto pot = g.find("tommy_cauldron");
     ASSERT_TRUE(tommy && pot);
     const engine::Bounds potBox = drawnBox(pot), inPot = drawnBox(tommy);
@@ -295,15 +296,16 @@ TEST_F(Cap1Looks, TommyIsInTheWitchsPot) {
 // At the train the detective is a near-black silhouette against the doors: the door windows
 // behind his head are light enough for the head to read.
 TEST_F(Cap1Looks, TheDetectivesHeadShowsAgainstTheTrainsDoors) {
-    ASSERT_NO_FATAL_FAILURE(enter(fineCap1::kScene, "cap1_tommy"));
-    for (int id = 244; id <= 249; ++id) ASSERT_NO_FATAL_FAILURE(cap1steps::dismiss(p, id));
-    auto* scene = fineCap1::live();
+    ASSERT_NO_FATAL_FAILURE(enter(cap1::kEnd, "cap1_tommy"));
+    for (int id = 244; id <= 249; ++id) ASSERT_TRUE(p.dismiss(id)) << id;
+    auto* scene = play::currentRoomAs<cap1::EndScene>();
     ASSERT_TRUE(scene && scene->detective() && scene->train());
     g.advanceMs(500);
     const engine::Bounds body = drawnBox(scene->detective());
     ASSERT_LT(body.yMin, body.yMax) << "the detective is not drawn";
     // His head: the top sixth of the figure.
     const engine::Bounds head{body.xMin, body.yMin, body.xMax, body.yMin + (body.yMax - body.yMin) / 6};
-    EXPECT_GE(contrast({scene->detective()}, head).light, 40) << "his head vanishes against what is behind it";
+    const std::vector<engine::DisplayObjectPtr> figure{scene->detective()};
+    EXPECT_GE(contrast(figure, head).light, 40) << "his head vanishes against what is behind it";
 }
 
