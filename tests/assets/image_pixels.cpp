@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace assetpixels {
 
@@ -58,14 +59,32 @@ Pic cut(const std::filesystem::path& file, int x0, int y0, int w, int h) {
 }
 }  // namespace
 
+std::filesystem::path imageDir() {
+    const char* res = std::getenv("BRINDLEMOOR_RESOURCES");
+    return std::filesystem::path(res && *res ? res : BRINDLEMOOR_BUILD_DIR) / "img";
+}
+
+const imagegen::Manifest& manifest() {
+    static const imagegen::Manifest m = [] {
+        try {
+            return imagegen::Manifest::load(std::filesystem::path(BRINDLEMOOR_SOURCE_DIR) / "assets/img/manifest.txt");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            return imagegen::Manifest();
+        }
+    }();
+    return m;
+}
+
 Pic loadPng(const std::filesystem::path& file) { return cut(file, 0, 0, 0, 0); }
 
-Pic loadFrame(const imagegen::Manifest& m, const std::filesystem::path& dir, const std::string& name, int frame) {
-    const imagegen::ManifestEntry* e = m.find(name);
+Pic loadFrame(const std::string& name, int frame) {
+    const imagegen::ManifestEntry* e = manifest().find(name);
     if (!e) {
         ADD_FAILURE() << name << " is not in the manifest";
         return {};
     }
+    const std::filesystem::path dir = imageDir();
     if (frame <= 0) return loadPng(dir / e->fileName());
     const auto& g = e->grid;
     int cols = e->width / g.cellW();

@@ -1,5 +1,5 @@
-// The pixels of a generated picture, for the asset checks: a PNG read whole, or one frame of a
-// sheet cut by the manifest's grid.
+// The generated pictures for the asset checks: where they are, the manifest, and their pixels (a
+// PNG read whole, or one frame of a sheet cut by the manifest's grid).
 #pragma once
 
 #include <cstdint>
@@ -30,9 +30,14 @@ struct Pic {
     int opaqueCount() const;
 };
 
+// The generated pictures (img/ beside the binary, or under BRINDLEMOOR_RESOURCES).
+std::filesystem::path imageDir();
+// The image manifest of the source tree, read once (a fault fails the test and gives an empty one).
+const imagegen::Manifest& manifest();
+
 // The whole PNG file.
 Pic loadPng(const std::filesystem::path& file);
-// Frame n (1-based) of img/<name>.png in dir, cut by the manifest's grid; frame 0 is the whole.
-Pic loadFrame(const imagegen::Manifest& m, const std::filesystem::path& dir, const std::string& name, int frame = 0);
+// Frame n (1-based) of img/<name>.png, cut by the manifest's grid; frame 0 is the whole.
+Pic loadFrame(const std::string& name, int frame = 0);
 
 }  // namespace assetpixels

@@ -17,20 +17,11 @@
 namespace fs = std::filesystem;
 using assetpixels::Pic;
 using assetpixels::Px;
+using assetpixels::manifest;
 
 namespace {
 
 fs::path sourceDir() { return BRINDLEMOOR_SOURCE_DIR; }
-fs::path imageDir() {
-    const char* res = std::getenv("BRINDLEMOOR_RESOURCES");
-    return fs::path(res && *res ? res : BRINDLEMOOR_BUILD_DIR) / "img";
-}
-
-const imagegen::Manifest& manifest() {
-    static const imagegen::Manifest m = imagegen::Manifest::load(sourceDir() / "assets/img/manifest.txt");
-    return m;
-}
-
 int luma(Px p) { return (p.r * 299 + p.g * 587 + p.b * 114) / 1000; }
 uint32_t key(Px p) { return (uint32_t(p.r) << 16) | (uint32_t(p.g) << 8) | p.b; }
 
@@ -67,7 +58,7 @@ TEST(CloseUps, ArePixelArtOnTheirGridInFewFlatColoursOutlined) {
         const imagegen::ManifestEntry* e = manifest().find(c.name);
         ASSERT_NE(e, nullptr) << c.name;
         for (int f = 1; f <= e->grid.count; ++f) {
-            Pic p = assetpixels::loadFrame(manifest(), imageDir(), c.name, f);
+            Pic p = assetpixels::loadFrame(c.name, f);
             ASSERT_GT(p.opaqueCount(), 0) << c.name << " frame " << f;
             int offGrid = 0, edges = 0, darkEdges = 0;
             std::set<uint32_t> colours;
@@ -96,7 +87,7 @@ TEST(CloseUps, PeekingAnacletoIsTheManOfHisSheet) {
                    beard = descriptionColour("anacleto.txt", "wear longbeard");
     ASSERT_TRUE(skin && robe && beard) << "anacleto.txt lost its skin, robe or beard";
     for (const char* sheet : {"anacleto", "anacletoStupid"}) {
-        Pic p = assetpixels::loadFrame(manifest(), imageDir(), sheet, 1);
+        Pic p = assetpixels::loadFrame(sheet, 1);
         std::map<uint32_t, int> count;
         for (auto& q : p.px)
             if (q.a) ++count[key(q)];
@@ -105,7 +96,7 @@ TEST(CloseUps, PeekingAnacletoIsTheManOfHisSheet) {
         EXPECT_GT(count[beard], 0) << sheet << " lacks his white beard";
     }
     // Bald: just under the outline at the top of his head, the crown is skin, not hair or a hat.
-    Pic p = assetpixels::loadFrame(manifest(), imageDir(), "anacletoStupid", 1);
+    Pic p = assetpixels::loadFrame("anacletoStupid", 1);
     int top = -1;
     for (int y = 0; y < p.h && top < 0; ++y)
         if (p.at(p.w / 2, y).a) top = y;

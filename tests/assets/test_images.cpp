@@ -16,32 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/assets/image_pixels.h"
 #include "tools/imagegen/manifest.h"
 
 namespace fs = std::filesystem;
 using imagegen::Manifest;
 using imagegen::ManifestEntry;
+using assetpixels::imageDir;
+using assetpixels::manifest;
 
 namespace {
 
 fs::path sourceDir() { return BRINDLEMOOR_SOURCE_DIR; }
-fs::path imageDir() {
-    const char* res = std::getenv("BRINDLEMOOR_RESOURCES");
-    return fs::path(res && *res ? res : BRINDLEMOOR_BUILD_DIR) / "img";
-}
-
-const Manifest& manifest() {
-    static const Manifest m = [] {
-        try {
-            return Manifest::load(sourceDir() / "assets/img/manifest.txt");
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
-            return Manifest();
-        }
-    }();
-    return m;
-}
-
 // Width and height from a PNG's header (IHDR follows the 8-byte signature); false when the file
 // is missing or is not a PNG.
 bool pngSize(const fs::path& file, uint32_t& w, uint32_t& h) {

@@ -22,28 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path imageDir() {
-    const char* res = std::getenv("BRINDLEMOOR_RESOURCES");
-    return fs::path(res && *res ? res : BRINDLEMOOR_BUILD_DIR) / "img";
-}
-
-const imagegen::Manifest& manifest() {
-    static const imagegen::Manifest m = [] {
-        try {
-            return imagegen::Manifest::load(fs::path(BRINDLEMOOR_SOURCE_DIR) / "assets/img/manifest.txt");
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
-            return imagegen::Manifest();
-        }
-    }();
-    return m;
-}
-
 using assetpixels::Pic;
 using assetpixels::Px;
 
 // Frame n (1-based) of img/<name>.png cut by the manifest's grid; frame 0 is the whole.
-Pic load(const std::string& name, int frame = 0) { return assetpixels::loadFrame(manifest(), imageDir(), name, frame); }
+Pic load(const std::string& name, int frame = 0) { return assetpixels::loadFrame(name, frame); }
 
 // Pixels that differ visibly between two frames of the same size.
 int changedPixels(const Pic& a, const Pic& b) {

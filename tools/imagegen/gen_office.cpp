@@ -1,4 +1,4 @@
-// The boss's office set, the combination lock's face, and the old man who peeks into the menu.
+// The boss's office set and the combination lock's face.
 #include <cmath>
 
 #include "tools/imagegen/art.h"
