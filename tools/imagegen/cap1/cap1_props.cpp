@@ -69,7 +69,8 @@ IMAGEGEN_GENERATOR(drawCap1HoleInside, "cap1_holeInside") {
     return c;
 }
 
-// The black hole: a spiral of darkness with a violet rim (the room turns it every frame).
+// The black hole in the spider room's floor: a spiral of darkness with a violet rim, seen from above
+// (the room turns it every frame and squashes it flat into the floor).
 IMAGEGEN_GENERATOR(drawCap1BlackHole, "cap1_blackHole") {
     Canvas c = ctx.canvas();
     double cx = W(c) / 2.0, cy = H(c) / 2.0, r = W(c) / 2.0 - 1;
