@@ -8,20 +8,15 @@ namespace extra {
 
 namespace {
 
-menus::RowList& list() {
-    static menus::RowList l("extra", "episodeRow", &selectedChapter);
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        game::addResetHook([] {
-            list().hide();
-            selectedChapter.reset();
-            hooked = false;
-            onHidden = nullptr;
-        });
+struct State {
+    menus::RowList list{"extra", "episodeRow", &selectedChapter};
+    void release() {
+        list.hide();
+        selectedChapter.reset();
+        onHidden = nullptr;
     }
-    return l;
-}
+};
+menus::RowList& list() { return game::untilReset<State>().list; }
 
 }  // namespace
 

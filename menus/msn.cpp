@@ -22,21 +22,16 @@ struct State {
     engine::Engine* owner = nullptr;  // the engine the watcher listens on
     int watcher = 0;
     int requests = 0;
-    bool hooked = false;
-};
-State& st() {
-    static State s;
-    if (!s.hooked) {
-        s.hooked = true;
-        game::addResetHook([] {
-            auto& s = st();
-            if (s.watcher && s.owner && engine::Engine::exists() && &engine::Engine::get() == s.owner)
-                s.owner->removeFrameListener(s.watcher);
-            s = State();
-        });
+    // The watcher leaves the engine it listens on (when that engine still runs).
+    void stopWatching() {
+        if (watcher && owner && engine::Engine::exists() && &engine::Engine::get() == owner)
+            owner->removeFrameListener(watcher);
+        watcher = 0;
+        owner = nullptr;
     }
-    return s;
-}
+    void release() { stopWatching(); }
+};
+State& st() { return game::untilReset<State>(); }
 
 void note(const std::string& line) { engine::log("Message of the day: " + line); }
 
@@ -58,13 +53,7 @@ bool menuFree() {
     return scenes.currentName() == "menu" && !scenes.overlay() && !soundOptions::isVisibleNow();
 }
 
-void stopWatching() {
-    auto& s = st();
-    if (s.watcher && s.owner && engine::Engine::exists() && &engine::Engine::get() == s.owner)
-        s.owner->removeFrameListener(s.watcher);
-    s.watcher = 0;
-    s.owner = nullptr;
-}
+void stopWatching() { st().stopWatching(); }
 
 // Shows the pending message when the menu is free; true when it is dealt with.
 bool deliver() {

@@ -10,19 +10,14 @@ namespace playChapter {
 
 namespace {
 
-menus::RowList& list() {
-    static menus::RowList l("playChapter", "chapterRow", &selectedChapter);
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        game::addResetHook([] {
-            list().hide();
-            selectedChapter.reset();
-            hooked = false;
-        });
+struct State {
+    menus::RowList list{"playChapter", "chapterRow", &selectedChapter};
+    void release() {
+        list.hide();
+        selectedChapter.reset();
     }
-    return l;
-}
+};
+menus::RowList& list() { return game::untilReset<State>().list; }
 
 }  // namespace
 

@@ -21,20 +21,12 @@ struct State {
     engine::GroupPtr group;
     std::shared_ptr<engine::TextField> field;
     std::shared_ptr<engine::TextObject> echo;
-    bool hooked = false;
-};
-State& st() {
-    static State s;
-    if (!s.hooked) {
-        s.hooked = true;
-        game::addResetHook([] {
-            st() = State();
-            codeAccepted.reset();
-            tastoClose = nullptr;
-        });
+    void release() {
+        codeAccepted.reset();
+        tastoClose = nullptr;
     }
-    return s;
-}
+};
+State& st() { return game::untilReset<State>(); }
 
 // The non-empty runs of characters between "=" signs.
 std::vector<std::string> splitPieces(const std::string& rest) {

@@ -358,10 +358,7 @@ struct Shared {
     std::map<std::string, Built> sheets;
 };
 
-Shared& shared() {
-    static Shared s;
-    return s;
-}
+Shared& shared() { return game::untilReset<Shared>(); }
 
 Built buildSheet(const SheetDef& def) {
     engine::SheetOptions o;
@@ -377,7 +374,6 @@ void loadSharedSheets() {
     auto& s = shared();
     if (s.loaded) return;
     s.loaded = true;
-    game::addResetHook([] { shared() = Shared{}; });
     for (const auto& def : kSheets)
         if (def.builtAtLoad) s.sheets[def.name] = buildSheet(def);
 }

@@ -34,28 +34,14 @@ struct State {
 
     int advanceListener = 0;
     std::weak_ptr<engine::RectObject> hookedTap;
+
+    void release() {
+        if (group && !group->isRemoved()) group->removeSelf();
+        if (auto t = hookedTap.lock()) t->removeTapListener(advanceListener);
+    }
 };
 
-State& st() {
-    static State s;
-    return s;
-}
-
-bool resetHooked = false;
-
-void reset() {
-    State& s = st();
-    if (s.group && !s.group->isRemoved()) s.group->removeSelf();
-    if (auto t = s.hookedTap.lock()) t->removeTapListener(s.advanceListener);
-    s = State();
-    resetHooked = false;
-}
-
-void ensure() {
-    if (resetHooked) return;
-    resetHooked = true;
-    game::addResetHook(reset);
-}
+State& st() { return game::untilReset<State>(); }
 
 double rowY(int slot) { return engine::centerY() - 100 + 30 * slot; }
 
@@ -223,7 +209,6 @@ int phase() { return st().phase; }
 
 void show(std::vector<conversationOption> options, const engine::DisplayObjectPtr& a, const engine::DisplayObjectPtr& b,
           std::function<void()> onClose) {
-    ensure();
     if (!engine::Engine::exists()) return;
     State& s = st();
     // 1.
@@ -274,7 +259,6 @@ void show(std::vector<conversationOption> options, const engine::DisplayObjectPt
 }
 
 void hide() {
-    ensure();
     State& s = st();
     removeMenu();
     unhookAdvance();
@@ -286,7 +270,6 @@ void hide() {
 }
 
 void clean() {
-    ensure();
     State& s = st();
     s.onClose = nullptr;
     s.phase = 0;

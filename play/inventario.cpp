@@ -61,33 +61,22 @@ struct State {
     int buttonListener = 0;
     std::weak_ptr<engine::SpriteObject> hookedButton;
     int backdropListener = 0;
+
+    void release() {
+        if (group && !group->isRemoved()) group->removeSelf();
+        if (marker && !marker->isRemoved()) marker->removeSelf();
+        util::removeSceneItemHook = nullptr;
+    }
 };
 
-State& st() {
-    static State s;
-    return s;
-}
+State& st() { return game::untilReset<State>(); }
 
-bool resetHooked = false;
-
-void reset() {
-    State& s = st();
-    if (s.group && !s.group->isRemoved()) s.group->removeSelf();
-    if (s.marker && !s.marker->isRemoved()) s.marker->removeSelf();
-    s = State();
-    resetHooked = false;
-    util::removeSceneItemHook = nullptr;
-}
-
-// Everything that lasts for the run, made on first use: the reset hook, the smart items' way to
-// take themselves out of the room, and (with a running engine) the panel.
+// Everything that lasts for the run, made on first use: the smart items' way to take themselves
+// out of the room, and (with a running engine) the panel.
 void ensure() {
     State& s = st();
-    if (!resetHooked) {
-        resetHooked = true;
-        game::addResetHook(reset);
+    if (!util::removeSceneItemHook)
         util::removeSceneItemHook = [](const util::HotspotPtr& h, bool keep) { removeSceneItem(h, keep); };
-    }
     if (s.built || !engine::Engine::exists()) return;
     s.built = true;
     const double W = engine::contentWidth(), cx = engine::centerX(), cy = engine::centerY();

@@ -18,7 +18,7 @@
 //     inventario::enableButton();                   // the start-walking step
 //     inventario::destroy();                        // destroy
 //
-// The panel is built once, on first use, and lives for the run (game::addResetHook drops it).
+// The panel is built once, on first use, and lives for the run (game::resetAll drops it).
 // Objects carry names for tests: "inventarioPanel" (the group), "inventarioBackdrop",
 // "inventarioBoard", "inventarioHeading", "inventarioMarker" (the drop marker), and per item
 // "item_<name>" (the picture), "itemCaption_<name>", "itemHitBox_<name>"; "inventarioPrev" and

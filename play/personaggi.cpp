@@ -26,19 +26,7 @@ struct State {
     std::optional<std::string> jrPrefix;  // the kept costume prefix
 };
 
-State& st() {
-    static State s;
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        game::addResetHook([] {
-            st().registry.clear();
-            st().jrPrefix.reset();
-            hooked = false;
-        });
-    }
-    return s;
-}
+State& st() { return game::untilReset<State>(); }
 
 bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;

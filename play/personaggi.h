@@ -14,7 +14,7 @@
 // drives them during an entrance. It calls nothing in the dialogue box: the entrance only writes
 // the box's two public gates, storyboard::alertEnabled and storyboard::focusOff.
 //
-// The registry holds the sprites by shared pointer and lives for the run (game::addResetHook drops
+// The registry holds the sprites by shared pointer and lives for the run (game::resetAll drops
 // it); scenes add characters while they are built and empty it in their destroy.
 #pragma once
 

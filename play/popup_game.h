@@ -96,12 +96,7 @@ private:
 // One instance of a puzzle for the run, made on first use and dropped by game::resetAll.
 template <class T>
 T& popupInstance() {
-    static std::unique_ptr<T> slot;
-    if (!slot) {
-        slot = std::make_unique<T>();
-        game::addResetHook([] { slot.reset(); });
-    }
-    return *slot;
+    return game::untilReset<T>();
 }
 
 }  // namespace play

@@ -44,12 +44,28 @@ struct State {
     int frameListener = 0;
     std::set<int> reportedMissing;
     std::function<void(int)> beforeLine;
+
+    // The bar, its bands and its listeners leave the stage; the public fields go back.
+    void release() {
+        if (engine::Engine::exists()) {
+            if (frameListener) engine::eng().removeFrameListener(frameListener);
+            engine::input().unbindVirtualButton("action");
+        }
+        for (engine::DisplayObjectPtr o : {engine::DisplayObjectPtr(grp), engine::DisplayObjectPtr(alert),
+                                           engine::DisplayObjectPtr(inventory), engine::DisplayObjectPtr(exit)})
+            if (o) o->removeSelf();
+        for (auto& b : bands) b->removeSelf();
+        alertEnabled = true;
+        alertBlocked = false;
+        focusOff = false;
+        narrationOn = true;
+        pickit = false;
+        focusedItem = nullptr;
+        buttonsBgAlpha = 1;
+    }
 };
 
-State& st() {
-    static State s;
-    return s;
-}
+State& st() { return game::untilReset<State>(); }
 
 void ensure();
 
@@ -220,31 +236,11 @@ void everyFrame() {
         lower();
 }
 
-void reset() {
-    auto& s = st();
-    if (engine::Engine::exists()) {
-        if (s.frameListener) engine::eng().removeFrameListener(s.frameListener);
-        engine::input().unbindVirtualButton("action");
-    }
-    for (engine::DisplayObjectPtr o : {engine::DisplayObjectPtr(s.grp), engine::DisplayObjectPtr(s.alert),
-                                       engine::DisplayObjectPtr(s.inventory), engine::DisplayObjectPtr(s.exit)})
-        if (o) o->removeSelf();
-    for (auto& b : s.bands) b->removeSelf();
-    s = State{};
-    alertEnabled = true;
-    alertBlocked = false;
-    focusOff = false;
-    narrationOn = true;
-    pickit = false;
-    focusedItem = nullptr;
-    buttonsBgAlpha = 1;
-}
 
 void ensure() {
     auto& s = st();
     if (s.built) return;
     s.built = true;
-    game::addResetHook(reset);
 
     const double w = engine::contentWidth(), h = engine::contentHeight();
     const double cx = engine::centerX(), slot = w / 7;

@@ -15,7 +15,7 @@
 //     int tapId = storyboard::tastoMsg()->addTapListener([this](const engine::TapEvent&) { ...; return true; });
 //     ...  storyboard::tastoMsg()->removeTapListener(tapId);   // in destroy
 //
-// Everything is built once, on first use, and lives for the run (game::addResetHook drops it).
+// Everything is built once, on first use, and lives for the run (game::resetAll drops it).
 // Calls go one way: this module asks the characters (personaggi::talk and the label colours) and
 // the walking controls (setNarration); they never call back into it. The hotspot search
 // (util::searchItems) and the characters' entrance only read and write the public fields below.

@@ -22,21 +22,7 @@ struct State {
     bool up = false;  // the last office built is standing
 };
 
-State& st() {
-    static State s;
-    return s;
-}
-
-bool resetHooked = false;
-
-void ensure() {
-    if (resetHooked) return;
-    resetHooked = true;
-    game::addResetHook([] {
-        st() = State();
-        resetHooked = false;
-    });
-}
+State& st() { return game::untilReset<State>(); }
 
 std::shared_ptr<engine::ImageObject> piece(const engine::GroupPtr& g, const std::string& name, double x, double y) {
     auto img = engine::newImage(g.get(), "img/" + name + ".png");
@@ -56,7 +42,6 @@ std::shared_ptr<engine::ImageObject> onFloor(const engine::GroupPtr& g, const st
 }  // namespace
 
 void createUfficioBoss() {
-    ensure();
     if (!engine::Engine::exists()) return;
     State& s = st();
     engine::Scene* scene = engine::scenes().current();
@@ -101,7 +86,6 @@ void createUfficioBoss() {
 }
 
 void destroyUfficioBoss() {
-    ensure();
     State& s = st();
     if (!s.up) return;
     s.up = false;

@@ -32,12 +32,22 @@ struct State {
     bool vertical = false;
     int frameListener = 0;
     std::vector<std::pair<std::weak_ptr<engine::DisplayObject>, std::function<void()>>> onTurned;
+
+    // The arrows leave the stage, their keys and the march the engine; the public fields go back.
+    void release() {
+        if (engine::Engine::exists()) {
+            if (frameListener) engine::eng().removeFrameListener(frameListener);
+            auto& in = engine::input();
+            for (const char* k : {"left", "right", "up", "down"}) in.unbindVirtualButton(k);
+        }
+        for (auto& a : arrows)
+            if (a) a->removeSelf();
+        canWalk = false;
+        joystickOn = true;
+    }
 };
 
-State& st() {
-    static State s;
-    return s;
-}
+State& st() { return game::untilReset<State>(); }
 
 void ensure();
 
@@ -208,25 +218,11 @@ std::shared_ptr<engine::SpriteObject> makeArrow(Side side) {
     return a;
 }
 
-void reset() {
-    auto& s = st();
-    if (engine::Engine::exists()) {
-        if (s.frameListener) engine::eng().removeFrameListener(s.frameListener);
-        auto& in = engine::input();
-        for (const char* k : {"left", "right", "up", "down"}) in.unbindVirtualButton(k);
-    }
-    for (auto& a : s.arrows)
-        if (a) a->removeSelf();
-    s = State{};
-    canWalk = false;
-    joystickOn = true;
-}
 
 void ensure() {
     auto& s = st();
     if (s.built) return;
     s.built = true;
-    game::addResetHook(reset);
     s.limitR = defaultLimitR();
     s.arrows[kLeft] = makeArrow(kLeft);
     s.arrows[kRight] = makeArrow(kRight);

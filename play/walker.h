@@ -12,7 +12,7 @@
 // On a desktop the keys press the arrows as a finger would: "left" and "right" (the arrow keys),
 // or "up" and "down" while the arrows are turned for a vertical mini-game.
 //
-// Everything is built once, on first use, and lives for the run (game::addResetHook drops it).
+// Everything is built once, on first use, and lives for the run (game::resetAll drops it).
 // This module calls no other module of scene play; the characters and the dialogue box call it.
 #pragma once
 

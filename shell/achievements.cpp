@@ -58,12 +58,9 @@ struct ToastState {
     std::weak_ptr<engine::Group> shownNow;  // the card shown now (a toast card or a list card)
     engine::Engine* raisingEngine = nullptr;
     int raisingListener = 0;
-    bool resetRegistered = false;
+    void release();
 };
-ToastState& st() {
-    static ToastState s;
-    return s;
-}
+ToastState& st() { return game::untilReset<ToastState>(); }
 
 void stopRaising() {
     auto& s = st();
@@ -89,14 +86,7 @@ void clearStack() {
     stopRaising();
 }
 
-void touchState() {
-    if (st().resetRegistered) return;
-    st().resetRegistered = true;
-    game::addResetHook([] {
-        clearStack();
-        st() = ToastState();
-    });
-}
+void ToastState::release() { clearStack(); }
 
 // Every frame while cards are shown: the cards, then the banners, to the front of the display,
 // above whatever a scene adds and above the next scene after a change.
@@ -221,7 +211,6 @@ bool isUnlocked(const std::string& key, const nlohmann::json& list) {
 
 engine::GroupPtr createAch(const achEntry& entry, const std::optional<nlohmann::json>& list) {
     if (!engine::Engine::exists()) return nullptr;
-    touchState();
     auto& s = st();
     const bool locked = list.has_value() && !isUnlocked(entry.key, *list);
     auto card = buildCard(entry, locked);
@@ -249,7 +238,6 @@ void unlock(const std::string& key) {
     if (!entry) return;
     util::unlockedAchievement(entry->key);
     if (!engine::Engine::exists()) return;
-    touchState();
     auto& s = st();
     const bool alone = s.cards.empty();
 
@@ -283,10 +271,7 @@ void unlock(const std::string& key) {
 
 void clean() { st().shownNow.reset(); }
 
-void bind() {
-    achs();
-    touchState();
-}
+void bind() { achs(); }
 
 std::vector<engine::GroupPtr> shownCards() { return st().cards; }
 

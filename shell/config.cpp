@@ -13,10 +13,11 @@ namespace game::config {
 
 namespace {
 
-std::optional<Settings>& slot() {
-    static std::optional<Settings> s;
-    return s;
-}
+// The settings, read on first use (and again after reload).
+struct State {
+    std::optional<Settings> loaded;
+};
+std::optional<Settings>& slot() { return untilReset<State>().loaded; }
 
 Settings defaults() {
     Settings s;
@@ -92,7 +93,6 @@ const Settings& settings() {
         if (fresh.passPhrase.empty())
             engine::consoleLine("Configuration: no pass phrase for the stored files; saving is off");
         s = std::move(fresh);
-        addResetHook([] { slot().reset(); });
     }
     return *s;
 }

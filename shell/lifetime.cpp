@@ -10,9 +10,12 @@ std::vector<std::function<void()>>& hooks() {
 }
 }  // namespace
 
+namespace detail {
 void addResetHook(std::function<void()> fn) { hooks().push_back(std::move(fn)); }
+}  // namespace detail
 
 void resetAll() {
+    // A release that uses another module makes that module anew: it registers for the next reset.
     auto list = std::move(hooks());
     hooks().clear();
     for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)();

@@ -67,22 +67,11 @@ struct PanelState {
     std::shared_ptr<engine::TextObject> title, closeLabel, credits;
     Chooser volume, lang, bells;
     bool bellsLive = false;
-    bool resetRegistered = false;
+    void release() {
+        if (group) group->removeSelf();
+    }
 };
-PanelState& st() {
-    static PanelState s;
-    return s;
-}
-
-void touchState() {
-    if (st().resetRegistered) return;
-    st().resetRegistered = true;
-    game::addResetHook([] {
-        auto& s = st();
-        if (s.group) s.group->removeSelf();
-        s = PanelState();
-    });
-}
+PanelState& st() { return game::untilReset<PanelState>(); }
 
 // A centred text in the game font.
 std::shared_ptr<engine::TextObject> text(engine::Group* g, const std::string& s, double size, double boxW, double boxH,
@@ -251,7 +240,6 @@ void build() {
 
 void show(const engine::TouchEvent&, std::function<void()> onHidden) {
     if (!engine::Engine::exists()) return;
-    touchState();
     auto& s = st();
     if (s.group) s.group->removeSelf();  // opened again while open: the old panel goes
     s.group.reset();

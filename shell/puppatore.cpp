@@ -1,7 +1,6 @@
 // The file cipher: AES-256-CBC under the 32 hexadecimal digits of the MD5 digest of the pass
 // phrase of the game's configuration. Every enciphering draws a fresh initialisation vector,
 // stored as the first 16 bytes before the cipher text; both go into the Base64 text together.
-#include <optional>
 #include <string>
 
 #include "engine/crypto.h"
@@ -15,21 +14,16 @@ namespace {
 
 constexpr size_t kIvSize = 16;
 
-std::optional<std::string>& keySlot() {
-    static std::optional<std::string> key;
-    return key;
+std::string keyOfPhrase() {
+    const std::string phrase = game::config::passPhrase();
+    return phrase.empty() ? std::string() : engine::crypto::md5Hex(phrase);
 }
 
 // The key, made once per run from the configured pass phrase; "" when there is none.
-const std::string& key() {
-    auto& k = keySlot();
-    if (!k) {
-        const std::string phrase = game::config::passPhrase();
-        k = phrase.empty() ? std::string() : engine::crypto::md5Hex(phrase);
-        game::addResetHook([] { keySlot().reset(); });
-    }
-    return *k;
-}
+struct Key {
+    std::string value = keyOfPhrase();
+};
+const std::string& key() { return game::untilReset<Key>().value; }
 
 }  // namespace
 

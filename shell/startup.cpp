@@ -44,37 +44,28 @@ struct StartupState {
     std::optional<int> lastHeading;  // the compass probe's last whole-degree heading
     engine::DisplayObjectPtr splashHold;
     PressWindow back, exit;
-    bool resetHooked = false;
-};
-StartupState& st() {
-    static StartupState s;
-    return s;
-}
 
-bool sameEngine() { return st().eng && engine::Engine::exists() && &engine::Engine::get() == st().eng; }
-
-void hookReset() {
-    auto& s = st();
-    if (s.resetHooked) return;
-    s.resetHooked = true;
-    addResetHook([] {
-        auto& s = st();
-        if (sameEngine()) {
-            auto& e = *s.eng;
-            if (s.metricsListener) e.removeResizeListener(s.metricsListener);
-            if (s.resizeListener) e.removeResizeListener(s.resizeListener);
-            if (s.systemListener) e.removeSystemListener(s.systemListener);
-            if (s.keyListener) e.input().removeKeyListener(s.keyListener);
-            if (s.accelListener) e.sensors().removeAccelerometerListener(s.accelListener);
-            if (s.headingListener) e.sensors().removeHeadingListener(s.headingListener);
+    bool onLiveEngine() const { return eng && engine::Engine::exists() && &engine::Engine::get() == eng; }
+    // The listeners leave the engine (when it still runs); the globals of start-up go back.
+    void release() {
+        if (onLiveEngine()) {
+            auto& e = *eng;
+            if (metricsListener) e.removeResizeListener(metricsListener);
+            if (resizeListener) e.removeResizeListener(resizeListener);
+            if (systemListener) e.removeSystemListener(systemListener);
+            if (keyListener) e.input().removeKeyListener(keyListener);
+            if (accelListener) e.sensors().removeAccelerometerListener(accelListener);
+            if (headingListener) e.sensors().removeHeadingListener(headingListener);
         }
-        s = StartupState();
         actionOnBack = nullptr;
         accelerometerTester = AccelerometerTester();
         compassTester = CompassTester();
         userLocation = nullptr;
-    });
-}
+    }
+};
+StartupState& st() { return untilReset<StartupState>(); }
+
+bool sameEngine() { return st().onLiveEngine(); }
 
 // ---- The press-twice windows ---------------------------------------------------------------------
 
@@ -117,10 +108,7 @@ void stopCompassListening() {
     s.headingListener = 0;
 }
 
-void adopt(engine::Engine& eng) {
-    hookReset();
-    st().eng = &eng;
-}
+void adopt(engine::Engine& eng) { st().eng = &eng; }
 
 // Steps 2 to 4 of start-up: util, the accelerometer probe, the settings, achievements.
 void loadShell() {

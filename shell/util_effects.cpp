@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/filter.h"
+#include "shell/lifetime.h"
 #include "shell/util_frame.h"
 #include "shell/util_world_detail.h"
 
@@ -25,12 +26,7 @@ struct Slots {
     engine::TransitionHandle blinkTween;
     int blinkCounter = 0;
 };
-Slots g;
-
-Slots& slots() {
-    world::onReset("effects", [] { g = Slots{}; });
-    return g;
-}
+Slots& slots() { return game::untilReset<Slots>(); }
 
 std::shared_ptr<engine::RectObject> newFaderRect(const engine::GroupPtr& group, const Area& area, double alpha) {
     auto r = std::make_shared<engine::RectObject>(area.width + 100, area.height);

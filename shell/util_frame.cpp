@@ -27,8 +27,6 @@ FrameState& st() {
     return s;
 }
 
-bool resetRegistered = false;
-
 void countPlayTime() {
     if (!gameData.is_object() || st().menuFlag || isOnExtra) return;
     auto it = gameData.find("playedForSec");
@@ -50,18 +48,18 @@ engine::Device* device() { return engine::Engine::exists() ? &engine::Engine::ge
 
 namespace detail {
 
-void touch() {
-    if (resetRegistered) return;
-    resetRegistered = true;
-    game::addResetHook([] {
+// util's state lies in its families' files and in its public fields; one slot resets it all.
+struct Slots {
+    void release() {
         resetShift();
         resetAudio();
         resetFrame();
         resetSaved();
         resetStorage();
-        resetRegistered = false;
-    });
-}
+    }
+};
+
+void touch() { game::untilReset<Slots>(); }
 
 void resetFrame() {
     auto& s = st();

@@ -9,8 +9,9 @@ namespace util::detail {
 // (what + " \"name\" is unknown; ignored"), once per name and kind in a run.
 void reportUnknown(const std::string& what, const std::string& name);
 
-// Registers, once per run, the reset hook that puts every slot of util back as it was at load
-// (the harness drops them before its engine goes away). Every entry point that fills a slot calls it.
+// Makes util's slot (game::untilReset), whose reset puts every family of util back as it was at
+// load (the harness drops them before its engine goes away). Every entry point that fills a slot
+// of a family calls it.
 void touch();
 
 // Whether reproducTheme has switched the music switch on.

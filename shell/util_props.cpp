@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/engine.h"
+#include "shell/lifetime.h"
 #include "shell/util_audio.h"
 #include "shell/util_effects.h"
 #include "shell/util_frame.h"
@@ -113,7 +114,11 @@ ImagePtr image(const std::string& path, double x, double y, const engine::GroupP
     return img;
 }
 
-bool g_frigoOpen = false;
+// The fridge of the room now shown: open or shut.
+struct Frigo {
+    bool open = false;
+};
+bool& frigoOpen() { return game::untilReset<Frigo>().open; }
 
 }  // namespace
 
@@ -258,16 +263,15 @@ HotspotPtr createFrigo(HotspotList& hotspots, double x) {
     auto h = makeHotspot(sp);
     h->fields["openedIndex"] = 988;
     h->fields["closedIndex"] = 987;
-    g_frigoOpen = false;
-    world::onReset("frigo", [] { g_frigoOpen = false; });
+    frigoOpen() = false;
     addDetectableItem(hotspots, h, 987, [](Hotspot& f) { toggleFrigo(f); });
     return h;
 }
 
 void toggleFrigo(Hotspot& fridge) {
-    g_frigoOpen = !g_frigoOpen;
+    frigoOpen() = !frigoOpen();
     auto sp = fridge.as<engine::SpriteObject>();
-    if (g_frigoOpen) {
+    if (frigoOpen()) {
         if (sp) sp->setSequence("opened");
         fridge.index = 988;
         if (fridge.obj) fridge.obj->setFillColor(1, 1, 1);
@@ -279,7 +283,7 @@ void toggleFrigo(Hotspot& fridge) {
     playSoundEffect("doorFridge", 0);
 }
 
-bool isFrigoOpen() { return g_frigoOpen; }
+bool isFrigoOpen() { return frigoOpen(); }
 
 std::pair<SpritePtr, SpritePtr> createShiningCandela(double x, double y, const engine::GroupPtr& group) {
     auto glow = createLightTonda(x, y, group);

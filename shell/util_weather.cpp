@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/filter.h"
+#include "shell/lifetime.h"
 #include "shell/util_frame.h"
 #include "shell/util_world_detail.h"
 
@@ -82,16 +83,12 @@ struct State {
     engine::TimerHandle mudTimer;
     bool mudPerforming = false;
 };
-State s;
-
-void resetState() { s = State{}; }
-
 // The weather groups are made on the first use in a run (and made again for a new engine).
 State& st() {
-    world::onReset("weather", resetState);
+    State& s = game::untilReset<State>();
     const engine::Group* stage = engine::stage().get();
     if (s.stage != stage || !s.dust || s.dust->parent() != stage) {
-        resetState();
+        s = State{};
         s.stage = stage;
         s.dust = engine::newGroup();
         s.dust->name = "dustGroup";

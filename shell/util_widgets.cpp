@@ -24,18 +24,8 @@ struct FrameLink {
 
 struct WidgetState {
     std::vector<FrameLink> links;
-    bool resetRegistered = false;
 };
-WidgetState& st() {
-    static WidgetState s;
-    return s;
-}
-
-void touchState() {
-    if (st().resetRegistered) return;
-    st().resetRegistered = true;
-    game::addResetHook([] { st() = WidgetState(); });
-}
+WidgetState& st() { return game::untilReset<WidgetState>(); }
 
 void setColor(engine::DisplayObject& o, const engine::Color& c, double alpha) { o.setFillColor(c.r, c.g, c.b, alpha); }
 
@@ -96,7 +86,6 @@ ButtonBgParts buttonBg(const std::shared_ptr<engine::TextObject>& text,
                        std::function<void(const engine::TouchEvent&)> onRelease) {
     ButtonBgParts out;
     if (!text || !engine::Engine::exists()) return out;
-    touchState();
     engine::Group* parent = text->parent();
     if (!parent) parent = engine::stage().get();
     const double tw = text->width();

@@ -1,9 +1,5 @@
 #include "shell/util_world_detail.h"
 
-#include <set>
-
-#include "shell/lifetime.h"
-
 namespace util::world {
 
 std::shared_ptr<engine::SpriteObject> sheetSprite(engine::Group* parent, const std::string& path, int frameW, int frameH,
@@ -57,22 +53,6 @@ void setNoDark(engine::DisplayObject& obj, bool on) { obj.data["noDark"] = on; }
 void insertInto(engine::Group* group, const engine::DisplayObjectPtr& obj) {
     if (group) group->insert(obj);
     else engine::stage()->insert(obj);
-}
-
-namespace {
-std::set<std::string>& registered() {
-    static std::set<std::string> keys;
-    return keys;
-}
-}  // namespace
-
-void onReset(const char* key, std::function<void()> fn) {
-    if (!registered().insert(key).second) return;
-    std::string k = key;
-    game::addResetHook([k, fn = std::move(fn)] {
-        registered().erase(k);
-        fn();
-    });
 }
 
 }  // namespace util::world

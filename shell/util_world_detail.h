@@ -1,7 +1,6 @@
 // Small helpers shared by util's effects, weather, props and hotspots (not for rooms).
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,9 +32,5 @@ void setNoDark(engine::DisplayObject& obj, bool on = true);
 // Inserts obj into group, or puts it on the stage when there is no group (as a display factory
 // given no group does).
 void insertInto(engine::Group* group, const engine::DisplayObjectPtr& obj);
-
-// Registers fn with the reset hooks once per life of the hooks (a reset forgets them all, so the
-// next use registers again). key names the slot set.
-void onReset(const char* key, std::function<void()> fn);
 
 }  // namespace util::world

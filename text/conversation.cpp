@@ -7,6 +7,7 @@
 
 #include "engine/device.h"
 #include "engine/engine.h"
+#include "shell/lifetime.h"
 
 namespace conversation {
 namespace {
@@ -25,10 +26,8 @@ struct State {
     bool checkRan = false;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+// Dropped with the game's other modules (game::resetAll), so a new game reads its tables afresh.
+State& state() { return game::untilReset<State>(); }
 
 // The detection keys in the order they are tried.
 const std::vector<std::pair<std::string, std::string>>& detectionKeys() {

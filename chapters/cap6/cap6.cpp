@@ -8,6 +8,7 @@
 #include "play/personaggi.h"
 #include "play/catalogue.h"
 #include "play/fields.h"
+#include "shell/lifetime.h"
 #include "shell/scene_registry.h"
 #include "shell/util.h"
 
@@ -16,7 +17,10 @@ namespace {
 // The street set of the chapter's first scenes: background, dark sky bands, the ceiling light,
 // the "BAR" sign whose neon blinks (bright 25 frames, dim 25), falling snow and the neon's buzz.
 // The blink counter lives as long as the module, so a later set picks the cycle up.
-int blinkCounter = 0;
+struct Blink {
+    int counter = 0;
+};
+int& blinkCounter() { return game::untilReset<Blink>().counter; }
 
 class StreetSet {
 public:
@@ -48,13 +52,14 @@ public:
         blink = engine::eng().addFrameListener([weakBar] {
             auto b = weakBar.lock();
             if (!b || b->isRemoved()) return;
-            ++blinkCounter;
+            int& count = blinkCounter();
+            ++count;
             engine::TweenOptions fade;
             fade.time = 200;
-            if (blinkCounter == 25) {
+            if (count == 25) {
                 engine::transitions().to(b, {{"alpha", 0.2}}, fade);
-            } else if (blinkCounter >= 50) {
-                blinkCounter = 0;
+            } else if (count >= 50) {
+                count = 0;
                 engine::transitions().to(b, {{"alpha", 1}}, fade);
             }
         });

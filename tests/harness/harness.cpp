@@ -22,6 +22,9 @@ std::filesystem::path makeTempDir(const std::string& prefix) {
     return std::filesystem::path(buf.data());
 }
 
+KeepHooks::KeepHooks() : kept_(util::hooks::table()) {}
+KeepHooks::~KeepHooks() { util::hooks::table() = kept_; }
+
 Game::Game(Options options) : options_(std::move(options)) {
     if (options_.dataDir.empty()) {
         dataDir_ = makeTempDir();

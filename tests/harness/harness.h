@@ -18,6 +18,7 @@
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/local_clock.h"
+#include "shell/util_hooks.h"
 
 namespace harness {
 
@@ -96,6 +97,19 @@ private:
     std::filesystem::path dataDir_;
     bool ownDataDir_ = false;
     std::unique_ptr<engine::Engine> engine_;
+};
+
+// Puts the shell's hooks (util::hooks::table(), set once at load) back as they were when it was
+// made, so that a test that stands in for one leaves the real one to the tests that follow.
+class KeepHooks {
+public:
+    KeepHooks();
+    ~KeepHooks();
+    KeepHooks(const KeepHooks&) = delete;
+    KeepHooks& operator=(const KeepHooks&) = delete;
+
+private:
+    util::hooks::Table kept_;
 };
 
 // A fresh empty folder under the system's temporary folder.

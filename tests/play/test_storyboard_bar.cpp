@@ -166,6 +166,7 @@ TEST_F(BarTest, APopupPuzzleTheOptionsPanelAndTheMainMenuAreNotCovered) {
 TEST_F(BarTest, TheExitButtonAsksForASecondPressThenReturnsToTheMenu) {
     enterRoom();
     int exits = 0;
+    harness::KeepHooks kept;
     util::hooks::table().exitPlease = [&] { ++exits; };
     ASSERT_TRUE(g.tap("tastoExit"));
     EXPECT_EQ(storyboard::tastoExit()->sequence(), "on");
@@ -175,7 +176,6 @@ TEST_F(BarTest, TheExitButtonAsksForASecondPressThenReturnsToTheMenu) {
     EXPECT_EQ(exits, 1);
     storyboard::init();
     EXPECT_EQ(storyboard::tastoExit()->sequence(), "off");
-    util::hooks::table().exitPlease = nullptr;
 }
 
 TEST_F(BarTest, TheInventoryButtonBlinksItsRefusalUnlessTheInventoryHooksIt) {

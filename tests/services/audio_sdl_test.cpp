@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "audio_test_util.h"
@@ -168,11 +171,16 @@ TEST(AudioFactory, NoAudioDeviceRunsSilentWithOneConsoleLine) {
     o.headless = true;
     o.draw = false;
     Engine e(o);
+    // The driver the process was started with comes back for the tests that follow.
+    const char* was = std::getenv("SDL_AUDIODRIVER");
+    const std::optional<std::string> driver = was ? std::optional<std::string>(was) : std::nullopt;
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     Options w = o;
     w.headless = false;
     size_t before = e.consoleLines().size();
     auto a = makeAudio(w);
+    if (driver) setenv("SDL_AUDIODRIVER", driver->c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
     EXPECT_NE(dynamic_cast<RecordingAudio*>(a.get()), nullptr);
     ASSERT_EQ(e.consoleLines().size(), before + 1);
     EXPECT_NE(e.consoleLines().back().find("silent"), std::string::npos);

@@ -25,8 +25,8 @@ protected:
     }
     void TearDown() override {
         g.reset();
-        util::hooks::table().exitPlease = nullptr;
     }
+    harness::KeepHooks keptHooks;  // the real return comes back for the tests that follow
 
     void back() { g->pressKey("back"); }
     // The texts of the toasts on screen now.
