@@ -320,7 +320,13 @@ void MainMenu::reveal() {
 
 void MainMenu::create(const engine::SceneEvent& e) {
     hasSavedGame_ = util::loadGame();
-    if (!hasSavedGame_) {
+    // Continue needs a resume scene that is a room or a title card; any other name in the file
+    // (the menu, the popup, a scene this build lacks) is refused with one console line and
+    // Continue acts as without a saved game. New game still asks before the file is replaced.
+    canContinue_ = hasSavedGame_ && util::getLastScene().has_value();
+    if (hasSavedGame_ && !canContinue_ && !util::gameData.contains("lastScene"))
+        engine::log("Menu: the saved game names no scene to resume");
+    if (!canContinue_) {
         continue_.text->setFillColor(kDarkGrey.r, kDarkGrey.g, kDarkGrey.b);
         if (continue_.parts.bg) continue_.parts.bg->disabled = true;
     }
@@ -391,17 +397,14 @@ bool MainMenu::leaveFor(const std::string& target) {
 }
 
 void MainMenu::continueGame() {
-    if (!hasSavedGame_) {
+    if (!canContinue_) {
         effect("chatEnd");
         return;
     }
     okClick();
     util::loadGame();
     const auto target = util::getLastScene();
-    if (!target) {
-        engine::log("Menu: the saved game names no scene to resume; staying on the menu");
-        return;
-    }
+    if (!target) return;  // the file changed under the menu: the console has said why
     const nlohmann::json walking = util::getVar("walkingFileName");
     if (walking.is_string()) util::setWalkingSound(walking.get<std::string>());
     leaveFor(*target);

@@ -23,11 +23,13 @@
 #include "engine/timer.h"
 #include "engine/transition.h"
 #include "shell/util_widgets.h"
+#include "shell/scene_registry.h"
 
 namespace menus {
 
 class MainMenu : public engine::Scene {
 public:
+    static constexpr game::SceneKind sceneKind = game::SceneKind::Menu;
     MainMenu();
     ~MainMenu() override;
     void create(const engine::SceneEvent& e) override;
@@ -36,6 +38,8 @@ public:
 
     // What tests read.
     bool hasSavedGame() const { return hasSavedGame_; }
+    // A saved game whose resume scene is a room or a title card.
+    bool canContinue() const { return canContinue_; }
     int titleTapCount() const { return *tapCount_; }
     bool shareBusy() const { return shareBusy_; }
 
@@ -88,6 +92,7 @@ private:
     std::shared_ptr<int> tapCount_ = std::make_shared<int>(0);
     int systemListener_ = 0;
     bool hasSavedGame_ = false;
+    bool canContinue_ = false;
     bool shareBusy_ = false;
     bool leaving_ = false;
     std::string chosenChapter_;

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/filter.h"
 #include "play/conversation_menu.h"
+#include "play/exiter.h"
 #include "play/fields.h"
 #include "play/inventario.h"
 #include "play/storyboard.h"
@@ -619,8 +620,13 @@ void TitleCard::startLeaveTimer(double ms) {
     leaveTimer_ = util::makeTimer(ms, [this] {
         if (leaving_ || isDestroyed()) return;
         if (!firstSceneBuilt()) {
-            // Not in this build yet: one console line (as for any unknown scene), and the card stays.
-            engine::scenes().gotoScene(firstScene().str());
+            // The chapter is not in this build yet: instead of leaving the player on the card, it
+            // takes him back to the menu as the exit button does, with one console line. The card
+            // stays the resume point, so Continue shows it again and goes on once the chapter is there.
+            leaving_ = true;
+            engine::log("Title card: the first scene \"" + firstScene().str() + "\" of chapter " +
+                        std::to_string(chapter()) + " is not in this build; back to the menu");
+            exiter::exitPlease();
             return;
         }
         leaving_ = true;

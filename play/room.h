@@ -54,6 +54,7 @@
 #include "play/personaggi.h"
 #include "play/walker.h"
 #include "shell/hotspot.h"
+#include "shell/scene_registry.h"
 
 namespace play {
 
@@ -110,6 +111,7 @@ struct TapRules {
 
 class Room : public engine::Scene {
 public:
+    static constexpr game::SceneKind sceneKind = game::SceneKind::Room;
     Room();
     ~Room() override;
 
@@ -402,6 +404,7 @@ private:
 // A card whose chapter has no first scene in this build yet stays up when its time is over.
 class TitleCard : public engine::Scene {
 public:
+    static constexpr game::SceneKind sceneKind = game::SceneKind::TitleCard;
     void create(const engine::SceneEvent&) final;
     void destroy(const engine::SceneEvent&) final;
     bool firstSceneBuilt() const;

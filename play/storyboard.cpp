@@ -14,6 +14,7 @@
 #include "shell/startup.h"
 #include "shell/util_audio.h"
 #include "shell/util_frame.h"
+#include "shell/util_hooks.h"
 #include "shell/util_saved.h"
 #include "text/conversation.h"
 
@@ -312,7 +313,17 @@ void ensure() {
 
     walker::tastoLeft();  // the arrows are the walking controls'; built with the bar
     s.frameListener = engine::eng().addFrameListener(everyFrame);
+    everyFrame();  // the bands too, for the frame being built (a listener added now starts later)
 }
+
+// Every room and title card builds the box as it is entered (shell/scene_registry.h), so that the
+// bar is there from its first frame, also on a card that is the first scene of a run.
+[[maybe_unused]] const bool kHooked = [] {
+    util::hooks::table().enterPlay = [] {
+        if (engine::Engine::exists()) ensure();
+    };
+    return true;
+}();
 
 }  // namespace
 

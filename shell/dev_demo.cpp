@@ -7,6 +7,7 @@ namespace {
 
 class DevDemo : public engine::Scene {
 public:
+    static constexpr game::SceneKind sceneKind = game::SceneKind::Development;
     void create(const engine::SceneEvent&) override {
         using namespace engine;
         Group* g = view().get();

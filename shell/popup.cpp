@@ -26,6 +26,7 @@ bool swallowTap(const engine::TapEvent&) { return true; }
 
 class Popup : public engine::Scene {
 public:
+    static constexpr game::SceneKind sceneKind = game::SceneKind::Overlay;
     void create(const engine::SceneEvent&) override {
         if (const auto* p = std::any_cast<popupParams>(&params().object)) params_ = *p;
         if (params_.w <= 0) params_.w = engine::contentWidth() - 20;

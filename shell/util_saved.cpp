@@ -20,7 +20,12 @@ namespace {
 constexpr int kMaxCount = 1000000000;  // a counter read from the saved game stays below this
 
 bool settingsRead = false;         // loadSettings has made its first call
-std::set<std::string> rejected;    // names from files already reported as unknown (one line each)
+std::set<std::string> rejected;    // names from files already reported (one line each)
+
+// True the first time a name is reported for what in a run.
+bool firstReport(const std::string& what, const std::string& name) {
+    return rejected.insert(what + "\n" + name).second;
+}
 
 // The record getVar and setVar work on: the episode record while isOnExtra, else the main one.
 nlohmann::json& current() { return isOnExtra ? extraData : gameData; }
@@ -43,12 +48,8 @@ void applyGeneralVolume(double v) {
 }
 
 
-bool isRegisteredScene(const std::string& name) {
-    if (game::sceneTable().count(name)) return true;
-    return engine::Engine::exists() && engine::Engine::get().scenes().isRegistered(name);
-}
-
-// A scene name read from a file: only a registered scene may be gone to.
+// A resume scene read from a file: only a room or a title card may be gone to, never the menu,
+// an overlay or a development scene (nor a name no scene has).
 std::optional<std::string> checkedScene(const nlohmann::json& value, const std::string& what) {
     if (value.is_null()) return std::nullopt;
     if (!value.is_string()) {
@@ -56,11 +57,15 @@ std::optional<std::string> checkedScene(const nlohmann::json& value, const std::
         return std::nullopt;
     }
     const auto& name = value.get_ref<const std::string&>();
-    if (!isRegisteredScene(name)) {
+    if (game::isResumeScene(name)) return name;
+    if (auto kind = game::sceneKind(name)) {
+        if (firstReport(what, name))
+            engine::consoleLine(what + " \"" + name + "\" (" + game::kindName(*kind) +
+                                ") is not a room or a title card; ignored");
+    } else {
         detail::reportUnknown(what, name);
-        return std::nullopt;
     }
-    return name;
+    return std::nullopt;
 }
 
 void unlockAt(int position) { achievements::unlock(achievements::keyAt(position)); }
@@ -259,8 +264,7 @@ double chatVolume() { return numberOr(settingsTable, "chatVolume", 2); }
 
 namespace detail {
 void reportUnknown(const std::string& what, const std::string& name) {
-    if (rejected.insert(what + "\n" + name).second)
-        engine::consoleLine(what + " \"" + name + "\" is unknown; ignored");
+    if (firstReport(what, name)) engine::consoleLine(what + " \"" + name + "\" is unknown; ignored");
 }
 
 void resetSaved() {

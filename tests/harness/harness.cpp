@@ -22,6 +22,12 @@ std::filesystem::path makeTempDir(const std::string& prefix) {
     return std::filesystem::path(buf.data());
 }
 
+int stageIndexOf(const engine::DisplayObject& obj) {
+    const engine::DisplayObject* o = &obj;
+    while (o->parent() && o->parent() != engine::stage().get()) o = o->parent();
+    return o->parent() ? engine::stage()->indexOf(o) : -1;
+}
+
 KeepHooks::KeepHooks() : kept_(util::hooks::table()) {}
 KeepHooks::~KeepHooks() { util::hooks::table() = kept_; }
 

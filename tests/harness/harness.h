@@ -99,6 +99,10 @@ private:
     std::unique_ptr<engine::Engine> engine_;
 };
 
+// The drawing order of obj's stage-level ancestor: its index among the stage's children (higher
+// is drawn later, above); -1 when obj is on no stage.
+int stageIndexOf(const engine::DisplayObject& obj);
+
 // Puts the shell's hooks (util::hooks::table(), set once at load) back as they were when it was
 // made, so that a test that stands in for one leaves the real one to the tests that follow.
 class KeepHooks {

@@ -16,6 +16,7 @@
 #include "engine/platform.h"
 #include "engine/widgets.h"
 #include "menus/menu.h"
+#include "shell/scene_registry.h"
 #include "shell/util.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/menu_harness.h"
@@ -49,11 +50,12 @@ public:
         enterMenu();
     }
 
-    // Registers a stand-in under name unless the build has that scene.
-    void standIn(const std::string& name) {
+    // Registers a stand-in of that kind under name unless the build has that scene.
+    void standIn(const std::string& name, game::SceneKind kind = game::SceneKind::Room) {
         auto& scenes = game->eng().scenes();
         if (!scenes.isRegistered(name))
-            scenes.registerScene(name, [] { return std::unique_ptr<engine::Scene>(std::make_unique<StandIn>()); });
+            game::registerRunScene(scenes, name, kind,
+                                   [] { return std::unique_ptr<engine::Scene>(std::make_unique<StandIn>()); });
     }
 
     // Stored files (decoded).

@@ -52,16 +52,42 @@ TEST_F(Menu, ContinueResumesTheSavedSceneAfterRestoringItsWalkingSound) {
     EXPECT_FALSE(util::isOnMenu);
 }
 
-TEST_F(Menu, AResumeSceneThatIsNoSceneKeepsThePlayerOnTheMenu) {
-    boot();
-    store("gameFile.txt", json{{"lastScene", "cap9_nowhere"}, {"campaneOn", true}});
-    enterMenu();
-    ASSERT_TRUE(menu->tapContinue());
-    EXPECT_EQ(game->currentScene(), "menu");
-    EXPECT_EQ(consoleCount("staying on the menu"), 1);
-    EXPECT_TRUE(util::isOnMenu);
-    ASSERT_TRUE(menu->tapNewGame()) << "the menu still works";
-    EXPECT_TRUE(onStage("newGameConfirmation"));
+// A resume scene that is no room and no title card: Continue acts as without a saved game (grey,
+// "chatEnd", the player stays on a working menu), with one console line; New game still asks
+// before the saved game is replaced.
+TEST_F(Menu, AResumeSceneThatIsNoRoomNorTitleCardIsRefusedAsWithoutASavedGame) {
+    const struct {
+        json lastScene;
+        const char* line;
+    } cases[] = {
+        {"cap9_nowhere", "Saved game: the resume scene \"cap9_nowhere\" is unknown; ignored"},
+        {"popup", "Saved game: the resume scene \"popup\" (overlay) is not a room or a title card; ignored"},
+        {"menu", "Saved game: the resume scene \"menu\" (menu) is not a room or a title card; ignored"},
+        {"dev_demo", "\"dev_demo\" (development scene) is not a room or a title card"},
+        {nullptr, "Menu: the saved game names no scene to resume"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        boot();
+        json saved{{"campaneOn", true}};
+        if (!c.lastScene.is_null()) saved["lastScene"] = c.lastScene;
+        store("gameFile.txt", saved);
+        enterMenu();
+        EXPECT_TRUE(mainMenu()->hasSavedGame());
+        EXPECT_FALSE(mainMenu()->canContinue());
+        EXPECT_EQ(game->find("menuContinue")->fill, (engine::Color{0.2, 0.2, 0.2, 1}));
+        clearSounds();
+        ASSERT_TRUE(menu->tapContinue());
+        ASSERT_TRUE(menu->tapContinue());
+        EXPECT_EQ(game->currentScene(), "menu");
+        EXPECT_EQ(played(kEffectChannel), (std::vector<std::string>{kChatEnd, kChatEnd}));
+        EXPECT_EQ(consoleCount(c.line), 1);
+        EXPECT_TRUE(util::isOnMenu);
+        ASSERT_TRUE(menu->tapNewGame()) << "the menu still works";
+        EXPECT_TRUE(onStage("newGameConfirmation")) << "the saved game is not replaced without asking";
+        menu.reset();
+        game.reset();
+    }
 }
 
 TEST_F(Menu, EveryEntryRebuildsTheMenuAndSwitchesTheEpisodeRecordOff) {

@@ -69,16 +69,60 @@ TEST_P(TitleCards, KeepTheChapterAPlayerFirstPlayedFrom) {
     EXPECT_EQ(stored("gameFile.txt")["playedFrom"], 1);
 }
 
-TEST_P(TitleCards, StayWithOneConsoleLineWhileTheChapterIsNotBuilt) {
+// The chapter is not in this build: the card shows its time, then takes the player back to the
+// menu with one console line, and stays the resume point.
+TEST_P(TitleCards, GoBackToTheMenuWhileTheChapterIsNotBuilt) {
     const Card& c = GetParam();
     bootToMenu();
     if (game->eng().scenes().isRegistered(c.first)) GTEST_SKIP() << c.first << " is built";
+    store("gameFile.txt", json{{"lastScene", "cap1"}, {"campaneOn", true}});
+    util::loadGame();
     game->eng().scenes().removeScene("menu");
     ASSERT_TRUE(game->gotoScene(c.scene));
-    game->advanceMs(c.leaveMs + 2000);
-    EXPECT_EQ(game->currentScene(), c.scene);
-    EXPECT_EQ(consoleCount("there is no scene named \"" + std::string(c.first) + "\""), 1);
+    const double entered = game->nowMs();
+    while (game->nowMs() + 1e-6 < entered + c.leaveMs - engine::kFrameMs) game->advance();
+    EXPECT_EQ(game->currentScene(), c.scene) << "the card stays its time";
     EXPECT_TRUE(onStage("chapterTitle"));
+    game->advanceMs(500);
+    EXPECT_EQ(game->currentScene(), "menu");
+    EXPECT_EQ(consoleCount("Title card: the first scene \"" + std::string(c.first) + "\" of chapter " +
+                           std::to_string(c.chapter) + " is not in this build; back to the menu"),
+              1);
+    EXPECT_EQ(consoleCount("there is no scene named"), 0) << "the card never goes to nothing";
+    EXPECT_EQ(stored("gameFile.txt")["lastScene"], c.scene);
+    EXPECT_TRUE(mainMenu() && mainMenu()->canContinue());
+}
+
+// A fresh launch (the real start-up), then Continue into a card: the button bar and the bands are
+// on screen from the card's first frame, above its picture; the exit button, pressed twice, goes
+// back to the menu, and Continue comes back to the card.
+TEST_P(TitleCards, HaveTheButtonBarFromTheirFirstFrameOnAFreshLaunch) {
+    const Card& c = GetParam();
+    boot();
+    store("gameFile.txt", json{{"lastScene", c.scene}, {"campaneOn", true}});
+    enterMenu();
+    EXPECT_FALSE(game->find("tastoExit")) << "nothing of the bar before a scene in play";
+    ASSERT_TRUE(menu->tapContinue());
+    ASSERT_EQ(game->currentScene(), c.scene);
+    auto* card = game->eng().scenes().current();
+    for (const char* name : {"tastoExit", "tastoAlert", "tastoInventario", "tastoLeft", "tastoRight"}) {
+        SCOPED_TRACE(name);
+        auto o = game->find(name);
+        ASSERT_TRUE(o && o->isOnStage());
+        EXPECT_GT(harness::stageIndexOf(*o), harness::stageIndexOf(*card->view()));
+    }
+    EXPECT_EQ(game->findAll("storyboardBand").size(), 4u);
+    for (const auto& band : game->findAll("storyboardBand"))
+        EXPECT_GT(harness::stageIndexOf(*band), harness::stageIndexOf(*card->view()));
+
+    ASSERT_TRUE(game->tap("tastoExit"));
+    EXPECT_EQ(game->currentScene(), c.scene) << "the first press only asks";
+    game->advanceMs(500);
+    ASSERT_TRUE(game->tap("tastoExit"));
+    game->advance(2);
+    EXPECT_EQ(game->currentScene(), "menu");
+    ASSERT_TRUE(menu->tapContinue());
+    EXPECT_EQ(game->currentScene(), c.scene);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, TitleCards, ::testing::ValuesIn(kCards),

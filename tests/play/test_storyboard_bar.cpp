@@ -17,11 +17,7 @@ using namespace playtest;
 
 namespace {
 
-// The index of obj's stage-level ancestor among the stage's children.
-int stageIndex(const engine::DisplayObject* obj) {
-    while (obj && obj->parent() && obj->parent() != engine::stage().get()) obj = obj->parent();
-    return obj ? engine::stage()->indexOf(obj) : -1;
-}
+int stageIndex(const engine::DisplayObject* obj) { return obj ? harness::stageIndexOf(*obj) : -1; }
 
 std::vector<engine::DisplayObjectPtr> barObjects() {
     return {storyboard::storyboardGrp(), storyboard::tastoExit(), storyboard::tastoInventario(),

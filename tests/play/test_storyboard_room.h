@@ -17,6 +17,7 @@
 #include "shell/hotspot.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/play_harness.h"
+#include "shell/scene_registry.h"
 #include <gtest/gtest.h>
 
 namespace playtest {
@@ -60,6 +61,7 @@ class TestRoom;
 TestRoom* room();
 class TestRoom : public engine::Scene {
 public:
+    static constexpr game::SceneKind sceneKind = game::SceneKind::Room;
     void create(const engine::SceneEvent&) override;
     void destroy(const engine::SceneEvent&) override;
 

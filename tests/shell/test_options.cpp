@@ -8,6 +8,7 @@
 #include "engine/platform.h"
 #include "shell/config.h"
 #include "shell/options_panel.h"
+#include "shell/scene_registry.h"
 #include "shell/startup.h"
 #include "shell/util_widgets.h"
 #include "tests/shell/test_widgets_fixture.h"
@@ -22,7 +23,8 @@ protected:
         UiTest::SetUp();
         // The scenes a saved game may name as its resume point in these tests.
         for (const char* name : {soundOptions::kBellsScene, "cap3_istitutoGiardino"})
-            g.eng().scenes().registerScene(name, [] { return std::make_unique<ProbeRoom>(); });
+            game::registerRunScene(g.eng().scenes(), name, game::SceneKind::Room,
+                                   [] { return std::make_unique<ProbeRoom>(); });
         g.gotoScene("uitest_room");
         util::nowOnMenu(true);
         g.advance();

@@ -54,7 +54,6 @@ TEST_F(SavedTest, EverySetVarRewritesTheFileAndNullRemovesTheKey) {
 }
 
 TEST_F(SavedTest, LoadGameReportsWhetherASavedGameExists) {
-    game::sceneTable().emplace("cap1", [] { return std::unique_ptr<engine::Scene>(); });  // the title card
     EXPECT_FALSE(util::loadGame());
     EXPECT_TRUE(util::gameData.is_null());
     EXPECT_FALSE(util::getLastScene());
@@ -109,12 +108,16 @@ TEST_F(SavedTest, TheEpisodeRecordTakesOverWhileABonusEpisodeRuns) {
     EXPECT_EQ(stored(g, "gameFile.txt")["lastScene"], "cap2_forest");
     EXPECT_FALSE(stored(g, "extra.txt").contains("lastScene"));
 
-    util::setLastSceneExtra("extra_cap0_intro", "menu");
-    EXPECT_EQ(util::currScene, "menu");
-    EXPECT_EQ(stored(g, "extra.txt")["lastScene_extra_cap0_intro"], "menu");
-    EXPECT_EQ(stored(g, "extra.txt")["lastScene"], "menu");
-    EXPECT_EQ(util::getLastSceneExtra("extra_cap0_intro"), std::optional<std::string>("menu"));
+    // A room of this build stands in for the prequel's.
+    util::setLastSceneExtra("extra_cap0_intro", "cap1_basement");
+    EXPECT_EQ(util::currScene, "cap1_basement");
+    EXPECT_EQ(stored(g, "extra.txt")["lastScene_extra_cap0_intro"], "cap1_basement");
+    EXPECT_EQ(stored(g, "extra.txt")["lastScene"], "cap1_basement");
+    EXPECT_EQ(util::getLastSceneExtra("extra_cap0_intro"), std::optional<std::string>("cap1_basement"));
     EXPECT_FALSE(util::getLastSceneExtra("extra_summer"));
+    util::setLastSceneExtra("extra_cap0_intro", "menu");
+    EXPECT_EQ(stored(g, "extra.txt")["lastScene_extra_cap0_intro"], "menu") << "stored as given";
+    EXPECT_FALSE(util::getLastSceneExtra("extra_cap0_intro")) << "but never resumed at";
 
     util::isOnExtra = false;
     EXPECT_EQ(util::getVar("mainKey"), 1);
@@ -125,13 +128,17 @@ TEST_F(SavedTest, TheEpisodeRecordTakesOverWhileABonusEpisodeRuns) {
     EXPECT_EQ(util::getVar("x"), 1);
 }
 
-TEST_F(SavedTest, ResumeScenesFromFilesMustBeRegisteredScenes) {
-    game::sceneTable().emplace("cap1_basement", [] { return std::unique_ptr<engine::Scene>(); });
+TEST_F(SavedTest, ResumeScenesFromFilesMustBeRoomsOrTitleCards) {
     const struct {
         json value;
         std::optional<std::string> expect;
     } cases[] = {
         {"cap1_basement", "cap1_basement"},
+        {"cap1", "cap1"},          // a title card
+        {"fineCap1", "fineCap1"},  // a cutscene is a room
+        {"menu", std::nullopt},
+        {"popup", std::nullopt},
+        {"dev_demo", std::nullopt},
         {"../../etc/passwd", std::nullopt},
         {"no_such_scene", std::nullopt},
         {42, std::nullopt},
@@ -148,6 +155,9 @@ TEST_F(SavedTest, ResumeScenesFromFilesMustBeRegisteredScenes) {
         EXPECT_EQ(util::getLastSceneExtra("extra_cap0_intro"), c.expect);
     }
     EXPECT_EQ(consoleCount(g, "\"no_such_scene\" is unknown; ignored"), 2) << "once for each record";
+    EXPECT_EQ(consoleCount(g, "Saved game: the resume scene \"popup\" (overlay) is not a room or a title card; ignored"), 1);
+    EXPECT_EQ(consoleCount(g, "Episode record: the resume scene \"menu\" (menu) is not a room or a title card"), 1);
+    EXPECT_EQ(consoleCount(g, "\"dev_demo\" (development scene) is not a room"), 2);
 }
 
 TEST_F(SavedTest, BooksReadUnlockTheAchievementOnTheFourthDistinctBook) {
