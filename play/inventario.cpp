@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "engine/engine.h"
 #include "engine/files.h"
@@ -61,6 +62,7 @@ struct State {
     int buttonListener = 0;
     std::weak_ptr<engine::SpriteObject> hookedButton;
     int backdropListener = 0;
+    std::set<std::string> refused;  // item names from files already reported (one line each)
 
     void release() {
         if (group && !group->isRemoved()) group->removeSelf();
@@ -120,13 +122,25 @@ nlohmann::json toJson(const std::vector<InventarioItem>& list) {
     return arr;
 }
 
-std::vector<InventarioItem> fromJson(const nlohmann::json& t) {
+// An item's name picks its picture, "img/<name>.png": a name from a file may not lead out of the
+// pictures' folder.
+bool isPlainName(const std::string& name) {
+    return name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+}
+
+std::vector<InventarioItem> fromJson(const nlohmann::json& t, const std::string& file) {
     std::vector<InventarioItem> out;
     if (!t.is_array()) return out;
     for (const auto& e : t) {
         if (!e.is_object()) continue;
         InventarioItem item = e.get<InventarioItem>();
-        if (!item.name.empty()) out.push_back(std::move(item));
+        if (item.name.empty()) continue;
+        if (!isPlainName(item.name)) {
+            if (st().refused.insert(file + "\n" + item.name).second)
+                engine::log("Inventory: the item \"" + item.name + "\" in " + file + " is no item's name; dropped");
+            continue;
+        }
+        out.push_back(std::move(item));
     }
     return out;
 }
@@ -181,7 +195,7 @@ std::vector<InventarioItem> readList(bool* found = nullptr) {
         if (found) *found = true;
         return s.items;
     }
-    return fromJson(t);
+    return fromJson(t, file);
 }
 
 // Writes the list in memory to the current file.

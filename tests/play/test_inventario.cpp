@@ -393,6 +393,34 @@ TEST_F(InventarioTest, AnEpisodeKeepsItsItemsApart) {
     EXPECT_EQ(shownNames(), Names{"phone"});
 }
 
+// An item's name picks its picture: names in the stored lists that would lead out of the pictures'
+// folder are dropped, each with one console line, and the other items stay.
+TEST_F(InventarioTest, ItemNamesFromTheFilesThatLeadOutOfThePicturesAreDropped) {
+    enterCellar();
+    const nlohmann::json stored = nlohmann::json::array(
+        {{{"name", "phone"}, {"description", 60}}, {{"name", "../../x"}}, {{"name", "sub/dir"}},
+         {{"name", "back\\slash"}}, {{"name", ".."}}, {{"name", "paper"}}});
+    for (const char* file : {util::kInventarioFile, util::kExtraInventarioFile}) {
+        SCOPED_TRACE(file);
+        util::isOnExtra = std::string(file) == util::kExtraInventarioFile;
+        ASSERT_TRUE(util::saveTable(stored, file));
+        inventario::loadItems();
+        EXPECT_EQ(inventario::itemNames(), (Names{"phone", "paper"}));
+        EXPECT_TRUE(inventario::hasItem("phone"));
+        EXPECT_FALSE(inventario::hasItem("../../x"));
+        ASSERT_TRUE(p.openInventory());  // the file is read again
+        EXPECT_EQ(shownNames(), (Names{"phone", "paper"}));
+        for (const auto& asset : g.missingAssets()) EXPECT_EQ(asset.find(".."), std::string::npos) << asset;
+        for (const char* bad : {"../../x", "sub/dir", "back\\slash", ".."})
+            EXPECT_EQ(shelltest::consoleCount(g, "Inventory: the item \"" + std::string(bad) + "\" in " + file +
+                                                      " is no item's name; dropped"),
+                      1)
+                << bad;
+        inventario::hide();
+    }
+    util::isOnExtra = false;
+}
+
 // The disk refuses every write of the inventory file; the old file stays readable.
 void failInventoryWrites(harness::Game& g, bool fail) {
     if (fail)
