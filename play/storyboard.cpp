@@ -2,8 +2,6 @@
 // action button's examine logic, and the bands and bar raised every frame in play.
 #include "play/storyboard.h"
 
-#include <set>
-
 #include "engine/engine.h"
 #include "engine/utf8.h"
 #include "play/fields.h"
@@ -43,7 +41,6 @@ struct State {
     engine::TimerHandle typing, chatStop;
     bool isTyping = false, guarded = false, pending = false;
     int frameListener = 0;
-    std::set<int> reportedMissing;
     std::function<void(int)> beforeLine;
 
     // The bar, its bands and its listeners leave the stage; the public fields go back.
@@ -387,10 +384,7 @@ void tellStory(int id, const std::vector<std::string>& args) {
     const nlohmann::json water = util::getVar("acquaInBocca");
     const bool mouthFull = (water.is_boolean() && water.get<bool>()) || (water.is_number() && water.get<double>() != 0);
     const conversation::battuta* record = conversation::getBattuta(mouthFull ? kWaterInMouth : id);
-    if (!record) {
-        if (s.reportedMissing.insert(id).second) engine::log("storyboard: no text record " + std::to_string(id));
-        return;
-    }
+    if (!record) return;  // the lookup has said which id is missing
 
     cancelTyping();
     if (s.chatStop) engine::timers().cancel(s.chatStop);  // a short line's late stop must not cut this one

@@ -1,8 +1,11 @@
 #include "text/conversation.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iostream>
 #include <memory>
+#include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/device.h"
@@ -24,6 +27,7 @@ struct State {
     std::string folder;
     std::function<void(const std::string&)> console;
     bool checkRan = false;
+    std::set<int> reportedMissing;  // ids no table has, each reported once
 };
 
 // Dropped with the game's other modules (game::resetAll), so a new game reads its tables afresh.
@@ -175,8 +179,23 @@ const battuta* getBattuta(int id) {
     auto& s = state();
     if (s.current)
         if (const battuta* b = find(*s.current, id)) return b;
-    if (s.current && s.currentCode == "ENG") return nullptr;
-    return find(load("ENG"), id);
+    const battuta* english = s.current && s.currentCode == "ENG" ? nullptr : find(load("ENG"), id);
+    // A line that no table has is a gap in the game's text: said once per id, in every build.
+    if (!english && s.reportedMissing.insert(id).second) print(missingTextLine(id));
+    return english;
+}
+
+std::string missingTextLine(int id) { return std::string(kMissingTextLine) + std::to_string(id) + " in any table"; }
+
+std::optional<int> missingTextId(const std::string& line) {
+    const std::string_view prefix = kMissingTextLine, suffix = " in any table";
+    std::string_view rest = line;
+    if (!rest.starts_with(prefix) || !rest.ends_with(suffix)) return std::nullopt;
+    rest = rest.substr(prefix.size(), rest.size() - prefix.size() - suffix.size());
+    int id = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), id);
+    if (error != std::errc() || end != rest.data() + rest.size() || rest.empty()) return std::nullopt;
+    return id;
 }
 
 const std::string& getStory(int id) {

@@ -39,9 +39,16 @@ std::string loadLang(std::optional<std::string> code = std::nullopt);
 const std::string& currentLang();
 
 // The first record with this id in the current table. When the current table lacks the id (a table
-// still being translated), the English record; nullptr when English lacks it too. Loaded tables
-// stay for the run, so a record (and a text of getStory) stays valid until reset().
+// still being translated), the English record; nullptr when English lacks it too, and then, once
+// per id in a run and in every build, the console line missingTextLine(id). Loaded tables stay for
+// the run, so a record (and a text of getStory) stays valid until reset().
 const battuta* getBattuta(int id);
+
+// The console line of an id no table has: "text: no line 1234 in any table".
+inline constexpr const char* kMissingTextLine = "text: no line ";
+std::string missingTextLine(int id);
+// The id such a line names; nullopt for any other line (tests collect them from the console).
+std::optional<int> missingTextId(const std::string& line);
 // The text of getBattuta(id), placeholders unfilled; "" when no record is found.
 const std::string& getStory(int id);
 

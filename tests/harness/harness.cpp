@@ -11,6 +11,7 @@
 #include "shell/boot.h"
 #include "shell/lifetime.h"
 #include "shell/scene_registry.h"
+#include "text/conversation.h"
 
 namespace harness {
 
@@ -253,6 +254,13 @@ bool Game::consoleHas(const std::string& fragment) const {
     for (const auto& l : console())
         if (l.find(fragment) != std::string::npos) return true;
     return false;
+}
+
+std::vector<int> Game::missingTextIds() const {
+    std::vector<int> ids;
+    for (const auto& l : console())
+        if (auto id = conversation::missingTextId(l)) ids.push_back(*id);
+    return ids;
 }
 
 void Game::setDate(const engine::DateTime& t) {

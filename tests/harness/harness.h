@@ -86,6 +86,10 @@ public:
     bool screenshot(const std::string& path);
     const std::vector<std::string>& console() const { return engine_->consoleLines(); }
     bool consoleHas(const std::string& fragment) const;
+    // The text ids that no language table has and that the game asked for so far (each said once
+    // on the console, conversation::missingTextLine), in order. A walkthrough ends with
+    //     EXPECT_EQ(g.missingTextIds(), std::vector<int>{});
+    std::vector<int> missingTextIds() const;
     const std::vector<std::string>& missingAssets() const { return engine_->missingAssets(); }
     const std::vector<std::string>& events() const { return engine_->loggedEvents(); }
 

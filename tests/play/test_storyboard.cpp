@@ -202,12 +202,13 @@ TEST_F(DialogueTest, IdsOfZeroOrBelowAndIdsWithoutARecordShowNothing) {
         EXPECT_EQ(line()->text(), lineText(kTen)) << id;  // the board is left as it was
         EXPECT_EQ(storyboard::msgBoard()->alpha, 1);
     }
-    EXPECT_TRUE(g.consoleHas("no text record 987654"));
+    EXPECT_EQ(g.missingTextIds(), std::vector<int>{987654}) << "ids of 0 and below are not looked up";
     storyboard::clean();
     storyboard::chat(987654);
     g.advance(3);
     EXPECT_FALSE(storyboard::tapEnabled());
     EXPECT_EQ(storyboard::msgBoard()->alpha, 0);
+    EXPECT_EQ(g.missingTextIds(), std::vector<int>{987654}) << "said once";
 }
 
 TEST_F(DialogueTest, AnEmptyLineIsCompleteAtOnce) {

@@ -136,6 +136,34 @@ TEST_F(LookupTest, AnIdNoTableHasGivesNoRecordAndAnEmptyText) {
     }
 }
 
+// A gap in the text is loud: one console line per id and run, whatever the build and the
+// language; a line that only English has is no gap.
+TEST_F(LookupTest, AnIdNoTableHasIsSaidOnceOnTheConsole) {
+    loadLang("DEU");
+    getStory(3);  // English has it
+    EXPECT_TRUE(console.empty());
+    getStory(999);
+    getBattuta(999);
+    loadLang("ENG");
+    getStory(999);
+    getStory(4);
+    EXPECT_EQ(console, (std::vector<std::string>{"text: no line 999 in any table", "text: no line 4 in any table"}));
+    conversation::reset();
+    conversation::setTableFolder(dir.str());
+    conversation::setConsole([this](const std::string& line) { console.push_back(line); });
+    getStory(999);
+    EXPECT_EQ(console.size(), 3u) << "a new run says it again";
+}
+
+TEST(MissingTextLine, NamesTheIdAndReadsBack) {
+    EXPECT_EQ(missingTextLine(1234), "text: no line 1234 in any table");
+    for (int id : {0, 7, 1234, 20101, -3}) EXPECT_EQ(missingTextId(missingTextLine(id)), id);
+    for (const char* other : {"", "text: no line  in any table", "text: no line 12x in any table",
+                              "text: no line 12 in any table.", "storyboard: no text record 12",
+                              "File error: text: no line 12 in any table"})
+        EXPECT_FALSE(missingTextId(other)) << other;
+}
+
 TEST_F(LookupTest, BeforeAnyLoadLangLookupsServeEnglish) {
     EXPECT_EQ(getStory(2), "Two");
     EXPECT_EQ(getBattuta(77), nullptr);

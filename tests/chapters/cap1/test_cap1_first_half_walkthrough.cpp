@@ -66,6 +66,7 @@ TEST_F(Cap1FirstHalfWalkthrough, FromTheTitleCardToTheFloorAbove) {
     EXPECT_EQ(p.savedVar("stanzaRagniDone"), nullptr);  // the spider room is not on the way
     EXPECT_EQ(p.savedVar("windowQuest"), true);
     EXPECT_TRUE(g.missingAssets().empty()) << g.missingAssets().front();
+    EXPECT_EQ(g.missingTextIds(), std::vector<int>{}) << "every line the chapter asked for has a text";
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ TEST_F(Cap1SecondHalfWalkthrough, FromTheTopRoomToChapterTwo) {
     EXPECT_EQ(g.currentScene(), "cap2");
     EXPECT_EQ(p.savedVar("lastScene"), "cap2");
     EXPECT_EQ(p.savedVar("totalGameOver"), nullptr);
+    EXPECT_EQ(g.missingTextIds(), std::vector<int>{}) << "every line the chapter asked for has a text";
 }
 
 }  // namespace

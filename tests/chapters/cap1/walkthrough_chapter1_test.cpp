@@ -109,6 +109,7 @@ TEST_P(Chapter1Walkthrough, FromNewGameToChapterTwo) {
     EXPECT_EQ(util::getUnlockedChapters(), nlohmann::json::array({"cap1", "cap2"}));
     EXPECT_EQ(p.savedVar("totalGameOver"), nullptr) << "played without a single game over";
     EXPECT_TRUE(g.missingAssets().empty()) << g.missingAssets().front();
+    EXPECT_EQ(g.missingTextIds(), std::vector<int>{}) << "every line the chapter asked for has a text";
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapter1, Chapter1Walkthrough,
