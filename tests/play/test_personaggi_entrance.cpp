@@ -24,7 +24,6 @@ class EntranceTest : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
-        setup() = RoomSetup{};
     }
 };
 

@@ -17,7 +17,6 @@ class ActionButtonTest : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
-        setup() = RoomSetup{};
         setup().paintingAction = [this](util::Hotspot& h) {
             ++actions;
             actedOn = &h;

@@ -161,6 +161,7 @@ bool TestRoom::onTap() {
 }
 
 void PlayTest::SetUp() {
+    setup() = RoomSetup{};  // nothing of the last test's room (nor its callbacks) is left
     useTestLines(g);
     util::newGame();
     util::initCommonSound();

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/services.h"
@@ -15,12 +17,20 @@ namespace {
 class LocalClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (const char* was = std::getenv("TZ")) zone = was;
         // A zone with summer time, so that the normalisation is checked across its changes too.
         setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);  // a POSIX rule: no time zone files needed
         tzset();
         clock = makeLocalClock(Options{});
     }
+    // The process's own zone again, for the tests that follow.
+    void TearDown() override {
+        if (zone) setenv("TZ", zone->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
     std::unique_ptr<LocalClock> clock;
+    std::optional<std::string> zone;
 };
 
 DateTime at(int y, int mo, int d, int h, int mi, int s = 0) {
