@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/engine.h"
+#include "shell/lifetime.h"
 #include "shell/util_frame.h"
 #include "shell/util_internal.h"
 #include "shell/util_saved.h"
@@ -26,10 +27,7 @@ struct AudioState {
     unsigned walkPlay = 0;          // numbers the footsteps' plays (a late completion is ignored)
     std::optional<std::set<std::string>> known;  // the sound files present
 };
-AudioState& st() {
-    static AudioState s;
-    return s;
-}
+AudioState& st() { return game::untilReset<AudioState>(); }
 
 engine::Audio* audio() { return engine::Engine::exists() ? &engine::Engine::get().audio() : nullptr; }
 
@@ -310,7 +308,6 @@ namespace detail {
 bool themeSwitchOn() { return st().switchOn; }
 
 void resetAudio() {
-    st() = AudioState();
     se_buttonOkHandle = se_buttonCancelHandle = se_inventarioHandle = se_doorClosed = se_doorCreek = se_newWeapon =
         se_energyDrink = nullptr;
     iSPlayingWalkingSound = false;

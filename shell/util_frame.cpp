@@ -21,11 +21,12 @@ struct FrameState {
     bool menuFlag = false;                    // the driver's copy of isOnMenu
     engine::Engine* driverEngine = nullptr;   // the engine the driver listens to
     int driverId = 0;
+    void release() {
+        if (driverEngine && engine::Engine::exists() && &engine::Engine::get() == driverEngine)
+            driverEngine->removeFrameListener(driverId);
+    }
 };
-FrameState& st() {
-    static FrameState s;
-    return s;
-}
+FrameState& st() { return game::untilReset<FrameState>(); }
 
 void countPlayTime() {
     if (!gameData.is_object() || st().menuFlag || isOnExtra) return;
@@ -48,10 +49,10 @@ engine::Device* device() { return engine::Engine::exists() ? &engine::Engine::ge
 
 namespace detail {
 
-// util's state lies in its families' files and in its public fields; one slot resets it all.
+// util's public fields (the saved game, the settings, the switches), shared by its families' files,
+// go back as they were at load with one slot; each family keeps its own state in a slot of its own.
 struct Slots {
     void release() {
-        resetShift();
         resetAudio();
         resetFrame();
         resetSaved();
@@ -62,10 +63,6 @@ struct Slots {
 void touch() { game::untilReset<Slots>(); }
 
 void resetFrame() {
-    auto& s = st();
-    if (s.driverEngine && engine::Engine::exists() && &engine::Engine::get() == s.driverEngine)
-        s.driverEngine->removeFrameListener(s.driverId);
-    s = FrameState();
     exiting = false;
     isOnMenu = false;
     isInPopupGameMode = true;

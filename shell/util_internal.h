@@ -9,19 +9,18 @@ namespace util::detail {
 // (what + " \"name\" is unknown; ignored"), once per name and kind in a run.
 void reportUnknown(const std::string& what, const std::string& name);
 
-// Makes util's slot (game::untilReset), whose reset puts every family of util back as it was at
-// load (the harness drops them before its engine goes away). Every entry point that fills a slot
-// of a family calls it.
+// Makes util's slot (game::untilReset), whose reset puts util's public fields back as they were
+// at load (the harness drops them before its engine goes away). Every entry point that changes
+// one calls it; each family's own state lies in a slot of its own.
 void touch();
 
 // Whether reproducTheme has switched the music switch on.
 bool themeSwitchOn();
 
-// Each family's part of that reset.
+// Each family's part of that reset: its public fields.
 void resetStorage();
 void resetSaved();
 void resetAudio();
 void resetFrame();
-void resetShift();
 
 }  // namespace util::detail

@@ -3,6 +3,7 @@
 
 #include "engine/engine.h"
 #include "engine/local_clock.h"
+#include "shell/lifetime.h"
 #include "shell/util_internal.h"
 #include "shell/util_saved.h"
 
@@ -13,10 +14,7 @@ namespace {
 struct Shift {
     nlohmann::json start, end;  // null before createReneeShift
 };
-Shift& st() {
-    static Shift s;
-    return s;
-}
+Shift& st() { return game::untilReset<Shift>(); }
 
 nlohmann::json toRecord(const engine::DateTime& t) {
     return {{"year", t.year}, {"month", t.month}, {"day", t.day}, {"hour", t.hour}, {"min", t.min},
@@ -65,9 +63,5 @@ std::string takeReneeShift() {
     if (!usable(s.start) || !usable(s.end)) return "";
     return std::to_string(s.start["hour"].get<int>()) + ":00 - " + std::to_string(s.end["hour"].get<int>()) + ":00";
 }
-
-namespace detail {
-void resetShift() { st() = Shift(); }
-}  // namespace detail
 
 }  // namespace util
