@@ -79,6 +79,25 @@ TEST_F(Extras, ThePrequelResumesAtItsSavedScene) {
     EXPECT_EQ(util::getVar("extra_turn"), "Tony") << "the episode's own variables";
 }
 
+// A resume scene that is no room (the popup, the menu) starts the episode from its beginning, as
+// without one, with one console line.
+TEST_F(Extras, ThePrequelStartsAgainWhenItsSavedSceneIsNoRoom) {
+    for (const char* saved : {"popup", "menu"}) {
+        SCOPED_TRACE(saved);
+        boot();
+        store("extra.txt", json{{"lastScene_extra_cap0_intro", saved}});
+        standIn("extra_cap0_intro");
+        enterMenu();
+        ASSERT_TRUE(menu->openExtras());
+        ASSERT_TRUE(menu->selectEpisode("extra_cap0_intro"));
+        ASSERT_TRUE(menu->confirmEpisode());
+        EXPECT_EQ(game->currentScene(), "extra_cap0_intro");
+        EXPECT_EQ(consoleCount("Episode record: the resume scene \"" + std::string(saved) + "\""), 1);
+        menu.reset();
+        game.reset();
+    }
+}
+
 TEST_F(Extras, AnEpisodeThatEndsComesBackToAFreshExtrasMenu) {
     open();
     ASSERT_TRUE(menu->selectEpisode("extra_boss"));
