@@ -1,6 +1,7 @@
 #include "engine/sheets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -97,14 +98,30 @@ std::optional<SheetOptions> sheetGrid(const std::string& path) {
     return it->second;
 }
 
-std::shared_ptr<ImageSheet> loadSheet(const std::string& path) {
-    if (auto grid = sheetGrid(path)) return ImageSheet::load(path, *grid);
-    consoleLine("img: no frame grid for " + path + " in img/sheets.txt; drawn as one frame");
-    return ImageSheet::load(path, SheetOptions{});
+std::shared_ptr<ImageSheet> loadSheet(const std::string& path, double scale) {
+    auto grid = sheetGrid(path);
+    if (!grid) {
+        consoleLine("img: no frame grid for " + path + " in img/sheets.txt; drawn as one frame");
+        return ImageSheet::load(path, SheetOptions{});
+    }
+    if (scale > 0 && scale != 1) {
+        auto by = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+        grid->frameWidth = by(grid->frameWidth);
+        grid->frameHeight = by(grid->frameHeight);
+        grid->border = by(grid->border);
+        grid->sheetContentWidth = by(grid->sheetContentWidth);
+        grid->sheetContentHeight = by(grid->sheetContentHeight);
+    }
+    return ImageSheet::load(path, *grid);
 }
 
-std::shared_ptr<SpriteObject> newSprite(Group* parent, const std::string& path, std::vector<Sequence> sequences) {
-    return newSprite(parent, loadSheet(path), std::move(sequences));
+std::shared_ptr<SpriteObject> newSprite(Group* parent, const std::string& path, std::vector<Sequence> sequences,
+                                        double scale) {
+    return newSprite(parent, loadSheet(path, scale), std::move(sequences));
+}
+
+std::shared_ptr<SpriteObject> makeSprite(const std::string& path, std::vector<Sequence> sequences, double scale) {
+    return std::make_shared<SpriteObject>(loadSheet(path, scale), std::move(sequences));
 }
 
 Sequence seq(std::string name, std::vector<int> frames, double time, int loops, LoopDirection dir) {

@@ -31,11 +31,17 @@ std::optional<std::pair<std::string, SheetOptions>> parseSheetLine(const std::st
 std::optional<SheetOptions> sheetGrid(const std::string& path);
 
 // The sheet at path cut by its grid (a picture without one: a single frame, and a console line).
-std::shared_ptr<ImageSheet> loadSheet(const std::string& path);
+// scale is the size the game shows it at against its pixels: a picture drawn for a large button
+// and shown small elsewhere (the close button of the popups, 0.5) keeps one grid.
+std::shared_ptr<ImageSheet> loadSheet(const std::string& path, double scale = 1);
 
 // A sprite of the sheet at path with its sequences, showing the first entry of the first, not
 // playing; inserted into parent when given.
-std::shared_ptr<SpriteObject> newSprite(Group* parent, const std::string& path, std::vector<Sequence> sequences);
+std::shared_ptr<SpriteObject> newSprite(Group* parent, const std::string& path, std::vector<Sequence> sequences,
+                                        double scale = 1);
+
+// The same sprite in no group yet: the caller places and inserts it.
+std::shared_ptr<SpriteObject> makeSprite(const std::string& path, std::vector<Sequence> sequences, double scale = 1);
 
 // ---- Sequences --------------------------------------------------------------------------------------
 

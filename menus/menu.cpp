@@ -1,5 +1,6 @@
 #include "menus/menu.h"
 
+#include "engine/sheets.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/platform.h"
@@ -210,7 +211,7 @@ void MainMenu::buildHeartAndShare() {
         if (!leaving_) openSupporters();
     });
     if (parts.bg) parts.bg->name = "menuHeartFrame";
-    auto sheet = engine::ImageSheet::load("img/love.png", engine::SheetOptions{32, 32, 4, 0, 64, 64});
+    auto sheet = engine::loadSheet("img/love.png");
     engine::Sequence on{"on", {1, 2, 2, 3, 3, 3, 3, 2, 2, 1}, 1, 1, 600, 0, engine::LoopDirection::Forward};
     heart_ = engine::newSprite(heartGroup_.get(), sheet, {on});
     heart_->name = "menuHeart";
@@ -236,7 +237,7 @@ void MainMenu::buildHeartAndShare() {
 }
 
 void MainMenu::buildPeek() {
-    auto sheet = engine::ImageSheet::load("img/anacletoStupid.png", engine::SheetOptions{250, 400, 7, 0, 750, 1200});
+    auto sheet = engine::loadSheet("img/anacletoStupid.png");
     engine::Sequence stay{"stay", {1, 2}, 1, 1, 2000, 0, engine::LoopDirection::Forward};
     engine::Sequence die{"die", {3, 4, 5, 6}, 1, 1, 200, 1, engine::LoopDirection::Forward};
     peek_ = engine::newSprite(group_.get(), sheet, {stay, die});

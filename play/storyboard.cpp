@@ -2,6 +2,7 @@
 // action button's examine logic, and the bands and bar raised every frame in play.
 #include "play/storyboard.h"
 
+#include "engine/sheets.h"
 #include "engine/engine.h"
 #include "engine/utf8.h"
 #include "play/fields.h"
@@ -70,13 +71,7 @@ void ensure();
 bool small() { return engine::contentWidth() < 500; }
 
 std::shared_ptr<engine::SpriteObject> buttonSprite(const std::string& path, std::vector<engine::Sequence> seqs) {
-    engine::SheetOptions o;
-    o.frameWidth = 64;
-    o.frameHeight = 64;
-    o.numFrames = 2;
-    o.sheetContentWidth = 64;
-    o.sheetContentHeight = 128;
-    auto s = std::make_shared<engine::SpriteObject>(engine::ImageSheet::load(path, o), std::move(seqs));
+    auto s = engine::makeSprite(path, std::move(seqs));
     s->setFillColor(1, 1, 0.8);  // the look of every on-screen control
     return s;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/sheets.h"
 #include "engine/engine.h"
 #include "play/fields.h"
 #include "shell/lifetime.h"
@@ -193,13 +194,7 @@ void bindKeys() {
 }
 
 std::shared_ptr<engine::SpriteObject> makeArrow(Side side) {
-    engine::SheetOptions o;
-    o.frameWidth = 100;
-    o.frameHeight = 100;
-    o.numFrames = 2;
-    o.sheetContentWidth = 100;
-    o.sheetContentHeight = 200;
-    auto sheet = engine::ImageSheet::load("img/red_arrow.png", o);
+    auto sheet = engine::loadSheet("img/red_arrow.png");
     std::vector<engine::Sequence> seqs(3);
     seqs[0].name = "off";
     seqs[0].frames = {1};

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/sheets.h"
 #include "engine/engine.h"
 #include "engine/timer.h"
 #include "shell/lifetime.h"
@@ -112,7 +113,7 @@ std::shared_ptr<engine::RectObject> cardPanel(engine::Group* g, double x, double
 }
 
 std::shared_ptr<engine::SpriteObject> picture(engine::Group* g, int position) {
-    auto sheet = engine::ImageSheet::load("img/obbiettivi.png", engine::SheetOptions{200, 200, 25, 0, 1000, 1000});
+    auto sheet = engine::loadSheet("img/obbiettivi.png");
     std::vector<engine::Sequence> seqs;
     for (int n = 1; n <= 24; ++n)
         seqs.push_back(engine::Sequence{std::to_string(n), {n}, 1, 1, 0, 1, engine::LoopDirection::Forward});

@@ -1,5 +1,6 @@
 // "dev_demo": a development scene that shows the runtime at work: sprites cut from an image
 // sheet, texts in four scripts and a few transitions. Run it with --scene dev_demo.
+#include "engine/sheets.h"
 #include "engine/engine.h"
 #include "shell/scene_registry.h"
 
@@ -18,7 +19,7 @@ public:
         bg->setFillColor(0.08, 0.07, 0.12);
 
         // Sprites from the splash sheet: 4 frames of 160 x 128 on a 320 x 256 sheet.
-        auto sheet = ImageSheet::load("img/pruno.png", SheetOptions{160, 128, 4, 0, 320, 256});
+        auto sheet = loadSheet("img/pruno.png");
         std::vector<Sequence> seqs = {
             Sequence{"flicker", {2, 1, 2, 2, 3, 2, 4}, 1, 1, 1400, 0, LoopDirection::Forward},
             Sequence{"sweep", {}, 1, 4, 800, 0, LoopDirection::Bounce},

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/sheets.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/sensors.h"
@@ -139,7 +140,7 @@ void runStartUp() {
     engine::Engine& eng = engine::Engine::get();
     // 1. The splash logo, the only image drawn with linear filtering.
     eng.setBackgroundColor({0, 0, 0, 1});
-    auto sheet = engine::ImageSheet::load("img/pruno.png", engine::SheetOptions{160, 128, 4, 0, 320, 256});
+    auto sheet = engine::loadSheet("img/pruno.png");
     if (sheet && sheet->texture()) sheet->texture()->setLinearFiltering(true);
     engine::Sequence gray{"gray", {2, 1, 2, 2, 2, 2, 2, 1, 2, 2, 1, 2, 2, 2, 2, 2, 2,
                                    2, 2, 2, 2, 2, 2, 3, 2, 3, 4, 3, 4, 2, 3, 2, 3, 2},

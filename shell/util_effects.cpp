@@ -1,5 +1,7 @@
 #include "shell/util_effects.h"
 
+#include "engine/sheets.h"
+
 #include <cmath>
 
 #include "engine/engine.h"
@@ -163,7 +165,7 @@ std::vector<engine::Sequence> flickerSequence() {
 }
 
 std::shared_ptr<engine::SpriteObject> ceilingBeam(engine::Group* group) {
-    auto b = world::sheetSprite(nullptr, "img/fascioLuce.png", 100, 200, 2, 200, 200, flickerSequence());
+    auto b = engine::makeSprite("img/fascioLuce.png", flickerSequence());
     b->name = "fascioLuce";
     world::insertInto(group, b);
     b->play();
@@ -171,7 +173,7 @@ std::shared_ptr<engine::SpriteObject> ceilingBeam(engine::Group* group) {
 }
 
 std::shared_ptr<engine::SpriteObject> wallBeam(engine::Group* group) {
-    auto b = world::sheetSprite(nullptr, "img/wallHole.png", 200, 200, 2, 200, 400, flickerSequence());
+    auto b = engine::makeSprite("img/wallHole.png", flickerSequence());
     b->name = "wallHole";
     world::insertInto(group, b);
     b->play();
@@ -219,7 +221,7 @@ std::shared_ptr<engine::SpriteObject> createCealingLight2(double x, const engine
 }
 
 std::shared_ptr<engine::SpriteObject> createLightTonda(double x, double y, const engine::GroupPtr& group) {
-    auto glow = world::sheetSprite(nullptr, "img/light.png", 128, 128, 2, 0, 0, {world::seq("glow", {1, 2}, 500)});
+    auto glow = engine::makeSprite("img/light.png", {engine::seq("glow", {1, 2}, 500)});
     glow->name = "light";
     world::insertInto(group.get(), glow);
     glow->x = x;

@@ -1,5 +1,7 @@
 #include "shell/util_hotspots.h"
 
+#include "engine/sheets.h"
+
 #include <cmath>
 
 #include "engine/engine.h"
@@ -200,7 +202,7 @@ HotspotPtr placeClosedDoor(engine::DisplayObjectPtr door, const engine::DisplayO
 }
 
 HotspotPtr createClosedDoor(const engine::DisplayObjectPtr& bg, double x, HotspotList* list, const engine::GroupPtr& group) {
-    auto door = world::sheetSprite(nullptr, "img/door.png", 70, 110, 3, 140, 220,
+    auto door = engine::makeSprite("img/door.png",
                                     {world::seq("walk", world::range(1, 3), 1000, 1)});
     door->name = "door";
     return placeClosedDoor(door, bg, x, list, group);

@@ -1,5 +1,7 @@
 #include "shell/util_props.h"
 
+#include "engine/sheets.h"
+
 #include <algorithm>
 #include <map>
 
@@ -23,10 +25,10 @@ using world::seq;
 
 constexpr int kLoop = 0, kOnce = 1, kTwice = 2;
 
-// One sheet: the image, its frame grid and its sequences (the first is shown until another is set).
+// One sheet: the image and its sequences (the first is shown until another is set); its frame grid
+// is the image manifest's.
 struct PropSheet {
     std::string path;
-    int frameW, frameH, count, sheetW, sheetH;
     std::vector<engine::Sequence> sequences;
 };
 
@@ -36,50 +38,50 @@ engine::Sequence still(std::string name, int frame) { return seq(std::move(name)
 const std::map<std::string, PropSheet>& sheets() {
     static const std::map<std::string, PropSheet> table = [] {
         std::map<std::string, PropSheet> t;
-        auto add = [&](const std::string& key, int fw, int fh, int n, int sw, int sh, std::vector<engine::Sequence> s) {
-            t[key] = PropSheet{"img/" + key + ".png", fw, fh, n, sw, sh, std::move(s)};
+        auto add = [&](const std::string& key, std::vector<engine::Sequence> s) {
+            t[key] = PropSheet{"img/" + key + ".png", std::move(s)};
         };
-        add("bidone", 50, 50, 2, 100, 50, {seq("on", {1, 2}, 200)});
-        add("lavatrice", 49, 43, 4, 98, 86, {seq("on", range(1, 3), 200), still("off", 4)});
-        add("botola2", 129, 38, 3, 129, 114,
+        add("bidone", {seq("on", {1, 2}, 200)});
+        add("lavatrice", {seq("on", range(1, 3), 200), still("off", 4)});
+        add("botola2",
             {seq("locked", {1}, 5000, kTwice), seq("closed", {2}, 5000, kTwice), seq("opened", {3}, 5000, kTwice)});
-        add("shiningItem", 32, 32, 2, 64, 32, {seq("1", {1, 2}, 1000)});
-        add("fontanaCupido", 200, 200, 4, 400, 400, {still("clean", 1), seq("body", range(2, 4), 500)});
-        add("armadietto", 64, 102, 2, 128, 102, {still("closed", 1), still("opened", 2)});
-        add("cesso", 70, 112, 2, 140, 112, {still("closed", 1), still("opened", 2)});
-        add("frigo", 130, 100, 2, 260, 100, {still("closed", 1), still("opened", 2)});
-        add("altalena", 100, 70, 4, 200, 140, {seq("1", range(1, 4), 3000)});
-        add("pendolo", 34, 120, 3, 102, 120, {seq("1", {1, 2, 3, 2}, 1950)});
-        add("ventola", 200, 200, 4, 400, 400, {seq("walk", range(1, 4), 250)});
+        add("shiningItem", {seq("1", {1, 2}, 1000)});
+        add("fontanaCupido", {still("clean", 1), seq("body", range(2, 4), 500)});
+        add("armadietto", {still("closed", 1), still("opened", 2)});
+        add("cesso", {still("closed", 1), still("opened", 2)});
+        add("frigo", {still("closed", 1), still("opened", 2)});
+        add("altalena", {seq("1", range(1, 4), 3000)});
+        add("pendolo", {seq("1", {1, 2, 3, 2}, 1950)});
+        add("ventola", {seq("walk", range(1, 4), 250)});
         {
             // Sequence "4" holds frame 1, "3" frame 2, "2" frame 3, "1" frame 4: nine steps, then the
             // flash of frame 5 for one.
             std::vector<engine::Sequence> s;
             for (int k = 1; k <= 4; ++k) s.push_back(seq(std::to_string(5 - k), concat(hold(k, 9), {5}), 3000));
             s.push_back(seq("off", {5, 6}, 500, kOnce));
-            add("quadroAgnese", 102, 152, 6, 306, 304, std::move(s));
+            add("quadroAgnese", std::move(s));
         }
-        add("machineOspizio", 32, 50, 5, 160, 50, {seq("on", concat(range(1, 4), hold(5, 24)), 5000), still("off", 5)});
-        add("faces", 32, 32, 9, 96, 96, {still("1", 1)});
-        add("funeSospesa", 200, 200, 2, 400, 200, {seq("on", {1, 2}, 1000)});
-        add("pesceRosso", 122, 66, 11, 488, 198, {seq("stay", range(1, 11), 2000)});
-        add("lettoreBedge", 22, 34, 2, 44, 34, {still("ko", 1), still("ok", 2)});
-        add("owl", 100, 100, 7, 300, 300,
+        add("machineOspizio", {seq("on", concat(range(1, 4), hold(5, 24)), 5000), still("off", 5)});
+        add("faces", {still("1", 1)});
+        add("funeSospesa", {seq("on", {1, 2}, 1000)});
+        add("pesceRosso", {seq("stay", range(1, 11), 2000)});
+        add("lettoreBedge", {still("ko", 1), still("ok", 2)});
+        add("owl",
             {seq("stay", concat(range(1, 5), hold(6, 11)), 3000, kLoop, LoopDirection::Bounce), seq("vola", {6, 7}, 300),
              still("dead", 7)});
-        add("dog", 50, 26, 4, 100, 52, {seq("walk", {2, 3, 4, 3}, 1000), seq("stay", {1, 4}, 500, kLoop, LoopDirection::Bounce)});
-        add("corvo", 50, 50, 3, 150, 50, {seq("on", {1, 2, 3, 2, 1}, 500, kTwice, LoopDirection::Bounce)});
-        add("fango", 170, 44, 5, 170, 220, {seq("fangheggia", range(1, 5), 1500)});
-        add("bat", 32, 32, 2, 64, 32, {seq("stay", {1, 2}, 200)});
-        add("rubinetto", 32, 70, 8, 256, 70, {seq("on", concat(hold(2, 24), range(3, 8)), 3500), still("off", 1)});
-        add("calderone", 50, 80, 3, 150, 80, {seq("on", {1, 2}, 300), still("off", 3)});
-        add("tv", 50, 50, 4, 100, 100, {seq("gray", range(1, 4), 300)});
-        add("lampadario", 100, 100, 3, 300, 100, {still("off", 1), seq("on", {2, 3}, 300)});
-        add("bottone2", 32, 16, 6, 96, 32, {seq("goup", range(1, 6), 2000, kOnce), seq("godown", range(6, 1), 2000, kOnce)});
-        add("candela", 32, 32, 3, 64, 64, {seq("on", {1, 2}, 300), still("off", 3)});
+        add("dog", {seq("walk", {2, 3, 4, 3}, 1000), seq("stay", {1, 4}, 500, kLoop, LoopDirection::Bounce)});
+        add("corvo", {seq("on", {1, 2, 3, 2, 1}, 500, kTwice, LoopDirection::Bounce)});
+        add("fango", {seq("fangheggia", range(1, 5), 1500)});
+        add("bat", {seq("stay", {1, 2}, 200)});
+        add("rubinetto", {seq("on", concat(hold(2, 24), range(3, 8)), 3500), still("off", 1)});
+        add("calderone", {seq("on", {1, 2}, 300), still("off", 3)});
+        add("tv", {seq("gray", range(1, 4), 300)});
+        add("lampadario", {still("off", 1), seq("on", {2, 3}, 300)});
+        add("bottone2", {seq("goup", range(1, 6), 2000, kOnce), seq("godown", range(6, 1), 2000, kOnce)});
+        add("candela", {seq("on", {1, 2}, 300), still("off", 3)});
         // The two window sheets are cut from the path a room gives.
-        add("finestra", 100, 100, 4, 200, 200, {seq("stay", concat(hold(4, 14), range(1, 4)), 3000)});
-        add("finestraOspizio", 200, 200, 4, 400, 400, {seq("crash", range(1, 4), 500, kOnce)});
+        add("finestra", {seq("stay", concat(hold(4, 14), range(1, 4)), 3000)});
+        add("finestraOspizio", {seq("crash", range(1, 4), 500, kOnce)});
         return t;
     }();
     return table;
@@ -88,8 +90,7 @@ const std::map<std::string, PropSheet>& sheets() {
 // A sprite of the named sheet (from path when given), at x, y, not yet in any group.
 SpritePtr make(const std::string& key, double x = 0, double y = 0, const std::string& path = "") {
     const PropSheet& p = sheets().at(key);
-    auto sp = world::sheetSprite(nullptr, path.empty() ? p.path : path, p.frameW, p.frameH, p.count, p.sheetW, p.sheetH,
-                                  p.sequences);
+    auto sp = engine::makeSprite(path.empty() ? p.path : path, p.sequences);
     sp->name = key;
     sp->x = x;
     sp->y = y;
@@ -163,9 +164,9 @@ SpritePtr createDog(const engine::GroupPtr& group) {
 
 SpritePtr createFaces(int frame) {
     const PropSheet& p = sheets().at("faces");
-    frame = std::clamp(frame, 1, p.count);
-    auto sp = world::sheetSprite(nullptr, p.path, p.frameW, p.frameH, p.count, p.sheetW, p.sheetH,
-                                  {still(std::to_string(frame), frame)});
+    auto sheet = engine::loadSheet(p.path);
+    frame = std::clamp(frame, 1, std::max(1, sheet->frameCount()));
+    auto sp = std::make_shared<engine::SpriteObject>(sheet, std::vector<engine::Sequence>{still(std::to_string(frame), frame)});
     sp->name = "faces";
     return sp;
 }

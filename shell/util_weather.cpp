@@ -1,5 +1,7 @@
 #include "shell/util_weather.h"
 
+#include "engine/sheets.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -638,7 +640,7 @@ void stopCircles() {
 }
 
 std::shared_ptr<engine::SpriteObject> createSplash(const engine::GroupPtr& group) {
-    auto sp = world::sheetSprite(nullptr, "img/splash.png", 100, 32, 4, 100, 128, {world::seq("walk", {1, 4}, 300)});
+    auto sp = engine::makeSprite("img/splash.png", {engine::seq("walk", {1, 4}, 300)});
     sp->name = "splash";
     world::insertInto(group.get(), sp);
     return sp;
@@ -648,8 +650,7 @@ std::shared_ptr<engine::SpriteObject> createCrashingIce(double x, double y, cons
                                                         std::function<void(const engine::SpriteEvent&)> onEnd) {
     State& w = st();
     w.iceEnd = std::move(onEnd);
-    auto sp = world::sheetSprite(nullptr, "img/crashingIce.png", 500, 535, 4, 1000, 1070,
-                                  {world::seq("crash", {2, 3, 4}, 3000, 1)});
+    auto sp = engine::makeSprite("img/crashingIce.png", {engine::seq("crash", {2, 3, 4}, 3000, 1)});
     sp->name = "crashingIce";
     sp->x = x;
     sp->y = y;

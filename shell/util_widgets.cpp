@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/sheets.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "shell/lifetime.h"
@@ -231,7 +232,8 @@ void getChapterTitle(const std::string& title, const engine::GroupPtr& group) {
 
 std::shared_ptr<engine::SpriteObject> createExitButton(const engine::GroupPtr& group) {
     if (!engine::Engine::exists()) return nullptr;
-    auto sheet = engine::ImageSheet::load("img/red_exit.png", engine::SheetOptions{32, 32, 2, 0, 32, 64});
+    // The bar's exit button's picture, shown at half its size.
+    auto sheet = engine::loadSheet("img/red_exit.png", 0.5);
     std::vector<engine::Sequence> seqs = {
         engine::Sequence{"off", {2}, 1, 1, 0, 1, engine::LoopDirection::Forward},
         engine::Sequence{"on", {1, 2}, 1, 2, 6000, 1, engine::LoopDirection::Forward},
@@ -253,7 +255,7 @@ std::shared_ptr<engine::SpriteObject> createExitButton(const engine::GroupPtr& g
 
 std::shared_ptr<engine::SpriteObject> createRadioButton(const engine::GroupPtr& group, double x, double y) {
     if (!engine::Engine::exists()) return nullptr;
-    auto sheet = engine::ImageSheet::load("img/radioButton.png", engine::SheetOptions{32, 32, 2, 0, 32, 64});
+    auto sheet = engine::loadSheet("img/radioButton.png");
     std::vector<engine::Sequence> seqs = {
         engine::Sequence{"unselected", {1}, 1, 1, 0, 1, engine::LoopDirection::Forward},
         engine::Sequence{"selected", {2}, 1, 1, 0, 1, engine::LoopDirection::Forward},

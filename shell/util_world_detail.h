@@ -6,23 +6,15 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/sheets.h"
 
 namespace util::world {
 
-// A sprite cut from the image at path into frames of frameW x frameH (count frames; sheetW x
-// sheetH the sheet's size, 0 for the file's own). parent nullptr: the sprite belongs to no group
-// yet (the caller places and inserts it).
-std::shared_ptr<engine::SpriteObject> sheetSprite(engine::Group* parent, const std::string& path, int frameW, int frameH,
-                                                  int count, int sheetW, int sheetH, std::vector<engine::Sequence> sequences);
-
-// A sequence over an explicit frame list. loops: 0 endless, 1 once, 2 twice.
-engine::Sequence seq(std::string name, std::vector<int> frames, double time, int loops = 0,
-                     engine::LoopDirection dir = engine::LoopDirection::Forward);
-// first, first + 1, ..., last (or down to last when last < first).
-std::vector<int> range(int first, int last);
-// frame repeated n times.
-std::vector<int> hold(int frame, int n);
-std::vector<int> concat(std::vector<int> a, const std::vector<int>& b);
+// Sprites and their sequences: the engine's (engine/sheets.h), by their frame grid in the index.
+using engine::concat;
+using engine::hold;
+using engine::range;
+using engine::seq;
 
 // A numeric field of obj->data, or fallback when unset or not a number.
 double num(const engine::DisplayObject& obj, const char* key, double fallback);
