@@ -53,45 +53,55 @@ protected:
         obj->isVisible = true;
         return with - without;
     }
+    // The pixels of the box [x0, x1) x [y0, y1) drawn with these objects, then without them.
+    struct Frames {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        std::vector<engine::Color> with, without;
+        template <class Fn>  // fn(x, y, with, without) for every pixel of the box
+        void each(Fn fn) const {
+            size_t i = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x, ++i) fn(x, y, with[i], without[i]);
+        }
+    };
+    Frames withAndWithout(const std::vector<engine::DisplayObjectPtr>& objs, int x0, int y0, int x1, int y1) {
+        Frames f{x0, y0, x1, y1, {}, {}};
+        auto grab = [&](std::vector<engine::Color>& into) {
+            draw();
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) into.push_back(g.eng().renderer().pixel(x, y));
+        };
+        grab(f.with);
+        for (const auto& o : objs) o->isVisible = false;
+        grab(f.without);
+        for (const auto& o : objs) o->isVisible = true;
+        return f;
+    }
+    Frames withAndWithout(const std::vector<engine::DisplayObjectPtr>& objs, const engine::Bounds& box) {
+        return withAndWithout(objs, static_cast<int>(box.xMin), static_cast<int>(box.yMin), static_cast<int>(box.xMax),
+                              static_cast<int>(box.yMax));
+    }
     // The share of the box in which the frame drawn with these objects equals the frame drawn
     // without them: how much of what lies beneath they leave in view.
     double shareLeftInView(const std::vector<engine::DisplayObjectPtr>& objs, const engine::Bounds& box) {
-        draw();
-        std::vector<engine::Color> with;
-        for (int y = static_cast<int>(box.yMin); y < static_cast<int>(box.yMax); ++y)
-            for (int x = static_cast<int>(box.xMin); x < static_cast<int>(box.xMax); ++x)
-                with.push_back(g.eng().renderer().pixel(x, y));
-        for (const auto& o : objs) o->isVisible = false;
-        draw();
-        size_t i = 0, same = 0;
-        for (int y = static_cast<int>(box.yMin); y < static_cast<int>(box.yMax); ++y)
-            for (int x = static_cast<int>(box.xMin); x < static_cast<int>(box.xMax); ++x, ++i)
-                same += with[i] == g.eng().renderer().pixel(x, y);
-        for (const auto& o : objs) o->isVisible = true;
-        return with.empty() ? 0 : double(same) / with.size();
+        const Frames f = withAndWithout(objs, box);
+        size_t same = 0;
+        f.each([&](int, int, const engine::Color& a, const engine::Color& b) { same += a == b; });
+        return f.with.empty() ? 0 : double(same) / f.with.size();
     }
     // The box of the canvas pixels that obj changes: where it is drawn (nothing drawn: an empty box).
     engine::Bounds drawnBox(const engine::DisplayObjectPtr& obj) {
         const engine::Bounds b = obj->contentBounds();
         const int x0 = std::max(0, static_cast<int>(b.xMin) - 1), x1 = static_cast<int>(b.xMax) + 1;
         const int y0 = std::max(0, static_cast<int>(b.yMin) - 1), y1 = static_cast<int>(b.yMax) + 1;
-        draw();
-        std::vector<engine::Color> with;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) with.push_back(g.eng().renderer().pixel(x, y));
-        obj->isVisible = false;
-        draw();
         engine::Bounds out{1e9, 1e9, -1e9, -1e9};
-        size_t i = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x, ++i)
-                if (!(with[i] == g.eng().renderer().pixel(x, y))) {
-                    out.xMin = std::min(out.xMin, double(x));
-                    out.xMax = std::max(out.xMax, double(x + 1));
-                    out.yMin = std::min(out.yMin, double(y));
-                    out.yMax = std::max(out.yMax, double(y + 1));
-                }
-        obj->isVisible = true;
+        withAndWithout({obj}, x0, y0, x1, y1).each([&](int x, int y, const engine::Color& a, const engine::Color& c) {
+            if (a == c) return;
+            out.xMin = std::min(out.xMin, double(x));
+            out.xMax = std::max(out.xMax, double(x + 1));
+            out.yMin = std::min(out.yMin, double(y));
+            out.yMax = std::max(out.yMax, double(y + 1));
+        });
         return out;
     }
     // How far objs stand out from what lies behind them, over the pixels of the box that they
@@ -101,25 +111,15 @@ protected:
         double light = 0, colour = 0;
     };
     Contrast contrast(const std::vector<engine::DisplayObjectPtr>& objs, const engine::Bounds& box) {
-        draw();
-        std::vector<engine::Color> with;
-        for (int y = static_cast<int>(box.yMin); y < static_cast<int>(box.yMax); ++y)
-            for (int x = static_cast<int>(box.xMin); x < static_cast<int>(box.xMax); ++x)
-                with.push_back(g.eng().renderer().pixel(x, y));
-        for (const auto& o : objs) o->isVisible = false;
-        draw();
-        size_t i = 0, changed = 0;
+        size_t changed = 0;
         Contrast sum;
-        for (int y = static_cast<int>(box.yMin); y < static_cast<int>(box.yMax); ++y)
-            for (int x = static_cast<int>(box.xMin); x < static_cast<int>(box.xMax); ++x, ++i) {
-                const engine::Color a = with[i], b = g.eng().renderer().pixel(x, y);
-                const double d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) * 255;
-                if (d < 1) continue;
-                ++changed;
-                sum.colour += d;
-                sum.light += std::abs((a.r + a.g + a.b) - (b.r + b.g + b.b)) / 3 * 255;
-            }
-        for (const auto& o : objs) o->isVisible = true;
+        withAndWithout(objs, box).each([&](int, int, const engine::Color& a, const engine::Color& b) {
+            const double d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) * 255;
+            if (d < 1) return;
+            ++changed;
+            sum.colour += d;
+            sum.light += std::abs((a.r + a.g + a.b) - (b.r + b.g + b.b)) / 3 * 255;
+        });
         return changed ? Contrast{sum.light / changed, sum.colour / changed} : Contrast{};
     }
     engine::DisplayObjectPtr hotspotObject(const std::string& name) {
