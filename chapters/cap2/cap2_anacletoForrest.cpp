@@ -50,10 +50,10 @@ protected:
         leaves_->name = "dryLeaves";
         leaves_->alpha = 0;
         bushes_ = cap2::plantBushes(back(), bg, 1, 3);
-        // The last row stands in front of Anacleto.
-        auto row4 = newLayer();
-        row4->name = "bushRow4";
-        for (const auto& b : cap2::plantBushes(row4, bg, 4, 4)) bushes_.push_back(b);
+        // The last row stands in front of Anacleto; the fades cover it too.
+        top_ = newLayer();
+        top_->name = "bushRow4";
+        for (const auto& b : cap2::plantBushes(top_, bg, 4, 4)) bushes_.push_back(b);
         for (const auto& b : bushes_) {
             std::weak_ptr<engine::SpriteObject> weak = b;
             b->addTouchListener([this, weak](const engine::TouchEvent&) {
@@ -144,7 +144,7 @@ private:
         corpse_->play();
         tween(hero, {{"x", hero->x + kDragDx}}, kDragMs);
         tween(corpse_, {{"x", corpse_->x + kDragDx}}, kDragMs);
-        util::fadeOut(front(), kDragMs, util::Area(bg), [this] {
+        util::fadeOut(top_, kDragMs, util::Area(bg), [this] {
             if (!isDestroyed()) detectiveArrives();
         });
     }
@@ -162,7 +162,7 @@ private:
         hero->alpha = 0;
         corpse_->alpha = 0;
         util::destroyFader();
-        util::fadeIn(front(), 2000, util::Area(bg));
+        util::fadeIn(top_, 2000, util::Area(bg));
         cursor = kTrapdoor;
         sayNext();
     }
@@ -173,7 +173,7 @@ private:
         play::setFlag(detective_, "walking");
         play::playSequence(detective_, "walk");
         tween(detective_, {{"x", detective_->x + kClosingWalk}}, kClosingMs);
-        util::fadeOut(front(), kClosingMs, util::Area(bg), [this] {
+        util::fadeOut(top_, kClosingMs, util::Area(bg), [this] {
             if (!isDestroyed()) leaveTo(cap2::kLabyrinthEntrance);
         });
         util::musicFadeOut();
@@ -182,6 +182,7 @@ private:
     }
 
     cap2::BushList bushes_;
+    engine::GroupPtr top_;
     std::shared_ptr<engine::ImageObject> leaves_, trapdoor_;
     std::shared_ptr<engine::SpriteObject> corpse_;
     CharacterPtr detective_;

@@ -1,0 +1,172 @@
+// A screenshot tour of chapter 2's first half, for people to look at: the walkthrough's steps with
+// a picture of every room once it has settled, of every line the first time it is whole, of the
+// pockets, and of the moments between (the quake, the chase, the jump out of the statue, the
+// turned mosaic, the raised painting). shots.txt beside the pictures names each one's line.
+//
+// It is slow and writes files, so it runs only on demand:
+//     BRINDLEMOOR_SCREENS=/tmp/shots ctest --test-dir build -R Cap2Screens --output-on-failure
+// (BRINDLEMOOR_SCREENS_LANG=<preference>, as "de-DE" or "ar-SA", chooses the device language.)
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "chapters/cap2/cap2.h"
+#include "engine/engine.h"
+#include "play/inventario.h"
+#include "play/storyboard.h"
+#include "tests/chapters/cap2/cap2_steps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string screensDir() {
+    const char* d = std::getenv("BRINDLEMOOR_SCREENS");
+    return d ? d : "";
+}
+
+harness::Options tourOptions() {
+    harness::Options o;
+    if (const char* l = std::getenv("BRINDLEMOOR_SCREENS_LANG"); l && *l) o.lang = l;
+    return o;
+}
+
+// Pictures on every new scene (once settled) and every line the first time it is whole.
+class Camera {
+public:
+    Camera(harness::Game& g, fs::path dir) : g_(g), dir_(std::move(dir)) {
+        fs::create_directories(dir_);
+        log_.open(dir_ / "shots.txt");
+        listener_ = g_.eng().addFrameListener([this] { watch(); });
+    }
+    ~Camera() { g_.eng().removeFrameListener(listener_); }
+
+    void shot(const std::string& what) {
+        char name[160];
+        std::snprintf(name, sizeof name, "%03d-%s-%s.png", ++count_, g_.currentScene().c_str(), what.c_str());
+        g_.screenshot((dir_ / name).string());
+        log_ << name << "  line " << storyboard::currentId() << " \"" << storyboard::fullText() << "\"\n";
+    }
+
+private:
+    void watch() {
+        if (g_.currentScene() != scene_) {
+            scene_ = g_.currentScene();
+            sceneFrames_ = 0;
+        }
+        if (++sceneFrames_ == 50) shot("settled");
+        const int id = storyboard::currentId();
+        if (id > 0 && storyboard::tapEnabled() && !storyboard::isTyping() && lines_.insert(id).second)
+            shot("line" + std::to_string(id));
+    }
+
+    harness::Game& g_;
+    fs::path dir_;
+    std::ofstream log_;
+    int listener_ = 0, count_ = 0, sceneFrames_ = 0;
+    std::string scene_;
+    std::set<int> lines_;
+};
+
+class Cap2Screens : public cap2steps::Chapter2Test {
+protected:
+    Cap2Screens() : RoomTest(tourOptions()) {}
+    void SetUp() override {
+        if (screensDir().empty()) GTEST_SKIP() << "set BRINDLEMOOR_SCREENS=<dir> to take the screenshot tour";
+    }
+    void pockets(Camera& cam) {
+        ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+        ASSERT_TRUE(p.openInventory());
+        g.advance(5);
+        cam.shot("pockets");
+        p.openInventory();
+        g.advance(5);
+    }
+};
+
+TEST_F(Cap2Screens, TheFirstHalfAsThePlayerSeesIt) {
+    using namespace cap2::lines;
+    Camera cam(g, fs::path(screensDir()) / "cap2");
+    cap2steps::setAccelerometer(true);
+    ASSERT_TRUE(g.gotoScene("cap2"));
+    g.advance();
+    g.advanceMs(3500);
+    cam.shot("titleCardColoured");
+    ASSERT_NO_FATAL_FAILURE(cap2steps::playTitleCard(p));
+    ASSERT_TRUE(p.waitForLine(kMonologueLast, 30 * 90)) << p.where();
+    p.tapMessage();
+    g.advanceMs(3000);
+    cam.shot("quake");
+    g.advanceMs(3200);
+    cam.shot("anacletoDrags");
+    ASSERT_TRUE(p.tapUntilLine(kForestLast, 30 * 20)) << p.where();
+    p.tapMessage();
+    ASSERT_TRUE(p.waitForScene(cap2::kLabyrinthEntrance, 30 * 4)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(cap2steps::startAtTheEntrance(p, kTunnelArrival));
+    ASSERT_NO_FATAL_FAILURE(cap2steps::enterTheLabyrinth(p));
+    ASSERT_TRUE(p.dismiss(kLabyrinthOpening)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(cap2steps::chooseArch(p, cap2::Arch::Right));  // wrong
+    ASSERT_TRUE(p.waitForScene(cap2::kLabyrinthEntrance, 30 * 2)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(cap2steps::startAtTheEntrance(p, kBackAtTheEntrance));
+    ASSERT_NO_FATAL_FAILURE(cap2steps::reach(p, "snake", kSnakeInPocket));
+    p.tapMessage();
+    ASSERT_NO_FATAL_FAILURE(pockets(cam));
+    ASSERT_NO_FATAL_FAILURE(cap2steps::enterTheLabyrinth(p));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.dragItemTo(cap2::kSnake.name, p.hotspot("mouse"))) << p.where();
+    g.advanceMs(1200);
+    cam.shot("chase");
+    ASSERT_TRUE(p.dismiss(kSnakeOnTheMouse)) << p.where();
+    for (size_t k = 0; k < cap2::kLabyrinthSolution.size(); ++k) {
+        ASSERT_NO_FATAL_FAILURE(cap2steps::chooseArch(p, cap2::kLabyrinthSolution[k]));
+        ASSERT_TRUE(p.waitUntilWalking(30 * 4)) << p.where();
+        if (k == 0 || k == 3 || k == 5) cam.shot("stretch" + std::to_string(k + 1));
+    }
+    ASSERT_NO_FATAL_FAILURE(cap2steps::climbTheLadder(p));
+    ASSERT_TRUE(p.dismiss(kOutOfTheStatue)) << p.where();
+    g.advanceMs(650);
+    cam.shot("jump");
+    ASSERT_TRUE(p.game().runUntil([] { return !storyboard::narrationOn; }, 30 * 2));
+    ASSERT_TRUE(p.dismiss(kStatueOpens)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(cap2steps::goThrough(p, engine::contentWidth() - 20, cap2::kGlasshouse));
+    ASSERT_NO_FATAL_FAILURE(cap2steps::lookAtTheHorse(p));
+    ASSERT_NO_FATAL_FAILURE(cap2steps::takeThePaintingAndTheBucket(p));
+    ASSERT_NO_FATAL_FAILURE(cap2steps::openTheWayToTheFirstRoom(p));
+    // Both paintings up (the second from the store room): the middle one slides off the piece.
+    inventario::addItem(cap2::kPainting2.record(), true);
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.dragItemTo(cap2::kPainting1.name, p.hotspot("place1"))) << p.where();
+    g.advanceMs(1100);
+    ASSERT_TRUE(p.dragItemTo(cap2::kPainting2.name, p.hotspot("place2"))) << p.where();
+    g.advanceMs(3200);
+    cam.shot("pieceUncovered");
+    ASSERT_TRUE(p.lookAndDismiss(p.hotspot("mosaicPiece"), kPiece)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(pockets(cam));
+    ASSERT_NO_FATAL_FAILURE(cap2steps::goThrough(p, 20, cap2::kEastCorridor));
+    ASSERT_NO_FATAL_FAILURE(cap2steps::goThrough(p, engine::contentWidth() - 20, cap2::kGlasshouse));
+    ASSERT_NO_FATAL_FAILURE(cap2steps::goThrough(p, engine::contentWidth() - 20, cap2::kGarden));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.dragItemTo(cap2::kMosaicPiece.name, p.hotspot("mosaic"))) << p.where();
+    ASSERT_TRUE(p.dismiss(kMosaicUpsideDown)) << p.where();
+    cap2steps::tilt(g, -0.6);
+    cap2steps::tilt(g, 0.6);
+    ASSERT_TRUE(p.dismiss(kMosaicTurned)) << p.where();
+    cam.shot("mosaicTurned");
+    ASSERT_TRUE(p.lookAndDismiss(p.hotspot("mosaic"), kMosaicKey)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(pockets(cam));
+    // The fountain, as it is once the second room's figure has had its mouthful.
+    ASSERT_NO_FATAL_FAILURE(enter(cap2::kGarden, cap2::kStoreRoom, {{"sputato", true}}));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.lookAndDismiss(p.hotspot("fountain"), kFountain)) << p.where();
+    g.advanceMs(1500);
+    cam.shot("fountainBroken");
+    cap2steps::setAccelerometer(false);
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+}  // namespace
