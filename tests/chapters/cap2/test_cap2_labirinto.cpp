@@ -14,6 +14,7 @@
 #include "shell/achievements.h"
 #include "shell/util_storage.h"
 #include "tests/chapters/cap2/cap2_steps.h"
+#include "tests/harness/menu_harness.h"
 #include "text/conversation.h"
 
 namespace {
@@ -204,6 +205,30 @@ TEST_F(Cap2Labyrinth, WithTheSnakePlacedTheChaseShowsTheFirstArchAtOnce) {
     ASSERT_NO_FATAL_FAILURE(cap2steps::followTheSolution(p, 0));
     g.advanceMs(8000);
     EXPECT_DOUBLE_EQ(labyrinth()->mouse()->x, engine::contentWidth() + 50);
+}
+
+TEST_F(Cap2Labyrinth, LeftForTheMenuInsideItResumesAtTheEntranceByTheArch) {
+    ASSERT_NO_FATAL_FAILURE(enterLabyrinth({{"labirintoVisited", true}, {"labirintoErrorCount", 29}}));
+    ASSERT_NO_FATAL_FAILURE(take(Arch::Centre));  // the thirtieth: solved
+    ASSERT_TRUE(labyrinth()->isSolved());
+    g.advanceMs(5000);
+    // The ladder not yet climbed: the exit button twice, then Continue.
+    ASSERT_TRUE(g.tap("tastoExit"));
+    ASSERT_TRUE(g.tap("tastoExit"));
+    ASSERT_TRUE(p.waitForScene("menu", 30 * 3)) << p.where();
+    g.advanceMs(1500);
+    harness::MenuPlayer menu(g);
+    ASSERT_TRUE(menu.tapContinue());
+    ASSERT_TRUE(p.waitForScene(cap2::kLabyrinthEntrance, 30 * 3)) << p.where();
+    ASSERT_TRUE(p.waitForLine(kBackAtTheEntrance)) << p.where();
+    EXPECT_NEAR(p.heroX(), engine::contentWidth() - 100, 0.01);
+    // The labyrinth has to be solved again; with thirty errors behind him a wrong arch does it.
+    ASSERT_NO_FATAL_FAILURE(cap2steps::startAtTheEntrance(p, kBackAtTheEntrance));
+    ASSERT_NO_FATAL_FAILURE(cap2steps::enterTheLabyrinth(p));
+    EXPECT_FALSE(labyrinth()->isSolved());
+    ASSERT_NO_FATAL_FAILURE(take(Arch::Right));
+    EXPECT_TRUE(labyrinth()->isSolved());
+    EXPECT_EQ(p.savedVar("labirintoErrorCount"), 31);
 }
 
 }  // namespace
