@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chapters/cap2/cap2.h"
+#include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "play/storyboard.h"
 #include "play/walker.h"
@@ -26,6 +27,15 @@ void tilt(harness::Game& g, double xGravity, bool shake) {
 void shake(harness::Game& g) { tilt(g, 0.1, true); }
 
 void setAccelerometer(bool present) { game::accelerometerTester.hasAccelerometer = present; }
+
+int timesPlayed(harness::Game& g, const std::string& sound) {
+    auto* audio = dynamic_cast<engine::RecordingAudio*>(&g.eng().audio());
+    if (!audio) return 0;
+    int n = 0;
+    for (const auto& r : audio->recordsOf("play"))
+        if (r.sound == "sound/" + sound + ".wav") ++n;
+    return n;
+}
 
 // ---- The forest and the entrance -------------------------------------------------------------------
 

@@ -31,6 +31,8 @@ void tilt(harness::Game& g, double xGravity, bool shake = false);
 void shake(harness::Game& g);
 // The accelerometer probe has seen a reading (a phone), or has given up (no accelerometer).
 void setAccelerometer(bool present);
+// How often the sound of that name has started playing so far, on any channel.
+int timesPlayed(harness::Game& g, const std::string& sound);
 
 // ---- Steps -------------------------------------------------------------------------------------
 

@@ -8,7 +8,6 @@
 
 #include "chapters/cap2/cap2.h"
 #include "chapters/cap2/cap2_villaGiardino.h"
-#include "engine/audio_recording.h"
 #include "engine/device.h"
 #include "play/inventario.h"
 #include "play/storyboard.h"
@@ -36,13 +35,7 @@ protected:
         ASSERT_TRUE(p.waitUntilWalking()) << p.where();
     }
     std::string mosaicLook() { return garden()->mosaic()->sequence(); }
-    int plays(const std::string& sound) {
-        auto* audio = dynamic_cast<engine::RecordingAudio*>(&g.eng().audio());
-        int n = 0;
-        for (const auto& r : audio->recordsOf("play"))
-            if (r.sound == "sound/" + sound + ".wav") ++n;
-        return n;
-    }
+    int plays(const std::string& sound) { return cap2steps::timesPlayed(g, sound); }
     bool hintShown(int id) {
         for (const auto& t : g.findAll("toastText"))
             if (auto text = std::dynamic_pointer_cast<engine::TextObject>(t); text && text->text() == conversation::getStory(id))

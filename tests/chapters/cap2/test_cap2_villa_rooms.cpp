@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "chapters/cap2/cap2.h"
-#include "engine/audio_recording.h"
 #include "play/inventario.h"
 #include "play/storyboard.h"
 #include "tests/chapters/cap2/cap2_steps.h"
@@ -24,13 +23,7 @@ protected:
     void carry(std::initializer_list<const play::Item*> items) {
         for (const play::Item* i : items) inventario::addItem(i->record(), true);
     }
-    int plays(const std::string& sound) {
-        auto* audio = dynamic_cast<engine::RecordingAudio*>(&g.eng().audio());
-        int n = 0;
-        for (const auto& r : audio->recordsOf("play"))
-            if (r.sound == "sound/" + sound + ".wav") ++n;
-        return n;
-    }
+    int plays(const std::string& sound) { return cap2steps::timesPlayed(g, sound); }
     std::shared_ptr<engine::SpriteObject> sprite(const std::string& name) {
         return std::dynamic_pointer_cast<engine::SpriteObject>(g.find(name));
     }
