@@ -100,6 +100,8 @@ TEST_F(StorageTest, DamagedFilesReadAsNothingWithAConsoleLine) {
         {"plain text that is not JSON", "hello, world"},
         {"plain JSON cut short", R"({"lastScene": "cap1", "campa)"},
         {"empty", ""},
+        {"plain JSON nested too deep", "{\"x\": " + std::string(200000, '[') + std::string(200000, ']') + "}"},
+        {"enveloped JSON nested too deep", "puppa:" + puppatore::puppa(std::string(101, '{') + std::string(101, '}'))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
