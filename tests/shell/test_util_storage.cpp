@@ -220,6 +220,22 @@ TEST(StorageConfig, TheEnvironmentOverridesTheShippedPassPhrase) {
     EXPECT_EQ(game::config::messageOfTheDayUrl(), game::config::makerServerUrl() + "msn/msg.txt");
 }
 
+TEST(StorageConfig, AConfigurationNestedTooDeepKeepsTheDefaults) {
+    const auto resources = harness::makeTempDir();
+    std::filesystem::create_directories(resources / "config");
+    std::ofstream(resources / game::config::kConfigFile)
+        << R"({"storeUrl": "https://elsewhere.example/", "x": )" << std::string(100000, '[') << std::string(100000, ']') << "}";
+    {
+        harness::Options o;
+        o.resourceDir = resources;
+        harness::Game g(o);
+        game::config::reload();
+        EXPECT_NE(game::config::storeUrl(), "https://elsewhere.example/");
+        EXPECT_TRUE(g.consoleHas("is not a JSON record (nested deeper than 100 levels); using the default addresses"));
+    }
+    std::filesystem::remove_all(resources);
+}
+
 TEST(StorageConfig, CanvasFollowsTheScreensShape) {
     const struct {
         int w, h, cw, ch;
