@@ -25,8 +25,15 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=cl
       -DBRINDLEMOOR_BENCH=OFF > /dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "fuzz_$target"
 mkdir -p "build-fuzz/corpus/$target"
+# The stored-file targets keep a live game between inputs (its console grows), so libFuzzer's leak
+# check after each input would scan the whole heap every time and slow them twentyfold; CI's runs
+# over the corpora check them.
+case "$target" in
+  envelope|saved_game|settings) leaks=0 ;;
+  *) leaks=1 ;;
+esac
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # Large seeds (the deeply nested regressions) are cut to max_len while fuzzing; CI runs them whole.
-exec "build-fuzz/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=4096 \
+exec "build-fuzz/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=4096 -detect_leaks="$leaks" \
      -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="build-fuzz/crash-$target-" \
      "build-fuzz/corpus/$target" "tests/fuzz/corpus/$target"
