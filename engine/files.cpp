@@ -157,7 +157,9 @@ int Files::removeLeftoverTemporaries() {
     std::vector<std::filesystem::path> leftovers;
     for (std::filesystem::directory_iterator it(documentsDir(), ec), end; !ec && it != end; it.increment(ec)) {
         const pid_t owner = temporaryOwner(it->path().filename().string());
-        if (owner > 0 && owner != ::getpid() && !running(owner) && it->is_regular_file(ec)) leftovers.push_back(it->path());
+        std::error_code kindError;
+        if (owner > 0 && owner != ::getpid() && !running(owner) && it->is_regular_file(kindError))
+            leftovers.push_back(it->path());
     }
     int removed = 0;
     for (const auto& p : leftovers)
