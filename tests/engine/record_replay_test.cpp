@@ -243,6 +243,7 @@ TEST(Replay, PlaysExactlyTheSameGame) {
         g.drag({100, 100}, {250, 180}, 6);
         g.pressKey("left");
         g.type("ciao a tutti");
+        g.type("vertical\vtab and form\ffeed");  // control characters the recording escapes
         g.advance(2);
         g.eng().queueTouch(TouchPhase::Began, 210.25, 140.125, 0);  // two events in one frame
         g.eng().queueKey("back", engine::KeyEvent::Phase::Down);
