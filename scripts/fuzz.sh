@@ -20,7 +20,7 @@ if [ ! -d "tests/fuzz/corpus/$target" ]; then
   echo "fuzz.sh: no fuzz target \"$target\" (there are: $(ls tests/fuzz/corpus | tr '\n' ' '))" >&2
   exit 2
 fi
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DBRINDLEMOOR_SANITIZE=ON -DBRINDLEMOOR_FUZZ=ON -DBRINDLEMOOR_TESTS=OFF \
       -DBRINDLEMOOR_BENCH=OFF > /dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "fuzz_$target"
