@@ -3,7 +3,6 @@
 // enciphered deciphers to itself.
 #include <cstdint>
 
-#include "engine/json_util.h"
 #include "shell/util_storage.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -14,9 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const nlohmann::json value = util::loadTable("envelope.txt");
     if (!value.is_null()) {
         if (!util::saveTable(value, "again.txt")) fuzz::fail("a value read could not be written");
-        // Compared as text: a number too large for a double reads as infinity and is written as null.
-        if (engine::json::compact(util::loadTable("again.txt")) != engine::json::compact(value))
-            fuzz::fail("a value read does not come back unchanged");
+        if (util::loadTable("again.txt") != value) fuzz::fail("a value read does not come back unchanged");
     }
     (void)puppatore::spuppa(input);
     if (puppatore::spuppa(puppatore::puppa(input)) != input) fuzz::fail("the cipher does not give the text back");

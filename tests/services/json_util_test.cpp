@@ -44,6 +44,12 @@ TEST(JsonUtil, NestingDeeperThanTheLimitIsRefusedWithAReason) {
     EXPECT_EQ(json::parse(json::pretty(*v)), v);
 }
 
+TEST(JsonUtil, ANumberBeyondADoubleIsMalformed) {
+    std::string why;
+    EXPECT_FALSE(json::parse(R"({"generalVolume": 1e400})", &why).has_value());
+    EXPECT_NE(why.find("number overflow"), std::string::npos) << why;
+}
+
 TEST(JsonUtil, BracketsInsideTextsDoNotCountAsNesting) {
     const std::string text = "{\"a\": \"" + std::string(500, '[') + "\\\"{{{\", \"b\": [[1]]}";
     EXPECT_EQ(json::nestingDepth(text), 3);
@@ -63,7 +69,9 @@ struct RangeCase {
 class NumbersInRange : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(NumbersInRange, AreCheckedBeforeTheyAreConverted) {
-    const nlohmann::json v = *json::parse(GetParam().text);
+    const auto parsed = json::parse(GetParam().text);
+    ASSERT_TRUE(parsed.has_value()) << GetParam().text;
+    const nlohmann::json& v = *parsed;
     EXPECT_EQ(json::intIn(v, -5, 10), GetParam().whole) << GetParam().text;
     EXPECT_EQ(json::numberIn(v, -5, 10).has_value(), GetParam().whole.has_value()) << GetParam().text;
 }
@@ -73,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RangeCase{"7", 7}, RangeCase{"7.9", 7}, RangeCase{"-4.5", -4}, RangeCase{"10", 10},
                       RangeCase{"-5", -5}, RangeCase{"0", 0}, RangeCase{"11", std::nullopt},
                       RangeCase{"10.5", std::nullopt}, RangeCase{"-6", std::nullopt}, RangeCase{"1e308", std::nullopt},
-                      RangeCase{"-1e308", std::nullopt}, RangeCase{"1e400", std::nullopt},  // read as infinity
+                      RangeCase{"-1e308", std::nullopt},
                       RangeCase{"18446744073709551615", std::nullopt}, RangeCase{"-9223372036854775808", std::nullopt},
                       RangeCase{"\"7\"", std::nullopt}, RangeCase{"true", std::nullopt}, RangeCase{"null", std::nullopt},
                       RangeCase{"[7]", std::nullopt}));
