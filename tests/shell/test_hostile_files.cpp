@@ -74,7 +74,7 @@ struct DeepCase {
 
 class DeepFiles : public HostileFiles, public ::testing::WithParamInterface<DeepCase> {};
 
-// The nesting of the reports: a settings file 100,000 deep killed every launch, a saved
+// Nesting that once crashed the game: a settings file 100,000 deep killed every launch, a saved
 // game as deep every Continue, an achievements list 300,000 deep the panel.
 TEST_P(DeepFiles, AreDamagedFilesAndTheGameGoesOn) {
     const DeepCase& c = GetParam();
