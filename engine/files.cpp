@@ -5,12 +5,15 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/services.h"
@@ -129,7 +132,40 @@ private:
     std::filesystem::path dir_;
 };
 
+// The process id in a temporary file's name as writeAtomic makes it (".NAME.tmp-PID-N"), or 0 when
+// the name is not one.
+pid_t temporaryOwner(const std::string& name) {
+    if (name.empty() || name[0] != '.') return 0;
+    const size_t tag = name.rfind(".tmp-");
+    if (tag == std::string::npos || tag < 2) return 0;
+    const std::string rest = name.substr(tag + 5);
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size()) return 0;
+    auto digits = [](std::string_view s) { return s.find_first_not_of("0123456789") == std::string_view::npos; };
+    if (!digits(std::string_view(rest).substr(0, dash)) || !digits(std::string_view(rest).substr(dash + 1))) return 0;
+    if (dash > 9) return 0;  // longer than any process id
+    return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+}
+
+// Whether a process with this id runs now (another copy of the game may be writing).
+bool running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
 }  // namespace
+
+int Files::removeLeftoverTemporaries() {
+    std::error_code ec;
+    std::vector<std::filesystem::path> leftovers;
+    for (std::filesystem::directory_iterator it(documentsDir(), ec), end; !ec && it != end; it.increment(ec)) {
+        const pid_t owner = temporaryOwner(it->path().filename().string());
+        std::error_code kindError;
+        if (owner > 0 && owner != ::getpid() && !running(owner) && it->is_regular_file(kindError))
+            leftovers.push_back(it->path());
+    }
+    int removed = 0;
+    for (const auto& p : leftovers)
+        if (remove(p)) ++removed;
+    return removed;
+}
 
 std::unique_ptr<Files> makeFiles(const Options& options) {
     std::filesystem::path dir;

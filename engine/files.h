@@ -1,5 +1,6 @@
 // Whole files in the documents folder. A write goes to a temporary file that is renamed over the
-// old one, so a crash or a full disk never leaves half a file.
+// old one, so a crash or a full disk never leaves half a file (only the temporary file, which the
+// next start-up removes).
 #pragma once
 
 #include <filesystem>
@@ -20,6 +21,9 @@ public:
     virtual bool writeAtomic(const std::filesystem::path& path, const std::string& content, std::string* error = nullptr) = 0;
     virtual bool exists(const std::filesystem::path& path) const = 0;
     virtual bool remove(const std::filesystem::path& path) = 0;
+    // Removes what writes killed half-way left in the documents folder: the temporary files
+    // (".NAME.tmp-PID-N") of processes that no longer run. Returns how many went.
+    int removeLeftoverTemporaries();
     // Tests make the next writes fail ("disk full") to check that nothing is half-written.
     std::function<bool(const std::filesystem::path&)> failWrite;
 };

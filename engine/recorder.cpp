@@ -52,19 +52,37 @@ std::string number(double v) {
     return std::string(buf, r.ptr);
 }
 
+// Typed text as one word: a space and every control character are escaped, so that nothing in it
+// splits the line or reads as white space. The common ones have a letter; the others are \xHH.
 std::string escapeText(const std::string& s) {
+    static const char* const kHex = "0123456789abcdef";
     std::string out;
     for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
         switch (c) {
             case '\\': out += "\\\\"; break;
             case ' ': out += "\\s"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
-            default: out += c;
+            default:
+                if (u < 0x20 || u == 0x7f) {
+                    out += "\\x";
+                    out += kHex[u >> 4];
+                    out += kHex[u & 15];
+                } else {
+                    out += c;
+                }
         }
     }
     return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 bool unescapeText(const std::string& s, std::string& out) {
@@ -81,6 +99,14 @@ bool unescapeText(const std::string& s, std::string& out) {
             case 'n': out += '\n'; break;
             case 'r': out += '\r'; break;
             case 't': out += '\t'; break;
+            case 'x': {
+                const int hi = i + 1 < s.size() ? hexDigit(s[i + 1]) : -1;
+                const int lo = i + 2 < s.size() ? hexDigit(s[i + 2]) : -1;
+                if (hi < 0 || lo < 0) return false;
+                out += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                break;
+            }
             default: return false;
         }
     }
@@ -171,14 +197,15 @@ bool parseInputEvent(const std::string& line, long long& frame, InputEvent& out,
         return true;
     }
     if (w[1] == "text") {
-        if (w.size() != 3) {
+        // No word is the empty text (the recorder writes it so).
+        if (w.size() > 3) {
             error = "a text event holds one word, spaces written as \\s (\"130 text hello\\sworld\")";
             return false;
         }
         InputEvent e;
         e.type = InputEvent::Type::Text;
-        if (!unescapeText(w[2], e.key)) {
-            error = "bad escape in \"" + w[2] + "\" (\\s, \\n, \\r, \\t or \\\\)";
+        if (w.size() == 3 && !unescapeText(w[2], e.key)) {
+            error = "bad escape in \"" + w[2] + "\" (\\s, \\n, \\r, \\t, \\xHH or \\\\)";
             return false;
         }
         out = e;

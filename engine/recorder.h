@@ -4,7 +4,8 @@
 //   # comment lines and blank lines are ignored
 //   120 touch began 100.5 200 0      frame, "touch", phase, x, y (canvas units), touch id
 //   121 key down left                frame, "key", "down" or "up", key name (may hold spaces)
-//   130 text hello\sworld            frame, "text", typed UTF-8 ("\s" space, "\n", "\t", "\\")
+//   130 text hello\sworld            frame, "text", typed UTF-8 as one word: "\s" space, "\n", "\r",
+//                                    "\t", "\\", and "\xHH" for every other control character
 #pragma once
 
 #include <cstdio>

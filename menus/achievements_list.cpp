@@ -1,7 +1,9 @@
 #include "menus/achievements_list.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "engine/engine.h"
 #include "engine/transition.h"
@@ -71,7 +73,8 @@ void show(std::function<void()> onClose) {
 
     s.scroll = menus::framedList(g, pw, ph, "achievements").scroll;
 
-    const nlohmann::json unlocked = util::getUnlockedAchievements();
+    // Read once; every card is given the same list by reference.
+    const std::optional<nlohmann::json> unlocked = util::getUnlockedAchievements();
     const auto& catalogue = achievements::achs();
     int c = 0;
     auto place = [&](const achievements::achEntry& entry) {
@@ -81,24 +84,22 @@ void show(std::function<void()> onClose) {
         card->y = (c - 2) * 90.0 - 30;
         s.scroll->insert(card);
     };
-    int stored = 0;
-    if (unlocked.is_array()) {
-        stored = static_cast<int>(unlocked.size());
-        for (const auto& key : unlocked) {
-            if (!key.is_string()) continue;
-            auto it = std::find_if(catalogue.begin(), catalogue.end(),
-                                   [&](const achievements::achEntry& e) { return e.key == key.get<std::string>(); });
-            if (it != catalogue.end()) place(*it);
-        }
+    // The stored keys, each counted and shown once (a hand-edited file may repeat one).
+    std::unordered_set<std::string> stored;
+    for (const auto& key : *unlocked) {
+        if (!key.is_string() || !stored.insert(key.get<std::string>()).second) continue;
+        auto it = std::find_if(catalogue.begin(), catalogue.end(),
+                               [&](const achievements::achEntry& e) { return e.key == key.get_ref<const std::string&>(); });
+        if (it != catalogue.end()) place(*it);
     }
     for (const auto& entry : catalogue)
-        if (!achievements::isUnlocked(entry.key, unlocked)) place(entry);
+        if (!stored.count(entry.key)) place(entry);
 
     const int total = static_cast<int>(catalogue.size());
-    heading->setText("- " + conversation::getStory(20101) + " (" + std::to_string(stored) + "/" +
+    heading->setText("- " + conversation::getStory(20101) + " (" + std::to_string(stored.size()) + "/" +
                      std::to_string(total) + ") -");
 
-    if (stored == total) {
+    if (static_cast<int>(stored.size()) == total) {
         auto cup = util::createNewImage("img/cup.png", 0, heading->y - 20, s.group);
         cup->name = "achievementsCup";
         cup->x = util::buttonPos(cup.get(), "r");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian's packages (only what is missing), then configures and
-# builds into ./build. Used by play.sh and test.sh; safe to run again.
+# builds into ./build. Used by play.sh and test.sh; safe to run again. clang, its sanitizer and
+# fuzzer runtimes and llvm's symbolizer are for test.sh's sanitizer build and scripts/fuzz.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-unifont fonts-noto-core
+  clang libclang-rt-dev llvm
 )
 
 missing=()

@@ -1,6 +1,15 @@
 #include "shell/hotspot.h"
 
+#include <limits>
+
+#include "engine/json_util.h"
+
 namespace util {
+
+namespace {
+// The largest scale a stored item may give its picture (the game's items use 0.3 to 2).
+constexpr double kMaxItemScale = 100;
+}  // namespace
 
 void to_json(nlohmann::json& j, const InventarioItem& item) {
     j = nlohmann::json{{"name", item.name},
@@ -10,23 +19,23 @@ void to_json(nlohmann::json& j, const InventarioItem& item) {
                        {"scaleYY", item.scaleYY}};
 }
 
+// A stored item: a field that is missing, of the wrong kind or out of range keeps its default.
+// Text ids must fit an int; a scale beyond kMaxItemScale would put the picture's edges beyond
+// what the renderer can convert.
 void from_json(const nlohmann::json& j, InventarioItem& item) {
     item = InventarioItem{};
     if (!j.is_object()) return;
-    auto text = [&](const char* k, std::string& out) {
-        if (auto it = j.find(k); it != j.end() && it->is_string()) out = it->get<std::string>();
+    auto field = [&](const char* k) -> const nlohmann::json& {
+        static const nlohmann::json none;
+        auto it = j.find(k);
+        return it != j.end() ? *it : none;
     };
-    auto integer = [&](const char* k, int& out) {
-        if (auto it = j.find(k); it != j.end() && it->is_number()) out = static_cast<int>(it->get<double>());
-    };
-    auto number = [&](const char* k, double& out) {
-        if (auto it = j.find(k); it != j.end() && it->is_number()) out = it->get<double>();
-    };
-    text("name", item.name);
-    integer("description", item.description);
-    integer("index", item.index);
-    number("scaleXX", item.scaleXX);
-    number("scaleYY", item.scaleYY);
+    if (const auto& name = field("name"); name.is_string()) item.name = name.get<std::string>();
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    item.description = engine::json::intIn(field("description"), lo, hi).value_or(item.description);
+    item.index = engine::json::intIn(field("index"), lo, hi).value_or(item.index);
+    item.scaleXX = engine::json::numberIn(field("scaleXX"), -kMaxItemScale, kMaxItemScale).value_or(item.scaleXX);
+    item.scaleYY = engine::json::numberIn(field("scaleYY"), -kMaxItemScale, kMaxItemScale).value_or(item.scaleYY);
 }
 
 std::optional<double> Hotspot::x() const {

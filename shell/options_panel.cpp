@@ -7,6 +7,7 @@
 
 #include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/json_util.h"
 #include "engine/platform.h"
 #include "shell/config.h"
 #include "shell/lifetime.h"
@@ -93,9 +94,10 @@ std::string settingsLang() {
 }
 
 int currentVolume() {
+    // A missing or bad value is the default 10, which is also what the game plays at then.
     auto it = util::settingsTable.find("generalVolume");
-    if (it == util::settingsTable.end() || !it->is_number()) return 10;
-    return std::clamp(static_cast<int>(it->get<double>()), 0, 10);
+    if (it == util::settingsTable.end()) return 10;
+    return engine::json::intIn(*it, 0, 10).value_or(10);
 }
 
 bool bellsLiveNow() {

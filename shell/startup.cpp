@@ -6,6 +6,7 @@
 #include "engine/sheets.h"
 #include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/sensors.h"
 #include "engine/texture.h"
 #include "shell/achievements.h"
@@ -111,8 +112,16 @@ void stopCompassListening() {
 
 void adopt(engine::Engine& eng) { st().eng = &eng; }
 
+// Temporary files of writes that a kill cut short are removed before any file is read or written.
+void removeLeftoverTemporaries() {
+    auto& eng = engine::Engine::get();
+    if (int n = eng.files().removeLeftoverTemporaries(); n > 0)
+        eng.log("Removed " + std::to_string(n) + " temporary file" + (n == 1 ? "" : "s") + " left by an interrupted save");
+}
+
 // Steps 2 to 4 of start-up: util, the accelerometer probe, the settings, achievements.
 void loadShell() {
+    removeLeftoverTemporaries();
     util::init();
     bindAccelerometerTester();
     util::loadSettings();

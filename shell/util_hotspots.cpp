@@ -3,8 +3,10 @@
 #include "engine/sheets.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/engine.h"
+#include "engine/json_util.h"
 #include "engine/texture.h"
 #include "shell/util_frame.h"
 #include "shell/util_saved.h"
@@ -99,9 +101,8 @@ HotspotPtr addDetectableItem(HotspotList& list, engine::DisplayObjectPtr obj, st
 namespace {
 
 std::optional<int> savedState(const std::string& tag) {
-    nlohmann::json v = getVar(tag);
-    if (!v.is_number()) return std::nullopt;
-    return static_cast<int>(v.get<double>());
+    // A number that does not fit an int is a bad value: no state stored.
+    return engine::json::intIn(getVar(tag), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 std::optional<int> indexFor(const std::vector<int>& indexes, int state) {

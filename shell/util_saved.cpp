@@ -6,6 +6,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/json_util.h"
 #include "shell/achievements.h"
 #include "shell/lifetime.h"
 #include "shell/scene_registry.h"
@@ -47,13 +48,42 @@ void applyGeneralVolume(double v) {
     if (engine::Engine::exists()) engine::Engine::get().audio().setVolume(v / 10.0, 0);
 }
 
+// A stored value as the console shows it: compact, and cut short when long.
+std::string sample(const nlohmann::json& v) {
+    std::string text = engine::json::compact(v);
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+// The numbers of the saved game that the shell converts, with the range a real game stays in.
+struct SavedNumber {
+    const char* key;
+    double lo, hi;
+};
+constexpr double kMaxPlayedMs = 1e13;  // over 300 years of play
+constexpr SavedNumber kSavedNumbers[] = {
+    {"playedForSec", 0, kMaxPlayedMs},
+    {"playedFrom", 1, 6},
+    {"totalGameOver", 0, kMaxCount},
+};
+
+// A number out of its range is a bad value: it is dropped (one console line), so the counter
+// goes on from its default, unset.
+void dropBadNumbers(nlohmann::json& record) {
+    for (const auto& n : kSavedNumbers) {
+        auto it = record.find(n.key);
+        if (it == record.end() || !it->is_number() || engine::json::numberIn(*it, n.lo, n.hi)) continue;
+        engine::consoleLine(std::string("Saved game: ") + n.key + " " + sample(*it) + " is out of range; ignored");
+        record.erase(it);
+    }
+}
 
 // A resume scene read from a file: only a room or a title card may be gone to, never the menu,
 // an overlay or a development scene (nor a name no scene has).
 std::optional<std::string> checkedScene(const nlohmann::json& value, const std::string& what) {
     if (value.is_null()) return std::nullopt;
     if (!value.is_string()) {
-        detail::reportUnknown(what, value.dump());
+        detail::reportUnknown(what, sample(value));
         return std::nullopt;
     }
     const auto& name = value.get_ref<const std::string&>();
@@ -88,6 +118,7 @@ bool loadGame() {
         engine::consoleLine(std::string("File error: ") + kGameFile + " does not hold a saved game");
         t = nullptr;
     }
+    if (t.is_object()) dropBadNumbers(t);
     gameData = std::move(t);
     return !gameData.is_null();
 }
@@ -173,10 +204,14 @@ bool loadSettings() {
         } else if (!t.is_null()) {
             engine::consoleLine(std::string("File error: ") + kSettingsFile + " does not hold settings; keeping the defaults");
         }
+        // A missing volume is 10; so is one that is not a number from 0 to 10.
         auto gv = settingsTable.find("generalVolume");
-        if (gv == settingsTable.end() || !gv->is_number()) settingsTable["generalVolume"] = 10;
-        double v = settingsTable["generalVolume"].get<double>();
-        if (v >= 0 && v <= 10) applyGeneralVolume(v);
+        std::optional<double> v;
+        if (gv != settingsTable.end()) {
+            v = engine::json::numberIn(*gv, 0, 10);
+            if (!v) engine::consoleLine("Settings: the volume " + sample(*gv) + " is not a number from 0 to 10; using 10");
+        }
+        applyGeneralVolume(v.value_or(10));
     }
     // The language: the stored code when it is one of ours, else the device's.
     std::optional<std::string> code;

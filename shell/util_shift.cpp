@@ -2,6 +2,7 @@
 #include "shell/util_shift.h"
 
 #include "engine/engine.h"
+#include "engine/json_util.h"
 #include "engine/local_clock.h"
 #include "shell/lifetime.h"
 #include "shell/util_internal.h"
@@ -25,7 +26,7 @@ nlohmann::json toRecord(const engine::DateTime& t) {
 bool usable(const nlohmann::json& r) {
     if (!r.is_object()) return false;
     auto h = r.find("hour");
-    return h != r.end() && h->is_number_integer() && h->get<int>() >= 0 && h->get<int>() <= 23;
+    return h != r.end() && h->is_number_integer() && engine::json::intIn(*h, 0, 23);
 }
 
 // Now with the hour moved on by h and the minute set to 0, normalised by the calendar.

@@ -75,7 +75,59 @@ INSTANTIATE_TEST_SUITE_P(Lines, BadLines,
                                            BadLine{"12 touch began 1 2 -1", "is not a touch id"},
                                            BadLine{"12 key press left", "unknown key phase \"press\""},
                                            BadLine{"12 key down", "needs \"down\" or \"up\" and a name"},
-                                           BadLine{"12 text a b", "holds one word"}, BadLine{"12 text a\\q", "bad escape"}));
+                                           BadLine{"12 text a b", "holds one word"}, BadLine{"12 text a\\q", "bad escape"},
+                                           BadLine{"12 text a\\x4", "bad escape"}, BadLine{"12 text a\\xg1", "bad escape"},
+                                           BadLine{"12 text a\\", "bad escape"}));
+
+// Every control character (and the space, the backslash and a few non-ASCII letters) in typed text
+// is written as an escape that reads back as the same text; the written line holds nothing that
+// splits it or is white space.
+TEST(Recording, EveryControlCharacterInTypedTextRoundTrips) {
+    std::vector<std::string> texts = {"", " ", "\\", "\\x41", "caf\xc3\xa9 \xe2\x80\x8b", std::string("\0", 1)};
+    std::string all;
+    for (int c = 0; c < 0x20; ++c) all += static_cast<char>(c);
+    all += '\x7f';
+    texts.push_back(all);
+    for (char c : all) texts.push_back(std::string("a") + c + "b" + c);
+    for (const std::string& text : texts) {
+        const std::string line = engine::formatInputEvent(42, InputEvent::textEvent(text));
+        const std::string word = line.substr(std::string("42 text ").size());
+        for (char c : word) {
+            const auto u = static_cast<unsigned char>(c);
+            EXPECT_TRUE(u > 0x20 && u != 0x7f) << "raw byte " << int(u) << " in " << line;
+        }
+        long long frame = -1;
+        InputEvent back;
+        std::string error;
+        ASSERT_TRUE(engine::parseInputEvent(line, frame, back, error)) << line << ": " << error;
+        EXPECT_EQ(frame, 42);
+        EXPECT_EQ(back, InputEvent::textEvent(text)) << line;
+    }
+    EXPECT_EQ(engine::formatInputEvent(1, InputEvent::textEvent("\v\f")), "1 text \\x0b\\x0c");
+}
+
+TEST(Recording, ARecordedFileWithEveryControlCharacterReplays) {
+    auto dir = harness::makeTempDir();
+    const auto path = (dir / "typed.txt").string();
+    std::string all;
+    for (int c = 0; c < 0x20; ++c) all += static_cast<char>(c);
+    all += "\x7f tail";
+    std::string error;
+    {
+        auto rec = engine::Recorder::open(path, "seed 1", error);
+        ASSERT_TRUE(rec) << error;
+        rec->record(3, InputEvent::textEvent(all));
+        rec->record(4, InputEvent::textEvent("form\ffeed and\vtab"));
+        rec->record(5, InputEvent::keyEvent("left", engine::KeyEvent::Phase::Down));
+    }
+    auto replay = engine::Replay::load(path, error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->take(3), std::vector<InputEvent>{InputEvent::textEvent(all)});
+    EXPECT_EQ(replay->take(4), std::vector<InputEvent>{InputEvent::textEvent("form\ffeed and\vtab")});
+    EXPECT_EQ(replay->take(5).size(), 1u);
+    EXPECT_TRUE(replay->finished());
+    std::filesystem::remove_all(dir);
+}
 
 TEST(Replay, MalformedLinesNameTheFileAndLine) {
     std::string error;
@@ -191,6 +243,7 @@ TEST(Replay, PlaysExactlyTheSameGame) {
         g.drag({100, 100}, {250, 180}, 6);
         g.pressKey("left");
         g.type("ciao a tutti");
+        g.type("vertical\vtab and form\ffeed");  // control characters the recording escapes
         g.advance(2);
         g.eng().queueTouch(TouchPhase::Began, 210.25, 140.125, 0);  // two events in one frame
         g.eng().queueKey("back", engine::KeyEvent::Phase::Down);

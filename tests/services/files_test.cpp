@@ -1,6 +1,7 @@
 #include "engine/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -120,4 +121,47 @@ TEST_F(FilesTest, ExistsAndRemove) {
     EXPECT_TRUE(files->remove(p));
     EXPECT_FALSE(files->exists(p));
     EXPECT_FALSE(files->remove(p));
+}
+
+// A process killed inside a write leaves the temporary file it was writing; removing leftovers
+// takes exactly those of processes that are gone and leaves the old file whole.
+TEST_F(FilesTest, ATemporaryFileOfAKilledWriteIsRemovedAndTheOldFileKept) {
+    auto p = files->documentsPath("gameFile.txt");
+    ASSERT_TRUE(files->writeAtomic(p, "the saved game before the kill"));
+    for (int kill = 0; kill < 3; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Dies with the temporary file open and half its content unwritten.
+            files->failWrite = [](const fs::path&) -> bool { ::_exit(0); };
+            files->writeAtomic(p, std::string(100000, 'x'));
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::vector<std::string> names = entries();
+    ASSERT_EQ(names.size(), 4u) << "three leftovers and the saved game";
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(names[i].rfind(".gameFile.txt.tmp-", 0), 0u) << names[i];
+
+    // A write of a process that still runs (this one) may be under way: it stays.
+    const std::string ours = ".extra.txt.tmp-" + std::to_string(::getpid()) + "-0";
+    std::ofstream(files->documentsPath(ours)) << "in progress";
+    EXPECT_EQ(files->removeLeftoverTemporaries(), 3);
+    EXPECT_EQ(entries(), (std::vector<std::string>{ours, "gameFile.txt"}));
+    EXPECT_EQ(files->read(p).value(), "the saved game before the kill");
+    EXPECT_EQ(files->removeLeftoverTemporaries(), 0);
+}
+
+TEST_F(FilesTest, OnlyNamesOurWritesMakeCountAsLeftovers) {
+    const std::vector<std::string> kept = {
+        ".gameFile.txt.tmp-",          ".gameFile.txt.tmp-12",      ".gameFile.txt.tmp--4",
+        ".gameFile.txt.tmp-1x-4",      ".gameFile.txt.tmp-4-",      "gameFile.txt.tmp-999999999-0",
+        ".tmp-999999999-0",            ".gameFile.txt.tmp-99999999999-0", ".hidden",
+    };
+    for (const auto& name : kept) std::ofstream(files->documentsPath(name)) << "x";
+    fs::create_directory(files->documentsPath(".settings.txt.tmp-999999999-1"));  // a folder is no leftover
+    EXPECT_EQ(files->removeLeftoverTemporaries(), 0);
+    EXPECT_EQ(entries().size(), kept.size() + 1);
 }

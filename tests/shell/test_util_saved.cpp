@@ -324,13 +324,56 @@ TEST_F(SavedTest, TheMasterVolumeFollowsGeneralVolumeAndIsWrittenAtOnce) {
 }
 
 TEST_F(SavedTest, ASettingsFileWithoutAUsableGeneralVolumeGetsTen) {
-    for (const char* text : {R"({"effetti": 10})", R"({"generalVolume": "loud"})"}) {
+    for (const char* text : {R"({"effetti": 10})", R"({"generalVolume": "loud"})", R"({"generalVolume": 1e308})",
+                             R"({"generalVolume": -1e308})", R"({"generalVolume": 1e400})", R"({"generalVolume": 10.5})",
+                             R"({"generalVolume": -0.5})", R"({"generalVolume": 18446744073709551615})"}) {
         SCOPED_TRACE(text);
         game::resetAll();
+        g.eng().audio().setVolume(0.3, 0);
         writeRaw(g, "settings.txt", text);
         util::loadSettings();
         EXPECT_EQ(util::settingsTable["generalVolume"], 10);
+        EXPECT_DOUBLE_EQ(g.eng().audio().volume(0), 1.0) << "the volume played is the one stored";
     }
+}
+
+// The counters the shell converts: a value no game reaches is dropped when the saved game is read,
+// so the counter goes on from its default and the next write no longer holds it.
+TEST_F(SavedTest, SavedCountersOutOfRangeAreDroppedWithTheirDefaults) {
+    writeRaw(g, "gameFile.txt",
+             R"({"lastScene": "cap1", "playedForSec": 1e308, "totalGameOver": 1e19, "playedFrom": 7, "ach_books": [1e308]})");
+    ASSERT_TRUE(util::loadGame());
+    EXPECT_FALSE(util::gameData.contains("playedForSec"));
+    EXPECT_FALSE(util::gameData.contains("totalGameOver"));
+    EXPECT_FALSE(util::gameData.contains("playedFrom"));
+    EXPECT_EQ(util::getGameOverCount(), 0);
+    for (const char* key : {"playedForSec", "totalGameOver", "playedFrom"})
+        EXPECT_EQ(consoleCount(g, std::string("Saved game: ") + key + " "), 1) << key;
+    util::setPlayedFrom(2);
+    EXPECT_EQ(util::getVar("playedFrom"), 2);
+    util::bookRidden(3);  // a list entry is no counter: compared, never converted
+    EXPECT_EQ(util::getVar("ach_books"), json::array({1e308, 3}));
+    json saved = stored(g, "gameFile.txt");
+    EXPECT_FALSE(saved.contains("playedForSec"));
+    EXPECT_EQ(saved["playedFrom"], 2);
+
+    // In range, a counter stays as it was.
+    writeRaw(g, "gameFile.txt", R"({"lastScene": "cap1", "playedForSec": 3723500.5, "totalGameOver": 19, "playedFrom": 6})");
+    ASSERT_TRUE(util::loadGame());
+    EXPECT_EQ(util::gameData["playedForSec"], 3723500.5);
+    EXPECT_EQ(util::getGameOverCount(), 19);
+    EXPECT_EQ(util::gameData["playedFrom"], 6);
+}
+
+TEST_F(SavedTest, AnEpisodeRecordNestedTooDeepIsAnEmptyOne) {
+    writeRaw(g, "extra.txt", R"({"extra_cap0_step": 3, "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    util::isOnExtra = true;
+    EXPECT_TRUE(util::loadGame());
+    EXPECT_EQ(util::extraData, json::object());
+    EXPECT_EQ(consoleCount(g, "extra.txt: not readable as JSON (nested deeper than 100 levels)"), 1);
+    util::setVar("extra_cap0_step", 1);
+    EXPECT_EQ(stored(g, "extra.txt"), json({{"extra_cap0_step", 1}}));
+    util::isOnExtra = false;
 }
 
 TEST_F(SavedTest, ChatVolumeLevel) {

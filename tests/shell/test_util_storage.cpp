@@ -100,6 +100,8 @@ TEST_F(StorageTest, DamagedFilesReadAsNothingWithAConsoleLine) {
         {"plain text that is not JSON", "hello, world"},
         {"plain JSON cut short", R"({"lastScene": "cap1", "campa)"},
         {"empty", ""},
+        {"plain JSON nested too deep", "{\"x\": " + std::string(200000, '[') + std::string(200000, ']') + "}"},
+        {"enveloped JSON nested too deep", "puppa:" + puppatore::puppa(std::string(101, '{') + std::string(101, '}'))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,6 +218,22 @@ TEST(StorageConfig, TheEnvironmentOverridesTheShippedPassPhrase) {
     game::config::reload();
     EXPECT_EQ(game::config::passPhrase(), shipped);
     EXPECT_EQ(game::config::messageOfTheDayUrl(), game::config::makerServerUrl() + "msn/msg.txt");
+}
+
+TEST(StorageConfig, AConfigurationNestedTooDeepKeepsTheDefaults) {
+    const auto resources = harness::makeTempDir();
+    std::filesystem::create_directories(resources / "config");
+    std::ofstream(resources / game::config::kConfigFile)
+        << R"({"storeUrl": "https://elsewhere.example/", "x": )" << std::string(100000, '[') << std::string(100000, ']') << "}";
+    {
+        harness::Options o;
+        o.resourceDir = resources;
+        harness::Game g(o);
+        game::config::reload();
+        EXPECT_NE(game::config::storeUrl(), "https://elsewhere.example/");
+        EXPECT_TRUE(g.consoleHas("is not a JSON record (nested deeper than 100 levels); using the default addresses"));
+    }
+    std::filesystem::remove_all(resources);
 }
 
 TEST(StorageConfig, CanvasFollowsTheScreensShape) {
