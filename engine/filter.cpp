@@ -1,8 +1,8 @@
 // Image filters: the per-pixel formulas, their parameters and the cache key.
 //
-// The renderer filters pixels in software once per (texture, cacheKey()) and keeps the result;
-// shapes and texts filter their colour with applyToColor(). Parameters are quantised to 1/256 in
-// both the key and the pixel pass, so two parameter sets with one key give the same pixels.
+// The renderer filters an object's pixels in software when cacheKey() changes and keeps the
+// result; shapes and texts filter their colour with applyToColor(). Parameters are quantised to
+// 1/256 in both the key and the pixel pass, so two parameter sets with one key give the same pixels.
 #include "engine/filter.h"
 
 #include <algorithm>
@@ -184,24 +184,36 @@ bool Filter::isIdentity() const {
     return false;
 }
 
-void Filter::apply(uint8_t* rgba, int w, int h, int pitch) const {
-    if (!rgba || w <= 0 || h <= 0) return;
+void Filter::apply(uint8_t* px, int w, int h, int pitch, PixelBytes order) const {
+    if (!px || w <= 0 || h <= 0) return;
     if (kind_ == FilterKind::Pixelate) {
-        pixelate(rgba, w, h, pitch, blockSize(*this));
+        pixelate(px, w, h, pitch, blockSize(*this));
         return;
     }
     if (isIdentity()) return;
     ColorPass pass = passFor(*this, true);
+    // Pixel art has few colours: each is worked out once and kept in a small table by colour
+    // (the slot a colour hashes to keeps the last one that came there).
+    constexpr int kSlotBits = 12;
+    std::vector<uint32_t> seen(1u << kSlotBits, 0), result(1u << kSlotBits);
     constexpr double k = 1.0 / 255.0;
     for (int y = 0; y < h; ++y) {
-        uint8_t* p = rgba + y * pitch;
+        uint8_t* p = px + y * pitch;
         for (int x = 0; x < w; ++x, p += 4) {
-            if (p[3] == 0) continue;  // nothing shows; keep the bytes as they are
-            double r = p[0] * k, g = p[1] * k, b = p[2] * k;
-            pass.run(r, g, b);
-            p[0] = static_cast<uint8_t>(std::lround(r * 255));
-            p[1] = static_cast<uint8_t>(std::lround(g * 255));
-            p[2] = static_cast<uint8_t>(std::lround(b * 255));
+            if (p[order.a] == 0) continue;  // nothing shows; keep the bytes as they are
+            const uint32_t rgb = uint32_t(p[order.r]) << 16 | uint32_t(p[order.g]) << 8 | p[order.b];
+            const uint32_t slot = (rgb * 2654435761u) >> (32 - kSlotBits);
+            if (seen[slot] != (rgb | 0x1000000u)) {
+                double r = p[order.r] * k, g = p[order.g] * k, b = p[order.b] * k;
+                pass.run(r, g, b);
+                seen[slot] = rgb | 0x1000000u;
+                result[slot] = uint32_t(std::lround(r * 255)) << 16 | uint32_t(std::lround(g * 255)) << 8 |
+                               uint32_t(std::lround(b * 255));
+            }
+            const uint32_t out = result[slot];
+            p[order.r] = static_cast<uint8_t>(out >> 16);
+            p[order.g] = static_cast<uint8_t>(out >> 8);
+            p[order.b] = static_cast<uint8_t>(out);
         }
     }
 }

@@ -5,8 +5,15 @@
 // 1:1. Textured quads go through SDL_RenderCopyExF: axis-aligned ones (any scale, mirrored, or
 // turned by a multiple of 90 degrees) with their edges snapped to whole pixels, turned ones with
 // SDL's own rotation; only skewed quads use SDL_RenderGeometry. Shapes are filled as whole-pixel
-// spans. Textures are uploaded once per Texture; filtered copies are kept per (texture, filter
-// key) in a bounded cache; rasterised texts per object revision and scale.
+// spans, opaque ones without blending. Textures are uploaded once per Texture; an object's filtered
+// copy is kept per object (an animated parameter filters into the same copy again); rasterised
+// texts per object revision and scale.
+//
+// Drawing in software (headless, or a window without a GPU) has its own fast paths, because SDL's
+// general blitters for a tint or an alpha are slow: textures are kept in the canvas's pixel order;
+// a texture an object draws with the same tint and alpha as in the frame before is drawn from a
+// copy with them baked in, which SDL's fast blending blitters take; and on the headless canvas,
+// quads turned by any angle (or skewed) are drawn onto the surface in one pass of our own.
 #include "engine/renderer.h"
 
 #include <SDL.h>
@@ -15,11 +22,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <list>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/filter.h"
+#include "engine/renderer_pixels.h"
 #include "engine/text_render.h"
 #include "engine/texture.h"
 
@@ -77,10 +84,32 @@ int edge(double v) {
 }
 
 constexpr double kEps = 1e-9;
-constexpr size_t kFilteredMaxEntries = 256;
-constexpr size_t kFilteredMaxBytes = 128u << 20;
 constexpr uint64_t kPurgeEvery = 150;   // frames
 constexpr uint64_t kTextUnusedFrames = 300;
+constexpr uint64_t kFilteredUnusedFrames = 300;
+constexpr uint64_t kBakedUnusedFrames = 30;
+constexpr size_t kBakedMaxBytes = 64u << 20;
+constexpr uint32_t kCanvasFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// Frames drawn by every renderer of the run: an object's draw note says in which one it was
+// last drawn, so "the frame before" is exact however many renderers come and go.
+uint64_t drawSerial = 0;
+
+uint32_t packed(SDL_Color c) {
+    return static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 | static_cast<uint32_t>(c.b) << 8 | c.a;
+}
+
+bool modulates(SDL_Color c) { return (c.r & c.g & c.b & c.a) != 255; }
+
+// The bytes of a canvas-order pixel, for the filters.
+constexpr PixelBytes kCanvasBytes = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PixelBytes{2, 1, 0, 3} : PixelBytes{1, 2, 3, 0};
+
+// A texture as the renderer draws it: SDL's copy, and the pixels it was made from (nullptr when
+// the renderer keeps none: on a GPU, where only SDL draws).
+struct Source {
+    SDL_Texture* tex = nullptr;
+    const SDL_Surface* pixels = nullptr;
+};
 
 class SdlRenderer : public Renderer {
 public:
@@ -133,7 +162,11 @@ public:
 
     void draw(const Group& stage, Color background) override {
         ++frame_;
+        serial_ = ++drawSerial;
+        // The frame after a scene change: the old scene is freed by now.
+        if (purgeScheduled_) purge();
         SDL_RenderSetClipRect(renderer_, nullptr);
+        clip_ = viewport_;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -146,7 +179,40 @@ public:
         drawObject(stage, root, 1.0);
         SDL_RenderFlush(renderer_);
         if (frame_ % kPurgeEvery == 0) purge();
+        dropUnusedBaked();
     }
+
+    void purge() override {
+        purgeScheduled_ = false;
+        for (auto it = textures_.begin(); it != textures_.end();) {
+            if (it->second.source.expired()) {
+                destroyTexture(it->second.tex);
+                it = textures_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (it->second.owner.expired() || frame_ - it->second.lastFrame > kTextUnusedFrames) {
+                destroyText(it->second);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        // Filtered copies of objects that are gone, or that have not been drawn for a while.
+        for (auto it = filtered_.begin(); it != filtered_.end();) {
+            auto owner = it->second.owner.lock();
+            if (!owner || owner->isRemoved() || frame_ - it->second.lastFrame > kFilteredUnusedFrames) {
+                destroyFiltered(it->second);
+                it = filtered_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void schedulePurge() override { purgeScheduled_ = true; }
 
     void present() override {
         if (window_) SDL_RenderPresent(renderer_);
@@ -211,12 +277,21 @@ public:
 
     SDL_Window* window() const override { return window_; }
 
-    CacheStats cacheStats() const override { return {textures_.size(), filtered_.size(), texts_.size()}; }
+    CacheStats cacheStats() const override {
+        CacheStats s{textures_.size(), filtered_.size(), texts_.size(), baked_.size(), 0};
+        for (const auto& [o, e] : filtered_) s.filteredBytes += e.pixels ? static_cast<size_t>(e.pixels->h) * e.pixels->pitch * 2 : 0;
+        return s;
+    }
 
 private:
     void setup() {
         SDL_RendererInfo info{};
         software_ = target_ || (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+        if (software_) {
+            // SDL's fast blitters want the source in the canvas's channel order.
+            const uint32_t out = target_ ? target_->format->format : SDL_GetWindowPixelFormat(window_);
+            canvasOrder_ = out == kCanvasFormat || out == SDL_PIXELFORMAT_RGB888;
+        }
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         onResize();
     }
@@ -244,10 +319,13 @@ private:
             if (!SDL_IntersectRect(&box, &outer, &box)) return;
         }
         if (box.w <= 0 || box.h <= 0) return;
+        const SDL_Rect before = clip_;
         SDL_RenderSetClipRect(renderer_, &box);
+        clip_ = box;
         for (const auto& child : g.children())
             if (child) drawObject(*child, m, alpha);
         SDL_RenderSetClipRect(renderer_, hadClip ? &outer : nullptr);
+        clip_ = before;
     }
 
     void drawObject(const DisplayObject& o, const Affine& parent, double parentAlpha) {
@@ -330,22 +408,46 @@ private:
         contentRect(o, w, h, x0, y0);
         SDL_FPoint q[4] = {fp(m, x0, y0), fp(m, x0 + w, y0), fp(m, x0 + w, y0 + h), fp(m, x0, y0 + h)};
         if (culled(q, 4)) return;
-        SDL_Texture* t = o.filter() && !o.filter()->isIdentity() ? filteredTexture(*tex, sheet, *o.filter())
-                                                                  : uploaded(tex);
-        if (!t) return;
+        Source source = o.filter() && !o.filter()->isIdentity() ? filteredSource(o, *tex, sheet, *o.filter())
+                                                                 : uploaded(tex);
+        if (!source.tex) return;
         Color tint = o.fill;
         SDL_Color col{to8(tint.r), to8(tint.g), to8(tint.b), to8(clamp01(tint.a) * alpha)};
         if (col.a == 0) return;
-        quad(t, tex->width(), tex->height(), src, m, x0, y0, w, h, col, tex->linearFiltering());
+        quad(source, tex->width(), tex->height(), src, m, x0, y0, w, h, col, steady(o, col), tex->linearFiltering());
     }
 
-    // Draws src of a texture of texW x texH onto the local rectangle (x0, y0, w, h).
-    void quad(SDL_Texture* t, int texW, int texH, SDL_Rect src, const Affine& m, double x0, double y0, double w,
-              double h, SDL_Color col, bool linear) {
-        SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    // Whether o is drawn with the same tint and alpha as in the frame before (and notes this one).
+    bool steady(const DisplayObject& o, SDL_Color col) const {
+        const uint32_t mod = packed(col);
+        const bool same = o.drawNote.frame + 1 == serial_ && o.drawNote.modulation == mod;
+        o.drawNote = {serial_, mod};
+        return same;
+    }
+
+    // Draws src of a texture of texW x texH onto the local rectangle (x0, y0, w, h). steady: the
+    // object drew with this tint and alpha in the frame before too.
+    void quad(const Source& source, int texW, int texH, SDL_Rect src, const Affine& m, double x0, double y0, double w,
+              double h, SDL_Color col, bool steady, bool linear) {
+        SDL_Texture* t = source.tex;
         double sx = std::abs(m.b) + std::abs(m.c), sy = std::abs(m.a) + std::abs(m.d);
         bool straight = std::abs(m.b) <= kEps * sy && std::abs(m.c) <= kEps * sy;
         bool quarter = std::abs(m.a) <= kEps * sx && std::abs(m.d) <= kEps * sx;
+        if (!straight && !quarter && target_ && !linear && pixels::readable(source.pixels)) {
+            // Turned or skewed, on the headless canvas: texel space -> local -> canvas in one map.
+            const double kx = w / src.w, ky = h / src.h;
+            const Affine texel{kx, 0, 0, ky, x0 - src.x * kx, y0 - src.y * ky};
+            SDL_RenderFlush(renderer_);  // what SDL has queued lies beneath
+            pixels::drawAffine(target_, clip_, source.pixels, src, m * texel, col);
+            return;
+        }
+        if (steady && modulates(col) && software_ && (straight || quarter)) {
+            if (SDL_Texture* baked = bakedFor(source, col)) {
+                t = baked;
+                col = {255, 255, 255, 255};
+            }
+        }
+        SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         if (straight || quarter) {
             SDL_SetTextureColorMod(t, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(t, col.a);
@@ -544,7 +646,7 @@ private:
             }
         }
         if (rects_.empty()) return;
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        setFillColor(c);
         SDL_RenderFillRects(renderer_, rects_.data(), static_cast<int>(rects_.size()));
     }
 
@@ -569,12 +671,19 @@ private:
         }
     }
 
+    // An opaque colour is written as it is: no blending (which costs a multiply per pixel and
+    // gives the same colour).
+    void setFillColor(SDL_Color c) {
+        SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    }
+
     void fillDeviceRect(const Affine& m, double lx0, double ly0, double lx1, double ly1, SDL_Color c) {
         SDL_FPoint p0 = fp(m, lx0, ly0), p1 = fp(m, lx1, ly1);
         int l = edge(std::min(p0.x, p1.x)), r = edge(std::max(p0.x, p1.x));
         int t = edge(std::min(p0.y, p1.y)), b = edge(std::max(p0.y, p1.y));
         if (r <= l || b <= t) return;
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        setFillColor(c);
         SDL_FRect rect{static_cast<float>(l), static_cast<float>(t), static_cast<float>(r - l), static_cast<float>(b - t)};
         SDL_RenderFillRectF(renderer_, &rect);
     }
@@ -605,17 +714,25 @@ private:
         uint64_t revision = 0;
         double scale = 0;
         SDL_Texture* tex = nullptr;
+        SDL_Surface* pixels = nullptr;  // kept in software (baked tints, turned texts)
         int texW = 0, texH = 0;
         double w = 0, h = 0;
         uint64_t lastFrame = 0;
     };
+
+    void destroyText(TextEntry& e) {
+        destroyTexture(e.tex);
+        if (e.pixels) SDL_FreeSurface(e.pixels);
+        e.tex = nullptr;
+        e.pixels = nullptr;
+    }
 
     void drawText(const TextObject& t, const Affine& m, double alpha) {
         auto it = texts_.find(&t);
         if (it == texts_.end() || it->second.owner.expired() || it->second.revision != t.revision() ||
             it->second.scale != scale_) {
             if (it != texts_.end()) {
-                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+                destroyText(it->second);
                 texts_.erase(it);
             }
             TextEntry e;
@@ -626,10 +743,10 @@ private:
             e.w = r.width;
             e.h = r.height;
             if (r.surface) {
-                e.tex = SDL_CreateTextureFromSurface(renderer_, r.surface);
                 e.texW = r.surface->w;
                 e.texH = r.surface->h;
-                if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+                e.tex = makeTexture(r.surface);
+                if (software_) e.pixels = canvasPixels(r.surface);
                 SDL_FreeSurface(r.surface);
             }
             it = texts_.emplace(&t, std::move(e)).first;
@@ -646,7 +763,7 @@ private:
         Color c = filtered(t, t.fill);
         SDL_Color col{to8(c.r), to8(c.g), to8(c.b), to8(clamp01(c.a) * alpha)};
         if (col.a == 0) return;
-        quad(e.tex, e.texW, e.texH, SDL_Rect{0, 0, e.texW, e.texH}, m, x0, y0, w, h, col, false);
+        quad({e.tex, e.pixels}, e.texW, e.texH, SDL_Rect{0, 0, e.texW, e.texH}, m, x0, y0, w, h, col, steady(t, col), false);
     }
 
     // ---- Texture caches --------------------------------------------------------------------------
@@ -657,8 +774,28 @@ private:
         unsigned long revision = 0;
     };
 
+    // A copy of s in the canvas's order when SDL draws faster from that; else s itself. The caller
+    // frees what differs from s.
+    SDL_Surface* inCanvasOrder(SDL_Surface* s) {
+        if (!canvasOrder_ || !s || s->format->format == kCanvasFormat) return s;
+        SDL_Surface* c = pixels::canvasCopy(s);
+        return c ? c : s;
+    }
+
+    // A copy of s the renderer's own pixel work reads (canvas order), or nullptr.
+    static SDL_Surface* canvasPixels(SDL_Surface* s) {
+        SDL_Surface* c = pixels::canvasCopy(s);
+        if (c && !pixels::readable(c)) {
+            SDL_FreeSurface(c);
+            return nullptr;
+        }
+        return c;
+    }
+
     SDL_Texture* makeTexture(SDL_Surface* s) {
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_Surface* ordered = inCanvasOrder(s);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, ordered);
+        if (ordered != s) SDL_FreeSurface(ordered);
         if (!t) {
             SDL_Log("Renderer: cannot upload a texture: %s", SDL_GetError());
             return nullptr;
@@ -668,11 +805,19 @@ private:
         return t;
     }
 
-    SDL_Texture* uploaded(const std::shared_ptr<Texture>& tex) {
+    // Every SDL texture a source draws from goes here, so that its baked copies go with it.
+    void destroyTexture(SDL_Texture* t) {
+        if (!t) return;
+        dropBaked(t);
+        SDL_DestroyTexture(t);
+    }
+
+    Source uploaded(const std::shared_ptr<Texture>& tex) {
+        const SDL_Surface* pixels = software_ ? tex->surface() : nullptr;
         auto it = textures_.find(tex->id());
-        if (it != textures_.end() && it->second.revision == tex->revision()) return it->second.tex;
+        if (it != textures_.end() && it->second.revision == tex->revision()) return {it->second.tex, pixels};
         if (it != textures_.end()) {
-            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            destroyTexture(it->second.tex);
             textures_.erase(it);
         }
         Uploaded u;
@@ -680,17 +825,30 @@ private:
         u.revision = tex->revision();
         u.tex = makeTexture(tex->surface());
         textures_.emplace(tex->id(), u);
-        return u.tex;
+        return {u.tex, pixels};
     }
 
+    // ---- Filtered copies -------------------------------------------------------------------------
+
+    // The filtered copy of one object's texture. When the filter's parameters move (a transition
+    // on its intensity), the copy is filtered again in place: one copy per object, whatever the
+    // number of values it passes through.
     struct FilteredEntry {
-        std::weak_ptr<Texture> source;
+        std::weak_ptr<const DisplayObject> owner;
+        std::string key;                 // the texture, its revision, the sheet's grid and the filter's key
+        SDL_Surface* pixels = nullptr;   // the filtered pixels, canvas order
         SDL_Texture* tex = nullptr;
-        size_t bytes = 0;
-        std::list<std::string>::iterator lru;
+        uint64_t lastFrame = 0;
     };
 
-    SDL_Texture* filteredTexture(const Texture& tex, const ImageSheet* sheet, const Filter& f) {
+    void destroyFiltered(FilteredEntry& e) {
+        destroyTexture(e.tex);
+        if (e.pixels) SDL_FreeSurface(e.pixels);
+        e.tex = nullptr;
+        e.pixels = nullptr;
+    }
+
+    Source filteredSource(const DisplayObject& o, const Texture& tex, const ImageSheet* sheet, const Filter& f) {
         std::string key = std::to_string(tex.id()) + "/" + std::to_string(tex.revision()) + "/";
         if (f.isSpatial() && sheet) {
             // Blocks follow the sheet's grid: the key names it.
@@ -700,61 +858,140 @@ private:
                    std::to_string(so.sheetContentHeight);
         }
         key += "/" + f.cacheKey();
-        if (auto it = filtered_.find(key); it != filtered_.end()) {
-            lru_.splice(lru_.begin(), lru_, it->second.lru);
-            return it->second.tex;
+
+        auto it = filtered_.find(&o);
+        if (it != filtered_.end() && it->second.owner.lock().get() != &o) {
+            // An entry of an object that is gone, whose address a new one took.
+            destroyFiltered(it->second);
+            filtered_.erase(it);
+            it = filtered_.end();
         }
-        SDL_Surface* copy = SDL_ConvertSurfaceFormat(tex.surface(), SDL_PIXELFORMAT_RGBA32, 0);
-        if (!copy) return nullptr;
-        auto* px = static_cast<uint8_t*>(copy->pixels);
+        if (it == filtered_.end()) {
+            FilteredEntry fresh;
+            fresh.owner = o.weak_from_this();
+            it = filtered_.emplace(&o, std::move(fresh)).first;
+        }
+        FilteredEntry& e = it->second;
+        e.lastFrame = frame_;
+        const SDL_Surface* pixelsOut = software_ ? e.pixels : nullptr;
+        if (e.tex && e.key == key) return {e.tex, pixelsOut};
+
+        const SDL_Surface* from = tex.surface();
+        if (e.pixels && (e.pixels->w != from->w || e.pixels->h != from->h)) destroyFiltered(e);
+        if (!e.pixels) e.pixels = SDL_CreateRGBSurfaceWithFormat(0, from->w, from->h, 32, kCanvasFormat);
+        if (!e.pixels ||
+            SDL_ConvertPixels(from->w, from->h, from->format->format, from->pixels, from->pitch, kCanvasFormat,
+                              e.pixels->pixels, e.pixels->pitch) != 0) {
+            destroyFiltered(e);
+            return {};
+        }
+        auto* px = static_cast<uint8_t*>(e.pixels->pixels);
+        const int pitch = e.pixels->pitch;
         if (f.isSpatial() && sheet) {
             // Blocks align to each frame of the sheet.
             for (int n = 1; n <= sheet->frameCount(); ++n) {
                 ImageSheet::Frame fr = sheet->frame(n);
-                int x = std::clamp(fr.x, 0, copy->w), y = std::clamp(fr.y, 0, copy->h);
-                int w = std::min(fr.w, copy->w - x), h = std::min(fr.h, copy->h - y);
-                if (w > 0 && h > 0) f.apply(px + y * copy->pitch + x * 4, w, h, copy->pitch);
+                int x = std::clamp(fr.x, 0, e.pixels->w), y = std::clamp(fr.y, 0, e.pixels->h);
+                int w = std::min(fr.w, e.pixels->w - x), h = std::min(fr.h, e.pixels->h - y);
+                if (w > 0 && h > 0) f.apply(px + y * pitch + x * 4, w, h, pitch, kCanvasBytes);
             }
         } else {
-            f.apply(px, copy->w, copy->h, copy->pitch);
+            f.apply(px, e.pixels->w, e.pixels->h, pitch, kCanvasBytes);
         }
-        SDL_Texture* t = makeTexture(copy);
-        size_t bytes = static_cast<size_t>(copy->w) * static_cast<size_t>(copy->h) * 4;
-        SDL_FreeSurface(copy);
-        if (!t) return nullptr;
-        lru_.push_front(key);
-        FilteredEntry e;
-        e.tex = t;
-        e.bytes = bytes;
-        e.lru = lru_.begin();
-        filtered_.emplace(key, e);
-        filteredBytes_ += bytes;
-        while (lru_.size() > 1 && (lru_.size() > kFilteredMaxEntries || filteredBytes_ > kFilteredMaxBytes)) {
-            auto old = filtered_.find(lru_.back());
-            if (old != filtered_.end()) {
-                filteredBytes_ -= old->second.bytes;
-                SDL_DestroyTexture(old->second.tex);
-                filtered_.erase(old);
-            }
-            lru_.pop_back();
+        e.key = key;
+        // The same copy again: its texture takes the new pixels (its baked tints are stale now).
+        uint32_t format = 0;
+        if (e.tex && SDL_QueryTexture(e.tex, &format, nullptr, nullptr, nullptr) == 0 && format == kCanvasFormat &&
+            SDL_UpdateTexture(e.tex, nullptr, e.pixels->pixels, pitch) == 0) {
+            dropBaked(e.tex);
+            return {e.tex, software_ ? e.pixels : nullptr};
         }
-        return t;
+        destroyTexture(e.tex);
+        e.tex = makeTexture(e.pixels);
+        if (!e.tex) {
+            destroyFiltered(e);
+            return {};
+        }
+        return {e.tex, software_ ? e.pixels : nullptr};
     }
 
-    // Drops uploads of textures nobody holds any more, and texts not drawn for a while.
-    void purge() {
-        for (auto it = textures_.begin(); it != textures_.end();) {
-            if (it->second.source.expired()) {
-                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-                it = textures_.erase(it);
+    // ---- Baked tints -----------------------------------------------------------------------------
+
+    struct BakedKey {
+        SDL_Texture* source;
+        uint32_t modulation;
+        bool operator==(const BakedKey&) const = default;
+    };
+    struct BakedKeyHash {
+        size_t operator()(const BakedKey& k) const {
+            return std::hash<const void*>()(k.source) ^ (static_cast<size_t>(k.modulation) * 0x9e3779b97f4a7c15ull);
+        }
+    };
+    struct Baked {
+        SDL_Texture* tex = nullptr;
+        size_t bytes = 0;
+        uint64_t lastFrame = 0;
+    };
+    using BakedMap = std::unordered_map<BakedKey, Baked, BakedKeyHash>;
+
+    // The source with the tint and alpha multiplied in, made on first use; nullptr when its
+    // pixels are not at hand.
+    SDL_Texture* bakedFor(const Source& source, SDL_Color col) {
+        if (!pixels::readable(source.pixels)) return nullptr;
+        auto [it, fresh] = baked_.try_emplace(BakedKey{source.tex, packed(col)});
+        Baked& b = it->second;
+        b.lastFrame = frame_;
+        if (b.tex) return b.tex;
+        SDL_Surface* copy = pixels::modulatedCopy(source.pixels, col);
+        b.tex = copy ? makeTexture(copy) : nullptr;
+        if (copy) {
+            b.bytes = static_cast<size_t>(copy->h) * copy->pitch;
+            SDL_FreeSurface(copy);
+        }
+        if (!b.tex) {
+            baked_.erase(it);
+            return nullptr;
+        }
+        bakedBytes_ += b.bytes;
+        SDL_Texture* made = b.tex;
+        // Over budget: the longest unused go (never the one just made).
+        while (bakedBytes_ > kBakedMaxBytes) {
+            auto oldest = baked_.end();
+            for (auto i = baked_.begin(); i != baked_.end(); ++i)
+                if (i->second.tex != made && (oldest == baked_.end() || i->second.lastFrame < oldest->second.lastFrame))
+                    oldest = i;
+            if (oldest == baked_.end()) break;
+            eraseBaked(oldest);
+        }
+        return made;
+    }
+
+    void eraseBaked(BakedMap::iterator it) {
+        bakedBytes_ -= it->second.bytes;
+        SDL_DestroyTexture(it->second.tex);
+        baked_.erase(it);
+    }
+
+    void dropBaked(SDL_Texture* source) {
+        if (baked_.empty()) return;
+        for (auto it = baked_.begin(); it != baked_.end();) {
+            if (it->first.source == source) {
+                auto next = std::next(it);
+                eraseBaked(it);
+                it = next;
             } else {
                 ++it;
             }
         }
-        for (auto it = texts_.begin(); it != texts_.end();) {
-            if (it->second.owner.expired() || frame_ - it->second.lastFrame > kTextUnusedFrames) {
-                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-                it = texts_.erase(it);
+    }
+
+    // Tints no object has drawn with for a while (an object fading in passes through many).
+    void dropUnusedBaked() {
+        for (auto it = baked_.begin(); it != baked_.end();) {
+            if (frame_ - it->second.lastFrame > kBakedUnusedFrames) {
+                auto next = std::next(it);
+                eraseBaked(it);
+                it = next;
             } else {
                 ++it;
             }
@@ -762,17 +999,16 @@ private:
     }
 
     void clearCaches() {
+        for (auto& [k, b] : baked_) SDL_DestroyTexture(b.tex);
+        baked_.clear();
+        bakedBytes_ = 0;
         for (auto& [k, u] : textures_)
             if (u.tex) SDL_DestroyTexture(u.tex);
         textures_.clear();
-        for (auto& [k, e] : texts_)
-            if (e.tex) SDL_DestroyTexture(e.tex);
+        for (auto& [k, e] : texts_) destroyText(e);
         texts_.clear();
-        for (auto& [k, e] : filtered_)
-            if (e.tex) SDL_DestroyTexture(e.tex);
+        for (auto& [k, e] : filtered_) destroyFiltered(e);
         filtered_.clear();
-        lru_.clear();
-        filteredBytes_ = 0;
     }
 
     // The canvas as an RGBA surface at canvas size (a window's output is sampled back down).
@@ -812,9 +1048,13 @@ private:
 
     std::unordered_map<uint64_t, Uploaded> textures_;
     std::unordered_map<const TextObject*, TextEntry> texts_;
-    std::unordered_map<std::string, FilteredEntry> filtered_;
-    std::list<std::string> lru_;
-    size_t filteredBytes_ = 0;
+    std::unordered_map<const DisplayObject*, FilteredEntry> filtered_;
+    BakedMap baked_;
+    size_t bakedBytes_ = 0;
+    bool canvasOrder_ = false;      // textures are kept in the canvas's channel order
+    bool purgeScheduled_ = false;   // a scene changed: purge before the next frame
+    uint64_t serial_ = 0;           // this frame's drawSerial
+    SDL_Rect clip_{0, 0, 1, 1};     // where drawing may change pixels now
 
     std::vector<DPoint> outer_, inner_;
     std::vector<double> left_, right_, holeLeft_, holeRight_;

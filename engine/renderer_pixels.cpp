@@ -1,0 +1,149 @@
+// The software renderer's own pixel work (see renderer_pixels.h).
+#include "engine/renderer_pixels.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::pixels {
+namespace {
+
+constexpr uint32_t kCanvasFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// The first pixel whose centre lies at or after v, held where no int overflows.
+int firstPixel(double v) {
+    constexpr double kFar = 1 << 28;
+    if (!(v > -kFar)) return -(1 << 28);
+    if (v > kFar) return 1 << 28;
+    return static_cast<int>(std::ceil(v - 0.5 - 1e-9));
+}
+
+// Narrows [lo, hi) to the x for which k * x + b lies in [from, to).
+void narrow(double k, double b, double from, double to, double& lo, double& hi) {
+    if (std::abs(k) < 1e-12) {
+        if (!(b >= from && b < to)) hi = lo;  // never inside
+        return;
+    }
+    double t0 = (from - b) / k, t1 = (to - b) / k;
+    if (k < 0) std::swap(t0, t1);
+    lo = std::max(lo, t0);
+    hi = std::min(hi, t1);
+}
+
+struct Mod {
+    uint32_t r, g, b, a;
+};
+
+// div255 on the two 8-bit-wide lanes of x (bits 0..15 and 16..31, each at most 255 * 255).
+constexpr uint32_t div255x2(uint32_t x) { return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu; }
+
+// One row of target pixels [x0, x1) sampled from the source at (U, V) (32.32 fixed point texel
+// coordinates) stepping by (dU, dV). RS..AS: where the source keeps its channels. Red and blue
+// (and green and alpha) are worked two at a time in the lanes of one 32-bit word.
+template <int RS, int GS, int BS, int AS, bool kTint>
+void span(uint32_t* row, int x0, int x1, int64_t U, int64_t V, int64_t dU, int64_t dV, const uint8_t* base, int pitch,
+          int u0, int u1, int v0, int v1, Mod m) {
+    for (int x = x0; x < x1; ++x, U += dU, V += dV) {
+        const int tu = std::clamp(static_cast<int>(U >> 32), u0, u1);
+        const int tv = std::clamp(static_cast<int>(V >> 32), v0, v1);
+        const uint32_t s = *reinterpret_cast<const uint32_t*>(base + static_cast<ptrdiff_t>(tv) * pitch + tu * 4);
+        const uint32_t a = div255(((s >> AS) & 255) * m.a);
+        if (!a) continue;
+        uint32_t rb = ((s >> RS) & 255) << 16 | ((s >> BS) & 255), g = (s >> GS) & 255;
+        if constexpr (kTint) {
+            rb = div255(((rb >> 16) * m.r)) << 16 | div255((rb & 255) * m.b);
+            g = div255(g * m.g);
+        }
+        uint32_t& d = row[x];
+        if (a == 255) {
+            d = 0xff000000u | rb | g << 8;
+            continue;
+        }
+        const uint32_t keep = 255 - a;
+        rb = div255x2(rb * a) + div255x2((d & 0x00ff00ffu) * keep);
+        const uint32_t ga = (div255(g * a) | a << 16) + div255x2(((d >> 8) & 0x00ff00ffu) * keep);
+        d = ga << 8 | rb;
+    }
+}
+
+template <int RS, int GS, int BS, int AS>
+void drawRows(SDL_Surface* target, int cx0, int cy0, int cx1, int cy1, const SDL_Surface* src, const SDL_Rect& sr,
+              const Affine& inv, double minY, double maxY, Mod m) {
+    const bool tint = (m.r & m.g & m.b) != 255;
+    auto fn = tint ? &span<RS, GS, BS, AS, true> : &span<RS, GS, BS, AS, false>;
+    const int y0 = std::max(cy0, firstPixel(minY)), y1 = std::min(cy1, firstPixel(maxY));
+    const double u0 = sr.x, u1 = sr.x + sr.w, v0 = sr.y, v1 = sr.y + sr.h;
+    const auto* base = static_cast<const uint8_t*>(src->pixels);
+    constexpr double kOne = 4294967296.0;  // 1 in 32.32 fixed point
+    const auto dU = static_cast<int64_t>(std::llround(inv.a * kOne)), dV = static_cast<int64_t>(std::llround(inv.b * kOne));
+    for (int y = y0; y < y1; ++y) {
+        const double yc = y + 0.5;
+        const double ub = inv.c * yc + inv.tx, vb = inv.d * yc + inv.ty;
+        double lo = -HUGE_VAL, hi = HUGE_VAL;
+        narrow(inv.a, ub, u0, u1, lo, hi);
+        narrow(inv.b, vb, v0, v1, lo, hi);
+        if (!(lo < hi)) continue;
+        const int x0 = std::max(cx0, firstPixel(lo)), x1 = std::min(cx1, firstPixel(hi));
+        if (x1 <= x0) continue;
+        const double xc = x0 + 0.5;
+        const auto U = static_cast<int64_t>(std::llround((inv.a * xc + ub) * kOne));
+        const auto V = static_cast<int64_t>(std::llround((inv.b * xc + vb) * kOne));
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch);
+        fn(row, x0, x1, U, V, dU, dV, base, src->pitch, sr.x, sr.x + sr.w - 1, sr.y, sr.y + sr.h - 1, m);
+    }
+}
+
+}  // namespace
+
+bool readable(const SDL_Surface* s) {
+    return s && s->pixels && s->format &&
+           (s->format->format == SDL_PIXELFORMAT_RGBA32 || s->format->format == kCanvasFormat);
+}
+
+SDL_Surface* canvasCopy(const SDL_Surface* src) {
+    if (!src) return nullptr;
+    return SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(src), kCanvasFormat, 0);
+}
+
+SDL_Surface* modulatedCopy(const SDL_Surface* src, SDL_Color mod) {
+    if (!readable(src)) return nullptr;
+    SDL_Surface* out = canvasCopy(src);
+    if (!out) return nullptr;
+    for (int y = 0; y < out->h; ++y) {
+        auto* p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < out->w; ++x) {
+            const uint32_t s = p[x];
+            const uint32_t a = div255((s >> 24) * mod.a), r = div255(((s >> 16) & 255) * mod.r);
+            const uint32_t g = div255(((s >> 8) & 255) * mod.g), b = div255((s & 255) * mod.b);
+            p[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    return out;
+}
+
+void drawAffine(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* src, const SDL_Rect& srcRect,
+                const Affine& texelToTarget, SDL_Color mod) {
+    if (!target || !target->pixels || target->format->format != kCanvasFormat || !readable(src)) return;
+    SDL_Rect sr = srcRect;
+    const SDL_Rect whole{0, 0, src->w, src->h};
+    if (!SDL_IntersectRect(&sr, &whole, &sr)) return;
+    SDL_Rect box = clip;
+    const SDL_Rect canvas{0, 0, target->w, target->h};
+    if (!SDL_IntersectRect(&box, &canvas, &box)) return;
+    Affine inv;
+    if (!texelToTarget.invert(inv)) return;
+    const Point c[4] = {texelToTarget.apply(sr.x, sr.y), texelToTarget.apply(sr.x + sr.w, sr.y),
+                        texelToTarget.apply(sr.x, sr.y + sr.h), texelToTarget.apply(sr.x + sr.w, sr.y + sr.h)};
+    double minY = c[0].y, maxY = c[0].y;
+    for (const Point& p : c) minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    const Mod m{mod.r, mod.g, mod.b, mod.a};
+    if (m.a == 0) return;
+    const int cx0 = box.x, cy0 = box.y, cx1 = box.x + box.w, cy1 = box.y + box.h;
+    if (src->format->format == kCanvasFormat)
+        drawRows<16, 8, 0, 24>(target, cx0, cy0, cx1, cy1, src, sr, inv, minY, maxY, m);
+    else if (SDL_BYTEORDER == SDL_LIL_ENDIAN)
+        drawRows<0, 8, 16, 24>(target, cx0, cy0, cx1, cy1, src, sr, inv, minY, maxY, m);
+    else
+        drawRows<24, 16, 8, 0>(target, cx0, cy0, cx1, cy1, src, sr, inv, minY, maxY, m);
+}
+
+}  // namespace engine::pixels
