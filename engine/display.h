@@ -110,11 +110,14 @@ public:
     void setFilter(std::shared_ptr<Filter> filter);
     const std::shared_ptr<Filter>& filter() const { return filter_; }
 
-    // The renderer's note of the last frame it drew this object's texture in, and with what tint
-    // and alpha: one that holds from frame to frame is drawn from a copy with it baked in.
+    // The renderer's note of the last frame it drew this object's texture in, from which pixels,
+    // at what size and with what tint and alpha: a draw that holds from frame to frame is drawn
+    // from a copy with the tint (and the scale) baked in.
     struct DrawNote {
         uint64_t frame = 0;
         uint32_t modulation = 0;
+        uint64_t source = 0;
+        uint64_t shape = 0;  // which part of the pixels, at what size
     };
     mutable DrawNote drawNote;
 

@@ -193,27 +193,41 @@ void Filter::apply(uint8_t* px, int w, int h, int pitch, PixelBytes order) const
     if (isIdentity()) return;
     ColorPass pass = passFor(*this, true);
     // Pixel art has few colours: each is worked out once and kept in a small table by colour
-    // (the slot a colour hashes to keeps the last one that came there).
-    constexpr int kSlotBits = 12;
-    std::vector<uint32_t> seen(1u << kSlotBits, 0), result(1u << kSlotBits);
+    // (the slot a colour hashes to keeps the last one that came there). A pixel is read and
+    // written as one 32-bit word: its colour bytes are the key, its alpha byte stays.
+    const bool little = [] {
+        const uint32_t one = 1;
+        uint8_t first;
+        std::memcpy(&first, &one, 1);
+        return first == 1;
+    }();
+    auto shiftOf = [little](int byte) { return little ? 8 * byte : 24 - 8 * byte; };
+    const uint32_t alphaMask = 0xffu << shiftOf(order.a);
+    const int rs = shiftOf(order.r), gs = shiftOf(order.g), bs = shiftOf(order.b);
+    // A slot holds a colour (its alpha bits set while empty, which no colour key has) and its result.
+    constexpr int kSlotBits = 11;
+    struct Slot {
+        uint32_t key, result;
+    };
+    std::vector<Slot> slots(1u << kSlotBits, Slot{alphaMask, 0});
     constexpr double k = 1.0 / 255.0;
     for (int y = 0; y < h; ++y) {
-        uint8_t* p = px + y * pitch;
-        for (int x = 0; x < w; ++x, p += 4) {
-            if (p[order.a] == 0) continue;  // nothing shows; keep the bytes as they are
-            const uint32_t rgb = uint32_t(p[order.r]) << 16 | uint32_t(p[order.g]) << 8 | p[order.b];
-            const uint32_t slot = (rgb * 2654435761u) >> (32 - kSlotBits);
-            if (seen[slot] != (rgb | 0x1000000u)) {
-                double r = p[order.r] * k, g = p[order.g] * k, b = p[order.b] * k;
+        uint8_t* row = px + static_cast<ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < w; ++x) {
+            uint32_t word;
+            std::memcpy(&word, row + x * 4, 4);
+            if (!(word & alphaMask)) continue;  // nothing shows; keep the bytes as they are
+            const uint32_t key = word & ~alphaMask;
+            Slot& slot = slots[(key * 2654435761u) >> (32 - kSlotBits)];
+            if (slot.key != key) {
+                double r = ((key >> rs) & 255) * k, g = ((key >> gs) & 255) * k, b = ((key >> bs) & 255) * k;
                 pass.run(r, g, b);
-                seen[slot] = rgb | 0x1000000u;
-                result[slot] = uint32_t(std::lround(r * 255)) << 16 | uint32_t(std::lround(g * 255)) << 8 |
-                               uint32_t(std::lround(b * 255));
+                slot.key = key;
+                slot.result = uint32_t(std::lround(r * 255)) << rs | uint32_t(std::lround(g * 255)) << gs |
+                              uint32_t(std::lround(b * 255)) << bs;
             }
-            const uint32_t out = result[slot];
-            p[order.r] = static_cast<uint8_t>(out >> 16);
-            p[order.g] = static_cast<uint8_t>(out >> 8);
-            p[order.b] = static_cast<uint8_t>(out);
+            word = (word & alphaMask) | slot.result;
+            std::memcpy(row + x * 4, &word, 4);
         }
     }
 }

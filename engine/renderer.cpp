@@ -109,6 +109,8 @@ constexpr PixelBytes kCanvasBytes = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PixelBytes
 struct Source {
     SDL_Texture* tex = nullptr;
     const SDL_Surface* pixels = nullptr;
+    bool opaque = false;   // every pixel has alpha 255
+    uint64_t version = 0;  // names these pixels: a new texture, or new pixels in one, get a new number
 };
 
 class SdlRenderer : public Renderer {
@@ -167,11 +169,17 @@ public:
         if (purgeScheduled_) purge();
         SDL_RenderSetClipRect(renderer_, nullptr);
         clip_ = viewport_;
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, to8(background.r), to8(background.g), to8(background.b), 255);
-        SDL_RenderFillRect(renderer_, &viewport_);
+        const SDL_Color bg{to8(background.r), to8(background.g), to8(background.b), 255};
+        if (target_) {
+            // The canvas is the whole surface: the background covers it.
+            fillRects(&viewport_, 1, bg);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+            SDL_RenderFillRect(renderer_, &viewport_);
+        }
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         if (window_) SDL_RenderSetClipRect(renderer_, &viewport_);
 
@@ -186,7 +194,7 @@ public:
         purgeScheduled_ = false;
         for (auto it = textures_.begin(); it != textures_.end();) {
             if (it->second.source.expired()) {
-                destroyTexture(it->second.tex);
+                destroyTexture(it->second.tex, it->second.version);
                 it = textures_.erase(it);
             } else {
                 ++it;
@@ -414,72 +422,103 @@ private:
         Color tint = o.fill;
         SDL_Color col{to8(tint.r), to8(tint.g), to8(tint.b), to8(clamp01(tint.a) * alpha)};
         if (col.a == 0) return;
-        quad(source, tex->width(), tex->height(), src, m, x0, y0, w, h, col, steady(o, col), tex->linearFiltering());
+        quad(o, source, tex->width(), tex->height(), src, m, x0, y0, w, h, col, tex->linearFiltering());
     }
 
-    // Whether o is drawn with the same tint and alpha as in the frame before (and notes this one).
-    bool steady(const DisplayObject& o, SDL_Color col) const {
+    // Whether o is drawn as in the frame before: from the same pixels, the same part of them at the
+    // same size on screen (shape), with the same tint and alpha. Notes this frame's.
+    bool steady(const DisplayObject& o, const Source& source, SDL_Color col, uint64_t shape) const {
         const uint32_t mod = packed(col);
-        const bool same = o.drawNote.frame + 1 == serial_ && o.drawNote.modulation == mod;
-        o.drawNote = {serial_, mod};
+        const DisplayObject::DrawNote now{serial_, mod, source.version, shape};
+        const DisplayObject::DrawNote& was = o.drawNote;
+        const bool same = was.frame + 1 == serial_ && was.modulation == mod && was.source == source.version && was.shape == shape;
+        o.drawNote = now;
         return same;
     }
 
-    // Draws src of a texture of texW x texH onto the local rectangle (x0, y0, w, h). steady: the
-    // object drew with this tint and alpha in the frame before too.
-    void quad(const Source& source, int texW, int texH, SDL_Rect src, const Affine& m, double x0, double y0, double w,
-              double h, SDL_Color col, bool steady, bool linear) {
+    static uint64_t shapeOf(const SDL_Rect& src, int w, int h) {
+        uint64_t k = 1469598103934665603ull;
+        for (int v : {src.x, src.y, src.w, src.h, w, h}) k = (k ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+        return k;
+    }
+
+    static bool inside(const SDL_Rect& r, const SDL_Rect& box) {
+        return r.x >= box.x && r.y >= box.y && r.x + r.w <= box.x + box.w && r.y + r.h <= box.y + box.h;
+    }
+
+    // Draws src of a texture of texW x texH onto the local rectangle (x0, y0, w, h) for o.
+    void quad(const DisplayObject& o, const Source& source, int texW, int texH, SDL_Rect src, const Affine& m, double x0,
+              double y0, double w, double h, SDL_Color col, bool linear) {
         SDL_Texture* t = source.tex;
         double sx = std::abs(m.b) + std::abs(m.c), sy = std::abs(m.a) + std::abs(m.d);
         bool straight = std::abs(m.b) <= kEps * sy && std::abs(m.c) <= kEps * sy;
         bool quarter = std::abs(m.a) <= kEps * sx && std::abs(m.d) <= kEps * sx;
-        if (!straight && !quarter && target_ && !linear && pixels::readable(source.pixels)) {
-            // Turned or skewed, on the headless canvas: texel space -> local -> canvas in one map.
+        // On the headless canvas our own pass draws what SDL's software renderer draws slowly.
+        const bool ownPass = target_ && !linear && pixels::readable(source.pixels);
+        if (!straight && !quarter && ownPass) {
+            o.drawNote = {};
+            // Turned or skewed: texel space -> local -> canvas in one map.
             const double kx = w / src.w, ky = h / src.h;
             const Affine texel{kx, 0, 0, ky, x0 - src.x * kx, y0 - src.y * ky};
             SDL_RenderFlush(renderer_);  // what SDL has queued lies beneath
             pixels::drawAffine(target_, clip_, source.pixels, src, m * texel, col);
             return;
         }
-        if (steady && modulates(col) && software_ && (straight || quarter)) {
-            if (SDL_Texture* baked = bakedFor(source, col)) {
-                t = baked;
-                col = {255, 255, 255, 255};
-            }
-        }
-        SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        if (straight || quarter) {
-            SDL_SetTextureColorMod(t, col.r, col.g, col.b);
-            SDL_SetTextureAlphaMod(t, col.a);
-            // Scale per local axis, before a quarter turn.
-            double p = straight ? m.a : m.b, qy = straight ? m.d : -m.c;
-            SDL_FPoint c = fp(m, x0 + w / 2, y0 + h / 2);
-            double dw = std::abs(p) * w, dh = std::abs(qy) * h;
-            if (quarter) {
-                // Turned: the box on screen is dh wide and dw high; the rectangle before the
-                // turn has the snapped box's sizes swapped and the same centre.
-                int cl = edge(c.x - dh / 2), cr = edge(c.x + dh / 2);
-                int ct = edge(c.y - dw / 2), cb = edge(c.y + dw / 2);
-                if (cr <= cl || cb <= ct) return;
-                double cx = (cl + cr) / 2.0, cy = (ct + cb) / 2.0;
-                double uw = cb - ct, uh = cr - cl;
-                SDL_FRect dst{static_cast<float>(cx - uw / 2), static_cast<float>(cy - uh / 2), static_cast<float>(uw),
-                              static_cast<float>(uh)};
-                int flip = (p < 0 ? SDL_FLIP_HORIZONTAL : 0) | (qy < 0 ? SDL_FLIP_VERTICAL : 0);
-                SDL_RenderCopyExF(renderer_, t, &src, &dst, 90.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-                return;
-            }
-            int flip = (p < 0 ? SDL_FLIP_HORIZONTAL : 0) | (qy < 0 ? SDL_FLIP_VERTICAL : 0);
+        if (straight) {
+            // Scale per local axis.
+            const double p = m.a, qy = m.d;
+            const SDL_FPoint c = fp(m, x0 + w / 2, y0 + h / 2);
+            const double dw = std::abs(p) * w, dh = std::abs(qy) * h;
+            const int flip = (p < 0 ? SDL_FLIP_HORIZONTAL : 0) | (qy < 0 ? SDL_FLIP_VERTICAL : 0);
             // A copy that runs far past the view is cut down to the texels that reach it: SDL's
             // scaled copies work in fixed point and wrap round on destinations that large.
             spansInView(src.x, src.w, c.x - dw / 2, c.x + dw / 2, viewport_.x, viewport_.x + viewport_.w,
                         flip & SDL_FLIP_HORIZONTAL, cols_);
             spansInView(src.y, src.h, c.y - dh / 2, c.y + dh / 2, viewport_.y, viewport_.y + viewport_.h,
                         flip & SDL_FLIP_VERTICAL, rows_);
+            // Mirrored copies (SDL turns those through a scratch copy), and a tint or alpha that
+            // changes from frame to frame on a copy at its own size.
+            const bool unscaled = std::all_of(cols_.begin(), cols_.end(), [](const Span& s) { return s.srcLen == s.dstLen; }) &&
+                                  std::all_of(rows_.begin(), rows_.end(), [](const Span& s) { return s.srcLen == s.dstLen; });
+            const bool onePiece = rows_.size() == 1 && cols_.size() == 1;
+            const SDL_Rect piece = onePiece ? SDL_Rect{cols_[0].dst, rows_[0].dst, cols_[0].dstLen, rows_[0].dstLen} : SDL_Rect{};
+            const bool steady = onePiece && this->steady(o, source, col, shapeOf(src, piece.w, piece.h) ^ flip);
+            if (!onePiece) o.drawNote = {};
+            if (ownPass && (flip != 0 || (modulates(col) && !steady && unscaled))) {
+                SDL_RenderFlush(renderer_);
+                for (const Span& row : rows_)
+                    for (const Span& cl : cols_)
+                        pixels::drawAffine(target_, clip_, source.pixels, SDL_Rect{cl.src, row.src, cl.srcLen, row.srcLen},
+                                           spanMap(cl, row, flip), col);
+                return;
+            }
+            const bool opaque = source.opaque && col.a == 255;
+            if (steady && software_ && flip == 0 && !linear) {
+                if (!unscaled && inside(piece, clip_)) {
+                    // Scaled, the same as in the frame before, and not cut by the view or a clip: a
+                    // copy at its size on screen, with the tint and alpha in, is copied 1:1.
+                    const SDL_Rect part{cols_[0].src, rows_[0].src, cols_[0].srcLen, rows_[0].srcLen};
+                    if (SDL_Texture* copy = copyFor(source, col, part, piece.w, piece.h)) {
+                        prepare(copy, {255, 255, 255, 255}, false);
+                        SDL_SetTextureBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                        const SDL_Rect all{0, 0, piece.w, piece.h};
+                        SDL_RenderCopy(renderer_, copy, &all, &piece);
+                        return;
+                    }
+                } else if (modulates(col)) {
+                    if (SDL_Texture* baked = copyFor(source, col, SDL_Rect{0, 0, texW, texH}, texW, texH)) {
+                        t = baked;
+                        col = {255, 255, 255, 255};
+                    }
+                }
+            }
+            prepare(t, col, linear);
+            // An opaque copy is copied as it stands (SDL copies rows, or stretches, without blending).
+            SDL_SetTextureBlendMode(t, opaque && flip == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             for (const Span& row : rows_)
-                for (const Span& col : cols_) {
-                    SDL_Rect s{col.src, row.src, col.srcLen, row.srcLen};
-                    SDL_FRect dst{static_cast<float>(col.dst), static_cast<float>(row.dst), static_cast<float>(col.dstLen),
+                for (const Span& cl : cols_) {
+                    SDL_Rect s{cl.src, row.src, cl.srcLen, row.srcLen};
+                    SDL_FRect dst{static_cast<float>(cl.dst), static_cast<float>(row.dst), static_cast<float>(cl.dstLen),
                                   static_cast<float>(row.dstLen)};
                     if (flip == 0)
                         SDL_RenderCopyF(renderer_, t, &s, &dst);
@@ -488,14 +527,39 @@ private:
                 }
             return;
         }
+        if (quarter && software_ && modulates(col) && steady(o, source, col, shapeOf(src, 0, 0))) {
+            if (SDL_Texture* baked = copyFor(source, col, SDL_Rect{0, 0, texW, texH}, texW, texH)) {
+                t = baked;
+                col = {255, 255, 255, 255};
+            }
+        } else if (!quarter) {
+            o.drawNote = {};
+        }
+        prepare(t, col, linear);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        if (quarter) {
+            // Turned: the box on screen is dh wide and dw high; the rectangle before the turn has
+            // the snapped box's sizes swapped and the same centre. Scale per local axis, before the turn.
+            const double p = m.b, qy = -m.c;
+            const SDL_FPoint c = fp(m, x0 + w / 2, y0 + h / 2);
+            const double dw = std::abs(p) * w, dh = std::abs(qy) * h;
+            int cl = edge(c.x - dh / 2), cr = edge(c.x + dh / 2);
+            int ct = edge(c.y - dw / 2), cb = edge(c.y + dw / 2);
+            if (cr <= cl || cb <= ct) return;
+            double cx = (cl + cr) / 2.0, cy = (ct + cb) / 2.0;
+            double uw = cb - ct, uh = cr - cl;
+            SDL_FRect dst{static_cast<float>(cx - uw / 2), static_cast<float>(cy - uh / 2), static_cast<float>(uw),
+                          static_cast<float>(uh)};
+            int flip = (p < 0 ? SDL_FLIP_HORIZONTAL : 0) | (qy < 0 ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(renderer_, t, &src, &dst, 90.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
         // Turned by any angle, axes still square to each other: SDL turns the copy itself.
         double p = std::hypot(m.a, m.b);
         if (p > 0) {
             double cs = m.a / p, sn = m.b / p;
             double q = m.d * cs - m.c * sn;  // the local y axis' scale (negative: flipped)
             if (std::abs(m.a * m.c + m.b * m.d) <= 1e-9 * p * std::abs(q) && q != 0) {
-                SDL_SetTextureColorMod(t, col.r, col.g, col.b);
-                SDL_SetTextureAlphaMod(t, col.a);
                 SDL_FPoint c = fp(m, x0 + w / 2, y0 + h / 2);
                 double dw = p * w, dh = std::abs(q) * h;
                 SDL_FRect dst{static_cast<float>(c.x - dw / 2), static_cast<float>(c.y - dh / 2), static_cast<float>(dw),
@@ -516,11 +580,26 @@ private:
         geometry(t, v, 4, idx, 6);
     }
 
+    void prepare(SDL_Texture* t, SDL_Color col, bool linear) {
+        SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(t, col.a);
+    }
+
     // One axis of a straight copy: texels [src, src + srcLen) onto pixels [dst, dst + dstLen).
     struct Span {
         int src, srcLen;
         int dst, dstLen;
     };
+
+    // The map from texels to canvas pixels of one piece of a straight copy (mirrored as flip says).
+    static Affine spanMap(const Span& cols, const Span& rows, int flip) {
+        const double kx = static_cast<double>(cols.dstLen) / cols.srcLen, ky = static_cast<double>(rows.dstLen) / rows.srcLen;
+        Affine a{kx, 0, 0, ky, cols.dst - cols.src * kx, rows.dst - rows.src * ky};
+        if (flip & SDL_FLIP_HORIZONTAL) a.a = -kx, a.tx = cols.dst + cols.dstLen + cols.src * kx;
+        if (flip & SDL_FLIP_VERTICAL) a.d = -ky, a.ty = rows.dst + rows.dstLen + rows.src * ky;
+        return a;
+    }
 
     // The pieces of the texels [s0, s0 + n) drawn onto the pixels [lo, hi) that are worth copying
     // for the view [v0, v1), their edges snapped to whole pixels: the whole copy when it stays near
@@ -646,8 +725,7 @@ private:
             }
         }
         if (rects_.empty()) return;
-        setFillColor(c);
-        SDL_RenderFillRects(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+        fillRects(rects_.data(), static_cast<int>(rects_.size()), c);
     }
 
     // For each row from r0, the x range of the convex polygon at the row's centre line.
@@ -671,11 +749,26 @@ private:
         }
     }
 
-    // An opaque colour is written as it is: no blending (which costs a multiply per pixel and
-    // gives the same colour).
-    void setFillColor(SDL_Color c) {
+    // Whole-pixel rectangles in one colour. An opaque colour is written as it is, without
+    // blending (which costs a multiply a pixel and gives the same colour); on the headless canvas
+    // by our own rows, which stay in the cache for what is drawn over them.
+    void fillRects(const SDL_Rect* rects, int n, SDL_Color c) {
+        if (c.a == 255 && target_) {
+            SDL_RenderFlush(renderer_);
+            const uint32_t px = 0xff000000u | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+            for (int i = 0; i < n; ++i) {
+                SDL_Rect r;
+                if (!SDL_IntersectRect(&rects[i], &clip_, &r)) continue;
+                for (int y = r.y; y < r.y + r.h; ++y) {
+                    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + static_cast<ptrdiff_t>(y) * target_->pitch);
+                    std::fill(row + r.x, row + r.x + r.w, px);
+                }
+            }
+            return;
+        }
         SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRects(renderer_, rects, n);
     }
 
     void fillDeviceRect(const Affine& m, double lx0, double ly0, double lx1, double ly1, SDL_Color c) {
@@ -683,9 +776,8 @@ private:
         int l = edge(std::min(p0.x, p1.x)), r = edge(std::max(p0.x, p1.x));
         int t = edge(std::min(p0.y, p1.y)), b = edge(std::max(p0.y, p1.y));
         if (r <= l || b <= t) return;
-        setFillColor(c);
-        SDL_FRect rect{static_cast<float>(l), static_cast<float>(t), static_cast<float>(r - l), static_cast<float>(b - t)};
-        SDL_RenderFillRectF(renderer_, &rect);
+        const SDL_Rect rect{l, t, r - l, b - t};
+        fillRects(&rect, 1, c);
     }
 
     // The outline of a rounded rectangle centred on (cx, cy) in output pixels, clockwise from the
@@ -715,13 +807,14 @@ private:
         double scale = 0;
         SDL_Texture* tex = nullptr;
         SDL_Surface* pixels = nullptr;  // kept in software (baked tints, turned texts)
+        uint64_t version = 0;
         int texW = 0, texH = 0;
         double w = 0, h = 0;
         uint64_t lastFrame = 0;
     };
 
     void destroyText(TextEntry& e) {
-        destroyTexture(e.tex);
+        destroyTexture(e.tex, e.version);
         if (e.pixels) SDL_FreeSurface(e.pixels);
         e.tex = nullptr;
         e.pixels = nullptr;
@@ -746,6 +839,7 @@ private:
                 e.texW = r.surface->w;
                 e.texH = r.surface->h;
                 e.tex = makeTexture(r.surface);
+                e.version = nextVersion_++;
                 if (software_) e.pixels = canvasPixels(r.surface);
                 SDL_FreeSurface(r.surface);
             }
@@ -763,7 +857,8 @@ private:
         Color c = filtered(t, t.fill);
         SDL_Color col{to8(c.r), to8(c.g), to8(c.b), to8(clamp01(c.a) * alpha)};
         if (col.a == 0) return;
-        quad({e.tex, e.pixels}, e.texW, e.texH, SDL_Rect{0, 0, e.texW, e.texH}, m, x0, y0, w, h, col, steady(t, col), false);
+        quad(t, {e.tex, e.pixels, false, e.version}, e.texW, e.texH, SDL_Rect{0, 0, e.texW, e.texH}, m, x0, y0, w, h, col,
+             false);
     }
 
     // ---- Texture caches --------------------------------------------------------------------------
@@ -772,6 +867,8 @@ private:
         std::weak_ptr<Texture> source;
         SDL_Texture* tex = nullptr;
         unsigned long revision = 0;
+        bool opaque = false;
+        uint64_t version = 0;
     };
 
     // A copy of s in the canvas's order when SDL draws faster from that; else s itself. The caller
@@ -806,26 +903,28 @@ private:
     }
 
     // Every SDL texture a source draws from goes here, so that its baked copies go with it.
-    void destroyTexture(SDL_Texture* t) {
-        if (!t) return;
-        dropBaked(t);
-        SDL_DestroyTexture(t);
+    void destroyTexture(SDL_Texture* t, uint64_t version) {
+        dropBaked(version);
+        if (t) SDL_DestroyTexture(t);
     }
 
     Source uploaded(const std::shared_ptr<Texture>& tex) {
         const SDL_Surface* pixels = software_ ? tex->surface() : nullptr;
         auto it = textures_.find(tex->id());
-        if (it != textures_.end() && it->second.revision == tex->revision()) return {it->second.tex, pixels};
+        if (it != textures_.end() && it->second.revision == tex->revision())
+            return {it->second.tex, pixels, it->second.opaque, it->second.version};
         if (it != textures_.end()) {
-            destroyTexture(it->second.tex);
+            destroyTexture(it->second.tex, it->second.version);
             textures_.erase(it);
         }
         Uploaded u;
         u.source = tex;
         u.revision = tex->revision();
         u.tex = makeTexture(tex->surface());
+        u.opaque = pixels::opaque(tex->surface());
+        u.version = nextVersion_++;
         textures_.emplace(tex->id(), u);
-        return {u.tex, pixels};
+        return {u.tex, pixels, u.opaque, u.version};
     }
 
     // ---- Filtered copies -------------------------------------------------------------------------
@@ -838,11 +937,13 @@ private:
         std::string key;                 // the texture, its revision, the sheet's grid and the filter's key
         SDL_Surface* pixels = nullptr;   // the filtered pixels, canvas order
         SDL_Texture* tex = nullptr;
+        bool opaque = false;
+        uint64_t version = 0;
         uint64_t lastFrame = 0;
     };
 
     void destroyFiltered(FilteredEntry& e) {
-        destroyTexture(e.tex);
+        destroyTexture(e.tex, e.version);
         if (e.pixels) SDL_FreeSurface(e.pixels);
         e.tex = nullptr;
         e.pixels = nullptr;
@@ -874,7 +975,7 @@ private:
         FilteredEntry& e = it->second;
         e.lastFrame = frame_;
         const SDL_Surface* pixelsOut = software_ ? e.pixels : nullptr;
-        if (e.tex && e.key == key) return {e.tex, pixelsOut};
+        if (e.tex && e.key == key) return {e.tex, pixelsOut, e.opaque, e.version};
 
         const SDL_Surface* from = tex.surface();
         if (e.pixels && (e.pixels->w != from->w || e.pixels->h != from->h)) destroyFiltered(e);
@@ -899,32 +1000,37 @@ private:
             f.apply(px, e.pixels->w, e.pixels->h, pitch, kCanvasBytes);
         }
         e.key = key;
+        e.opaque = pixels::opaque(e.pixels);  // filters keep alpha, but the texture's revision may be new
+        dropBaked(e.version);                  // tints baked from the old pixels
+        e.version = nextVersion_++;
         // The same copy again: its texture takes the new pixels (its baked tints are stale now).
         uint32_t format = 0;
         if (e.tex && SDL_QueryTexture(e.tex, &format, nullptr, nullptr, nullptr) == 0 && format == kCanvasFormat &&
-            SDL_UpdateTexture(e.tex, nullptr, e.pixels->pixels, pitch) == 0) {
-            dropBaked(e.tex);
-            return {e.tex, software_ ? e.pixels : nullptr};
-        }
-        destroyTexture(e.tex);
+            SDL_UpdateTexture(e.tex, nullptr, e.pixels->pixels, pitch) == 0)
+            return {e.tex, software_ ? e.pixels : nullptr, e.opaque, e.version};
+        if (e.tex) SDL_DestroyTexture(e.tex);
         e.tex = makeTexture(e.pixels);
         if (!e.tex) {
             destroyFiltered(e);
             return {};
         }
-        return {e.tex, software_ ? e.pixels : nullptr};
+        return {e.tex, software_ ? e.pixels : nullptr, e.opaque, e.version};
     }
 
-    // ---- Baked tints -----------------------------------------------------------------------------
+    // ---- Copies with a steady tint baked in ------------------------------------------------------
 
     struct BakedKey {
-        SDL_Texture* source;
+        uint64_t source;  // the Source's version
         uint32_t modulation;
+        int x, y, w, h;   // the part of the source
+        int outW, outH;   // its size in the copy
         bool operator==(const BakedKey&) const = default;
     };
     struct BakedKeyHash {
         size_t operator()(const BakedKey& k) const {
-            return std::hash<const void*>()(k.source) ^ (static_cast<size_t>(k.modulation) * 0x9e3779b97f4a7c15ull);
+            uint64_t v = k.source * 0x9e3779b97f4a7c15ull ^ k.modulation;
+            for (int n : {k.x, k.y, k.w, k.h, k.outW, k.outH}) v = (v ^ static_cast<uint32_t>(n)) * 1099511628211ull;
+            return static_cast<size_t>(v);
         }
     };
     struct Baked {
@@ -934,15 +1040,17 @@ private:
     };
     using BakedMap = std::unordered_map<BakedKey, Baked, BakedKeyHash>;
 
-    // The source with the tint and alpha multiplied in, made on first use; nullptr when its
-    // pixels are not at hand.
-    SDL_Texture* bakedFor(const Source& source, SDL_Color col) {
-        if (!pixels::readable(source.pixels)) return nullptr;
-        auto [it, fresh] = baked_.try_emplace(BakedKey{source.tex, packed(col)});
+    // A copy of the part src of a source at w x h, with the tint and alpha multiplied in (the
+    // whole texture at its own size, or a part scaled as SDL scales it); made on first use,
+    // nullptr when the source's pixels are not at hand.
+    SDL_Texture* copyFor(const Source& source, SDL_Color col, SDL_Rect src, int w, int h) {
+        if (!pixels::readable(source.pixels) || w <= 0 || h <= 0) return nullptr;
+        auto [it, fresh] = baked_.try_emplace(BakedKey{source.version, packed(col), src.x, src.y, src.w, src.h, w, h});
         Baked& b = it->second;
         b.lastFrame = frame_;
         if (b.tex) return b.tex;
-        SDL_Surface* copy = pixels::modulatedCopy(source.pixels, col);
+        const bool whole = src.x == 0 && src.y == 0 && src.w == w && src.h == h && w == source.pixels->w && h == source.pixels->h;
+        SDL_Surface* copy = whole ? pixels::modulatedCopy(source.pixels, col) : pixels::scaledCopy(source.pixels, src, w, h, col);
         b.tex = copy ? makeTexture(copy) : nullptr;
         if (copy) {
             b.bytes = static_cast<size_t>(copy->h) * copy->pitch;
@@ -972,7 +1080,7 @@ private:
         baked_.erase(it);
     }
 
-    void dropBaked(SDL_Texture* source) {
+    void dropBaked(uint64_t source) {
         if (baked_.empty()) return;
         for (auto it = baked_.begin(); it != baked_.end();) {
             if (it->first.source == source) {
@@ -1054,6 +1162,7 @@ private:
     bool canvasOrder_ = false;      // textures are kept in the canvas's channel order
     bool purgeScheduled_ = false;   // a scene changed: purge before the next frame
     uint64_t serial_ = 0;           // this frame's drawSerial
+    uint64_t nextVersion_ = 1;      // for Source::version
     SDL_Rect clip_{0, 0, 1, 1};     // where drawing may change pixels now
 
     std::vector<DPoint> outer_, inner_;

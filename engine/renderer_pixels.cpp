@@ -14,16 +14,19 @@ int firstPixel(double v) {
     constexpr double kFar = 1 << 28;
     if (!(v > -kFar)) return -(1 << 28);
     if (v > kFar) return 1 << 28;
-    return static_cast<int>(std::ceil(v - 0.5 - 1e-9));
+    v -= 0.5 + 1e-9;
+    const int i = static_cast<int>(v);  // towards zero; then up to the ceiling
+    return i + (i < v ? 1 : 0);
 }
 
-// Narrows [lo, hi) to the x for which k * x + b lies in [from, to).
-void narrow(double k, double b, double from, double to, double& lo, double& hi) {
-    if (std::abs(k) < 1e-12) {
+// One axis of the inverse map on a row: the texel coordinate is k * x + b. Narrows [lo, hi) to
+// the x for which it lies in [from, to). inv is 1 / k (0 when k is 0).
+void narrow(double k, double inv, double b, double from, double to, double& lo, double& hi) {
+    if (inv == 0) {
         if (!(b >= from && b < to)) hi = lo;  // never inside
         return;
     }
-    double t0 = (from - b) / k, t1 = (to - b) / k;
+    double t0 = (from - b) * inv, t1 = (to - b) * inv;
     if (k < 0) std::swap(t0, t1);
     lo = std::max(lo, t0);
     hi = std::min(hi, t1);
@@ -74,19 +77,21 @@ void drawRows(SDL_Surface* target, int cx0, int cy0, int cx1, int cy1, const SDL
     const double u0 = sr.x, u1 = sr.x + sr.w, v0 = sr.y, v1 = sr.y + sr.h;
     const auto* base = static_cast<const uint8_t*>(src->pixels);
     constexpr double kOne = 4294967296.0;  // 1 in 32.32 fixed point
-    const auto dU = static_cast<int64_t>(std::llround(inv.a * kOne)), dV = static_cast<int64_t>(std::llround(inv.b * kOne));
+    // Truncating to 32.32 fixed point is off by less than 2^-32 of a texel.
+    const auto dU = static_cast<int64_t>(inv.a * kOne), dV = static_cast<int64_t>(inv.b * kOne);
+    const double ia = std::abs(inv.a) < 1e-12 ? 0 : 1 / inv.a, ib = std::abs(inv.b) < 1e-12 ? 0 : 1 / inv.b;
     for (int y = y0; y < y1; ++y) {
         const double yc = y + 0.5;
         const double ub = inv.c * yc + inv.tx, vb = inv.d * yc + inv.ty;
         double lo = -HUGE_VAL, hi = HUGE_VAL;
-        narrow(inv.a, ub, u0, u1, lo, hi);
-        narrow(inv.b, vb, v0, v1, lo, hi);
+        narrow(inv.a, ia, ub, u0, u1, lo, hi);
+        narrow(inv.b, ib, vb, v0, v1, lo, hi);
         if (!(lo < hi)) continue;
         const int x0 = std::max(cx0, firstPixel(lo)), x1 = std::min(cx1, firstPixel(hi));
         if (x1 <= x0) continue;
         const double xc = x0 + 0.5;
-        const auto U = static_cast<int64_t>(std::llround((inv.a * xc + ub) * kOne));
-        const auto V = static_cast<int64_t>(std::llround((inv.b * xc + vb) * kOne));
+        const auto U = static_cast<int64_t>(std::floor((inv.a * xc + ub) * kOne));
+        const auto V = static_cast<int64_t>(std::floor((inv.b * xc + vb) * kOne));
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch);
         fn(row, x0, x1, U, V, dU, dV, base, src->pitch, sr.x, sr.x + sr.w - 1, sr.y, sr.y + sr.h - 1, m);
     }
@@ -99,15 +104,25 @@ bool readable(const SDL_Surface* s) {
            (s->format->format == SDL_PIXELFORMAT_RGBA32 || s->format->format == kCanvasFormat);
 }
 
+bool opaque(const SDL_Surface* s) {
+    if (!readable(s)) return false;
+    const uint32_t alpha = 255u << s->format->Ashift;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((p[x] & alpha) != alpha) return false;
+    }
+    return true;
+}
+
 SDL_Surface* canvasCopy(const SDL_Surface* src) {
     if (!src) return nullptr;
     return SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(src), kCanvasFormat, 0);
 }
 
-SDL_Surface* modulatedCopy(const SDL_Surface* src, SDL_Color mod) {
-    if (!readable(src)) return nullptr;
-    SDL_Surface* out = canvasCopy(src);
-    if (!out) return nullptr;
+namespace {
+void modulate(SDL_Surface* out, SDL_Color mod) {
+    if ((mod.r & mod.g & mod.b & mod.a) == 255) return;
     for (int y = 0; y < out->h; ++y) {
         auto* p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch);
         for (int x = 0; x < out->w; ++x) {
@@ -117,6 +132,33 @@ SDL_Surface* modulatedCopy(const SDL_Surface* src, SDL_Color mod) {
             p[x] = a << 24 | r << 16 | g << 8 | b;
         }
     }
+}
+}  // namespace
+
+SDL_Surface* modulatedCopy(const SDL_Surface* src, SDL_Color mod) {
+    if (!readable(src)) return nullptr;
+    SDL_Surface* out = canvasCopy(src);
+    if (out) modulate(out, mod);
+    return out;
+}
+
+SDL_Surface* scaledCopy(const SDL_Surface* src, const SDL_Rect& srcRect, int w, int h, SDL_Color mod) {
+    if (!readable(src) || w <= 0 || h <= 0) return nullptr;
+    // A surface over src's pixels, so that the copy takes no blending from src.
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(src->pixels, src->w, src->h, 32, src->pitch, src->format->format);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kCanvasFormat);
+    bool ok = view && out;
+    if (ok) {
+        SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);
+        SDL_Rect from = srcRect, to{0, 0, w, h};
+        ok = SDL_BlitScaled(view, &from, out, &to) == 0;
+    }
+    if (view) SDL_FreeSurface(view);
+    if (!ok) {
+        if (out) SDL_FreeSurface(out);
+        return nullptr;
+    }
+    modulate(out, mod);
     return out;
 }
 

@@ -22,9 +22,16 @@ constexpr uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 // Whether a surface can be read by the functions below (32 bits, R G B A or A R G B order).
 bool readable(const SDL_Surface* s);
 
+// Whether every pixel of a readable surface has alpha 255 (false when it is not readable).
+bool opaque(const SDL_Surface* s);
+
 // A copy of src in the canvas order with the modulation multiplied in (each channel c becomes
 // c * m / 255, as SDL's modulating blitters do); nullptr when src is not readable.
 SDL_Surface* modulatedCopy(const SDL_Surface* src, SDL_Color mod);
+
+// The part srcRect of src scaled to w x h as SDL's software renderer scales it (nearest texel),
+// in the canvas order with the modulation multiplied in; nullptr when src is not readable.
+SDL_Surface* scaledCopy(const SDL_Surface* src, const SDL_Rect& srcRect, int w, int h, SDL_Color mod);
 
 // src converted to the canvas order (a new surface; nullptr on failure).
 SDL_Surface* canvasCopy(const SDL_Surface* src);
