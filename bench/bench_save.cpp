@@ -51,6 +51,17 @@ void BM_SaveGameSetVar(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveGameSetVar)->Unit(benchmark::kMicrosecond);
 
+// The same change waited for until it is on the disk: what the writer does off the frame.
+void BM_SaveGameSetVarToDisk(benchmark::State& state) {
+    SaveGame s;
+    int i = 0;
+    for (auto _ : state) {
+        util::setVar("hintCounter", ++i);
+        util::flushSaves();
+    }
+}
+BENCHMARK(BM_SaveGameSetVarToDisk)->Unit(benchmark::kMicrosecond);
+
 void BM_FrameWithoutSave(benchmark::State& state) {
     SaveGame s;
     for (auto _ : state) s.game->advance();

@@ -81,6 +81,7 @@ TEST_F(ExiterTest, TheSecondPressReturnsToTheMenuWithEverythingStopped) {
 
 TEST_F(ExiterTest, TheReturnWaitsForASaveToEndAndThenRunsOnce) {
     enterCellar();
+    util::flushSaves();     // the room's own saves are on the disk
     util::canExit = false;  // a file is being written
     pressExit();
     pressExit();
