@@ -129,6 +129,7 @@ public:
         canvasH_ = std::max(1, canvasH);
         target_ = SDL_CreateRGBSurfaceWithFormat(0, canvasW_, canvasH_, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!target_) return false;
+        SDL_SetSurfaceBlendMode(target_, SDL_BLENDMODE_NONE);  // read back as it stands
         renderer_ = SDL_CreateSoftwareRenderer(target_);
         if (!renderer_) return false;
         setup();
@@ -240,6 +241,7 @@ public:
         if (target_) {
             v = *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(target_->pixels) + y * target_->pitch +
                                                    x * 4);
+            v |= 0xff000000u;  // the canvas is opaque (SDL's fast blending leaves its alpha byte a shade short)
         } else {
             SDL_Rect r{viewport_.x + static_cast<int>((x + 0.5) * scale_), viewport_.y + static_cast<int>((y + 0.5) * scale_),
                        1, 1};
@@ -1124,7 +1126,12 @@ private:
         SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, canvasW_, canvasH_, 32, SDL_PIXELFORMAT_RGBA32);
         if (!out) return nullptr;
         if (target_) {
-            SDL_BlitSurface(target_, nullptr, out, nullptr);
+            SDL_BlitSurface(target_, nullptr, out, nullptr);  // a plain copy: target_ blends nothing
+            // The canvas is opaque; SDL's fast blending leaves its alpha byte a shade short.
+            for (int y = 0; y < out->h; ++y) {
+                auto* row = static_cast<uint8_t*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch;
+                for (int x = 0; x < out->w; ++x) row[x * 4 + 3] = 255;
+            }
             return out;
         }
         std::vector<uint32_t> full(static_cast<size_t>(viewport_.w) * static_cast<size_t>(viewport_.h));

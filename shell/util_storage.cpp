@@ -74,6 +74,11 @@ public:
         return waiting_.empty() && !writing_;
     }
 
+    size_t written() {
+        std::lock_guard<std::mutex> lock(m_);
+        return written_;
+    }
+
     std::vector<Failure> takeFailures() {
         std::lock_guard<std::mutex> lock(m_);
         return std::exchange(failures_, {});
@@ -94,6 +99,7 @@ private:
                                                     &error, job.simulateFull);
             lock.lock();
             writing_ = false;
+            ++written_;
             if (!ok) failures_.push_back({error});
             if (waiting_.empty()) idle_.notify_all();
         }
@@ -103,6 +109,7 @@ private:
     std::condition_variable wake_, idle_;
     std::map<std::filesystem::path, Job> waiting_;
     bool writing_ = false, stopping_ = false;
+    size_t written_ = 0;  // files written (or failed) since the start of the run
     std::vector<Failure> failures_;
     std::thread thread_;
 };
@@ -280,6 +287,8 @@ void flushSaves() {
     writer().waitIdle();
     settle();
 }
+
+size_t writtenSaves() { return writer().written(); }
 
 void unlockedChapter(const std::string& id) { unlockInto(kUnlockedChaptersFile, id); }
 nlohmann::json getUnlockedChapters() { return readList(kUnlockedChaptersFile); }

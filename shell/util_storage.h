@@ -68,6 +68,8 @@ void scheduleSave(const std::string& file, const nlohmann::json& record);
 // Waits until every scheduled save is on the disk (or failed). Quitting, the back key's quit, the
 // application going to the background and the return to the menu call it.
 void flushSaves();
+// How many writes the writer has made this run (tests, benchmarks: saves folded together count once).
+size_t writtenSaves();
 
 // The unlock lists: each entry once, in unlock order; the file is rewritten on every call.
 void unlockedChapter(const std::string& id);
