@@ -39,15 +39,19 @@ struct SaveGame {
 };
 
 // One story variable change on the frame: setVar, then the rest of that frame (nothing drawn).
-// Less BM_FrameWithoutSave, this is what a setVar costs the frame.
+// Less BM_FrameWithoutSave, this is what a setVar costs the frame; the disk is the writer's.
 void BM_SaveGameSetVar(benchmark::State& state) {
     SaveGame s;
     int i = 0;
+    const size_t before = util::writtenSaves();
     for (auto _ : state) {
         util::setVar("hintCounter", ++i);
         s.game->advance();
     }
+    util::flushSaves();
     state.counters["bytes"] = static_cast<double>(engine::json::pretty(util::gameData).size());
+    // Saves that came while the writer was busy were folded into the next write.
+    state.counters["writes_per_save"] = static_cast<double>(util::writtenSaves() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SaveGameSetVar)->Unit(benchmark::kMicrosecond);
 

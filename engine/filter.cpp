@@ -216,7 +216,6 @@ void Filter::apply(uint8_t* px, int w, int h, int pitch, PixelBytes order) const
         for (int x = 0; x < w; ++x) {
             uint32_t word;
             std::memcpy(&word, row + x * 4, 4);
-            if (!(word & alphaMask)) continue;  // nothing shows; keep the bytes as they are
             const uint32_t key = word & ~alphaMask;
             Slot& slot = slots[(key * 2654435761u) >> (32 - kSlotBits)];
             if (slot.key != key) {
@@ -226,7 +225,9 @@ void Filter::apply(uint8_t* px, int w, int h, int pitch, PixelBytes order) const
                 slot.result = uint32_t(std::lround(r * 255)) << rs | uint32_t(std::lround(g * 255)) << gs |
                               uint32_t(std::lround(b * 255)) << bs;
             }
-            word = (word & alphaMask) | slot.result;
+            // A pixel nothing shows of keeps its bytes as they are.
+            const uint32_t alpha = word & alphaMask;
+            word = alpha ? alpha | slot.result : word;
             std::memcpy(row + x * 4, &word, 4);
         }
     }

@@ -936,7 +936,8 @@ private:
     // number of values it passes through.
     struct FilteredEntry {
         std::weak_ptr<const DisplayObject> owner;
-        std::string key;                 // the texture, its revision, the sheet's grid and the filter's key
+        std::string texture;             // the texture and its revision
+        std::string key;                 // those, the sheet's grid and the filter's key
         SDL_Surface* pixels = nullptr;   // the filtered pixels, canvas order
         SDL_Texture* tex = nullptr;
         bool opaque = false;
@@ -949,10 +950,13 @@ private:
         if (e.pixels) SDL_FreeSurface(e.pixels);
         e.tex = nullptr;
         e.pixels = nullptr;
+        e.texture.clear();
+        e.key.clear();
     }
 
     Source filteredSource(const DisplayObject& o, const Texture& tex, const ImageSheet* sheet, const Filter& f) {
-        std::string key = std::to_string(tex.id()) + "/" + std::to_string(tex.revision()) + "/";
+        const std::string texture = std::to_string(tex.id()) + "/" + std::to_string(tex.revision());
+        std::string key = texture + "/";
         if (f.isSpatial() && sheet) {
             // Blocks follow the sheet's grid: the key names it.
             const SheetOptions& so = sheet->options();
@@ -1001,8 +1005,10 @@ private:
         } else {
             f.apply(px, e.pixels->w, e.pixels->h, pitch, kCanvasBytes);
         }
+        // Filters keep alpha: whether the copy is opaque changes only with the texture.
+        if (e.texture != texture) e.opaque = pixels::opaque(e.pixels);
+        e.texture = texture;
         e.key = key;
-        e.opaque = pixels::opaque(e.pixels);  // filters keep alpha, but the texture's revision may be new
         dropBaked(e.version);                  // tints baked from the old pixels
         e.version = nextVersion_++;
         // The same copy again: its texture takes the new pixels (its baked tints are stale now).

@@ -253,5 +253,38 @@ TEST(RendererPixels, TheModulatedCopyMultipliesEachChannelAsSdlDoes) {
     EXPECT_TRUE(pixels::opaque(Texture::fromPixels("solid", 1, 1, solid)->surface()));
 }
 
+// Our own pass over every kind of texel (clear, partly clear, opaque), with and without a tint,
+// from either channel order, over a canvas of many colours: each pixel as SDL's general steps mix
+// it. Rows of 37 pixels go four at a time where the machine can and one at a time at their ends.
+TEST(RendererPixels, OurOwnPassMixesEveryPixelAsSdlsGeneralSteps) {
+    constexpr int kW = 37, kH = 9;
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < kW * kH; ++i)
+        rgba.insert(rgba.end(), {uint8_t(i * 53), uint8_t(i * 29 + 7), uint8_t(255 - i * 3), uint8_t(i % 5 == 0 ? 0 : i % 5 == 1 ? 255 : i * 41)});
+    auto tex = Texture::fromPixels("texels", kW, kH, rgba.data());
+    SDL_Surface* canvasOrder = pixels::canvasCopy(tex->surface());
+    for (const SDL_Surface* src : {static_cast<const SDL_Surface*>(tex->surface()), static_cast<const SDL_Surface*>(canvasOrder)})
+        for (SDL_Color mod : {SDL_Color{255, 255, 255, 255}, SDL_Color{255, 255, 255, 130}, SDL_Color{90, 200, 255, 255}, SDL_Color{17, 250, 128, 201}}) {
+            SCOPED_TRACE(::testing::Message() << (src == canvasOrder ? "canvas order" : "RGBA") << " tint " << int(mod.r) << " "
+                                            << int(mod.g) << " " << int(mod.b) << " alpha " << int(mod.a));
+            SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+            auto* dst = static_cast<uint32_t*>(target->pixels);
+            for (int i = 0; i < kW * kH; ++i) dst[i] = 0xff000000u | uint32_t(i * 97 % 256) << 16 | uint32_t(i * 13 % 256) << 8 | uint32_t(i % 256);
+            std::vector<uint32_t> before(dst, dst + kW * kH);
+            pixels::drawAffine(target, SDL_Rect{0, 0, kW, kH}, src, SDL_Rect{0, 0, kW, kH}, Affine{}, mod);
+            for (int i = 0; i < kW * kH; ++i) {
+                const uint8_t* t = &rgba[static_cast<size_t>(i) * 4];
+                const uint32_t d = before[i];
+                const Rgb want{mixed(t[0], mod.r, t[3], mod.a, d >> 16 & 255), mixed(t[1], mod.g, t[3], mod.a, d >> 8 & 255),
+                               mixed(t[2], mod.b, t[3], mod.a, d & 255)};
+                const Rgb got{int(dst[i] >> 16 & 255), int(dst[i] >> 8 & 255), int(dst[i] & 255)};
+                ASSERT_EQ(got, want) << "pixel " << i;
+                ASSERT_EQ(dst[i] >> 24, 255u) << "pixel " << i;
+            }
+            SDL_FreeSurface(target);
+        }
+    SDL_FreeSurface(canvasOrder);
+}
+
 }  // namespace
 }  // namespace engine::testing
