@@ -1,6 +1,6 @@
-// The cost of writing the saved game, which every story variable change does on the play path:
-// a record of about 10 KB as pretty JSON, enciphered, Base64, written atomically (temporary file,
-// flush, rename). Also its parts, and reading it back.
+// The cost of saving the game, which every story variable change does on the play path: a record
+// of about 10 KB as pretty JSON, enciphered, Base64, written atomically (temporary file, flush,
+// rename, the folder flushed). Also its parts, and reading it back.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -38,13 +38,39 @@ struct SaveGame {
     std::unique_ptr<harness::Game> game;
 };
 
+// One story variable change on the frame: setVar, then the rest of that frame (nothing drawn).
+// Less BM_FrameWithoutSave, this is what a setVar costs the frame; the disk is the writer's.
 void BM_SaveGameSetVar(benchmark::State& state) {
     SaveGame s;
     int i = 0;
-    for (auto _ : state) util::setVar("hintCounter", ++i);
+    const size_t before = util::writtenSaves();
+    for (auto _ : state) {
+        util::setVar("hintCounter", ++i);
+        s.game->advance();
+    }
+    util::flushSaves();
     state.counters["bytes"] = static_cast<double>(engine::json::pretty(util::gameData).size());
+    // Saves that came while the writer was busy were folded into the next write.
+    state.counters["writes_per_save"] = static_cast<double>(util::writtenSaves() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SaveGameSetVar)->Unit(benchmark::kMicrosecond);
+
+// The same change waited for until it is on the disk: what the writer does off the frame.
+void BM_SaveGameSetVarToDisk(benchmark::State& state) {
+    SaveGame s;
+    int i = 0;
+    for (auto _ : state) {
+        util::setVar("hintCounter", ++i);
+        util::flushSaves();
+    }
+}
+BENCHMARK(BM_SaveGameSetVarToDisk)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithoutSave(benchmark::State& state) {
+    SaveGame s;
+    for (auto _ : state) s.game->advance();
+}
+BENCHMARK(BM_FrameWithoutSave)->Unit(benchmark::kMicrosecond);
 
 // The envelope alone: pretty JSON, cipher and Base64, no file.
 void BM_SaveGameEncodeOnly(benchmark::State& state) {

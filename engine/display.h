@@ -9,6 +9,7 @@
 // anchor: their x/y is the origin of their children.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -108,6 +109,17 @@ public:
     // Image filter on the object's fill (images, sprites; shapes and texts filter their colour).
     void setFilter(std::shared_ptr<Filter> filter);
     const std::shared_ptr<Filter>& filter() const { return filter_; }
+
+    // The renderer's note of the last frame it drew this object's texture in, from which pixels,
+    // at what size and with what tint and alpha: a draw that holds from frame to frame is drawn
+    // from a copy with the tint (and the scale) baked in.
+    struct DrawNote {
+        uint64_t frame = 0;
+        uint32_t modulation = 0;
+        uint64_t source = 0;
+        uint64_t shape = 0;  // which part of the pixels, at what size
+    };
+    mutable DrawNote drawNote;
 
     // Hierarchy.
     Group* parent() const;

@@ -102,7 +102,10 @@ Engine::Engine(Options options) : options_(std::move(options)), rng_(options_.se
     sceneLayer_->name = "sceneLayer";
     stage_->insert(sceneLayer_);  // at the bottom: toasts and weather on the stage lie above every scene
     scenes_ = std::make_unique<SceneManager>(sceneLayer_.get());
-    scenes_->onSceneShown = [this](const std::string& name) { logEvent("scene", name); };
+    scenes_->onSceneShown = [this](const std::string& name) {
+        logEvent("scene", name);
+        if (renderer_) renderer_->schedulePurge();  // what the old scene drew goes with it
+    };
     input_ = std::make_unique<Input>(stage_.get());
     input_->blockedByModal = [this](DisplayObject* o) { return scenes_->blocksInput(o); };
 

@@ -61,57 +61,8 @@ public:
     }
 
     bool writeAtomic(const std::filesystem::path& path, const std::string& content, std::string* error) override {
-        auto fail = [&](const std::string& why) {
-            if (error) *error = why;
-            return false;
-        };
-        if (path.filename().empty()) return fail(sysError(path, EISDIR));
-        std::filesystem::path folder = path.parent_path();
-        if (folder.empty()) folder = ".";
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-
-        static std::atomic<unsigned> counter{0};
-        std::filesystem::path tmp = folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                                              "-" + std::to_string(counter++));
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) return fail(sysError(path, errno));
-
-        auto abandon = [&](const std::string& why) {
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return fail(why);
-        };
-
         // A test can make the disk "fill up" half-way through the write.
-        bool simulateFull = failWrite && failWrite(path);
-        size_t limit = simulateFull ? content.size() / 2 : content.size();
-        size_t done = 0;
-        while (done < limit) {
-            ssize_t n = ::write(fd, content.data() + done, limit - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return abandon(sysError(path, errno));
-            done += static_cast<size_t>(n);
-        }
-        if (simulateFull) return abandon(path.string() + ": disk full");
-        if (::fsync(fd) != 0) return abandon(sysError(path, errno));
-        if (::close(fd) != 0) {
-            int err = errno;
-            ::unlink(tmp.c_str());
-            return fail(sysError(path, err));
-        }
-        if (::rename(tmp.c_str(), path.c_str()) != 0) {
-            int err = errno;
-            ::unlink(tmp.c_str());
-            return fail(sysError(path, err));
-        }
-        // The rename itself reaches the disk with the folder's entry.
-        int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
-        }
-        return true;
+        return writeFileAtomic(path, content, error, failWrite && failWrite(path));
     }
 
     bool exists(const std::filesystem::path& path) const override {
@@ -165,6 +116,58 @@ int Files::removeLeftoverTemporaries() {
     for (const auto& p : leftovers)
         if (remove(p)) ++removed;
     return removed;
+}
+
+bool writeFileAtomic(const std::filesystem::path& path, const std::string& content, std::string* error, bool simulateFull) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (path.filename().empty()) return fail(sysError(path, EISDIR));
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path tmp = folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                                          "-" + std::to_string(counter++));
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(sysError(path, errno));
+
+    auto abandon = [&](const std::string& why) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail(why);
+    };
+
+    size_t limit = simulateFull ? content.size() / 2 : content.size();
+    size_t done = 0;
+    while (done < limit) {
+        ssize_t n = ::write(fd, content.data() + done, limit - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return abandon(sysError(path, errno));
+        done += static_cast<size_t>(n);
+    }
+    if (simulateFull) return abandon(path.string() + ": disk full");
+    if (::fsync(fd) != 0) return abandon(sysError(path, errno));
+    if (::close(fd) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        return fail(sysError(path, err));
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        return fail(sysError(path, err));
+    }
+    // The rename itself reaches the disk with the folder's entry.
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
 }
 
 std::unique_ptr<Files> makeFiles(const Options& options) {

@@ -28,4 +28,11 @@ public:
     std::function<bool(const std::filesystem::path&)> failWrite;
 };
 
+// The atomic write itself, safe on any thread (it touches nothing but the file system): content
+// goes to a temporary file beside path (".<name>.tmp-<process>-<count>"), is flushed to the disk
+// and renamed over path, and the folder is flushed so that the rename lasts. False (the old file
+// untouched) on failure; simulateFull stops half-way as a full disk would.
+bool writeFileAtomic(const std::filesystem::path& path, const std::string& content, std::string* error,
+                     bool simulateFull = false);
+
 }  // namespace engine

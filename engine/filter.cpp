@@ -1,8 +1,8 @@
 // Image filters: the per-pixel formulas, their parameters and the cache key.
 //
-// The renderer filters pixels in software once per (texture, cacheKey()) and keeps the result;
-// shapes and texts filter their colour with applyToColor(). Parameters are quantised to 1/256 in
-// both the key and the pixel pass, so two parameter sets with one key give the same pixels.
+// The renderer filters an object's pixels in software when cacheKey() changes and keeps the
+// result; shapes and texts filter their colour with applyToColor(). Parameters are quantised to
+// 1/256 in both the key and the pixel pass, so two parameter sets with one key give the same pixels.
 #include "engine/filter.h"
 
 #include <algorithm>
@@ -184,24 +184,51 @@ bool Filter::isIdentity() const {
     return false;
 }
 
-void Filter::apply(uint8_t* rgba, int w, int h, int pitch) const {
-    if (!rgba || w <= 0 || h <= 0) return;
+void Filter::apply(uint8_t* px, int w, int h, int pitch, PixelBytes order) const {
+    if (!px || w <= 0 || h <= 0) return;
     if (kind_ == FilterKind::Pixelate) {
-        pixelate(rgba, w, h, pitch, blockSize(*this));
+        pixelate(px, w, h, pitch, blockSize(*this));
         return;
     }
     if (isIdentity()) return;
     ColorPass pass = passFor(*this, true);
+    // Pixel art has few colours: each is worked out once and kept in a small table by colour
+    // (the slot a colour hashes to keeps the last one that came there). A pixel is read and
+    // written as one 32-bit word: its colour bytes are the key, its alpha byte stays.
+    const bool little = [] {
+        const uint32_t one = 1;
+        uint8_t first;
+        std::memcpy(&first, &one, 1);
+        return first == 1;
+    }();
+    auto shiftOf = [little](int byte) { return little ? 8 * byte : 24 - 8 * byte; };
+    const uint32_t alphaMask = 0xffu << shiftOf(order.a);
+    const int rs = shiftOf(order.r), gs = shiftOf(order.g), bs = shiftOf(order.b);
+    // A slot holds a colour (its alpha bits set while empty, which no colour key has) and its result.
+    constexpr int kSlotBits = 11;
+    struct Slot {
+        uint32_t key, result;
+    };
+    std::vector<Slot> slots(1u << kSlotBits, Slot{alphaMask, 0});
     constexpr double k = 1.0 / 255.0;
     for (int y = 0; y < h; ++y) {
-        uint8_t* p = rgba + y * pitch;
-        for (int x = 0; x < w; ++x, p += 4) {
-            if (p[3] == 0) continue;  // nothing shows; keep the bytes as they are
-            double r = p[0] * k, g = p[1] * k, b = p[2] * k;
-            pass.run(r, g, b);
-            p[0] = static_cast<uint8_t>(std::lround(r * 255));
-            p[1] = static_cast<uint8_t>(std::lround(g * 255));
-            p[2] = static_cast<uint8_t>(std::lround(b * 255));
+        uint8_t* row = px + static_cast<ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < w; ++x) {
+            uint32_t word;
+            std::memcpy(&word, row + x * 4, 4);
+            const uint32_t key = word & ~alphaMask;
+            Slot& slot = slots[(key * 2654435761u) >> (32 - kSlotBits)];
+            if (slot.key != key) {
+                double r = ((key >> rs) & 255) * k, g = ((key >> gs) & 255) * k, b = ((key >> bs) & 255) * k;
+                pass.run(r, g, b);
+                slot.key = key;
+                slot.result = uint32_t(std::lround(r * 255)) << rs | uint32_t(std::lround(g * 255)) << gs |
+                              uint32_t(std::lround(b * 255)) << bs;
+            }
+            // A pixel nothing shows of keeps its bytes as they are.
+            const uint32_t alpha = word & alphaMask;
+            word = alpha ? alpha | slot.result : word;
+            std::memcpy(row + x * 4, &word, 4);
         }
     }
 }

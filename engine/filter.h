@@ -1,4 +1,4 @@
-// Image filters on a display object's fill, applied in software and cached per parameter set.
+// Image filters on a display object's fill, applied in software to a copy the renderer keeps.
 // Parameters are Tweenable, so a transition can animate a filter's intensity or colour.
 #pragma once
 
@@ -9,6 +9,11 @@
 #include "engine/display.h"
 
 namespace engine {
+
+// Where the red, green, blue and alpha bytes lie in a 4-byte pixel.
+struct PixelBytes {
+    int r = 0, g = 1, b = 2, a = 3;
+};
 
 enum class FilterKind { Sepia, Monotone, Pixelate, Brightness, Desaturate, Exposure, Grayscale };
 
@@ -33,8 +38,9 @@ public:
         attached_ = true;
     }
 
-    // Applies the filter to straight (non-premultiplied) RGBA8 pixels in place.
-    void apply(uint8_t* rgba, int w, int h, int pitch) const;
+    // Applies the filter to straight (non-premultiplied) 8-bit pixels in place (R, G, B, A bytes
+    // unless order says otherwise).
+    void apply(uint8_t* px, int w, int h, int pitch, PixelBytes order = {}) const;
     // A key that changes whenever the result changes (parameters quantised to 1/256).
     std::string cacheKey() const;
 

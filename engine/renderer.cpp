@@ -5,8 +5,15 @@
 // 1:1. Textured quads go through SDL_RenderCopyExF: axis-aligned ones (any scale, mirrored, or
 // turned by a multiple of 90 degrees) with their edges snapped to whole pixels, turned ones with
 // SDL's own rotation; only skewed quads use SDL_RenderGeometry. Shapes are filled as whole-pixel
-// spans. Textures are uploaded once per Texture; filtered copies are kept per (texture, filter
-// key) in a bounded cache; rasterised texts per object revision and scale.
+// spans, opaque ones without blending. Textures are uploaded once per Texture; an object's filtered
+// copy is kept per object (an animated parameter filters into the same copy again); rasterised
+// texts per object revision and scale.
+//
+// Drawing in software (headless, or a window without a GPU) has its own fast paths, because SDL's
+// general blitters for a tint or an alpha are slow: textures are kept in the canvas's pixel order;
+// a texture an object draws with the same tint and alpha as in the frame before is drawn from a
+// copy with them baked in, which SDL's fast blending blitters take; and on the headless canvas,
+// quads turned by any angle (or skewed) are drawn onto the surface in one pass of our own.
 #include "engine/renderer.h"
 
 #include <SDL.h>
@@ -15,11 +22,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <list>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/filter.h"
+#include "engine/renderer_pixels.h"
 #include "engine/text_render.h"
 #include "engine/texture.h"
 
@@ -77,10 +84,34 @@ int edge(double v) {
 }
 
 constexpr double kEps = 1e-9;
-constexpr size_t kFilteredMaxEntries = 256;
-constexpr size_t kFilteredMaxBytes = 128u << 20;
 constexpr uint64_t kPurgeEvery = 150;   // frames
 constexpr uint64_t kTextUnusedFrames = 300;
+constexpr uint64_t kFilteredUnusedFrames = 300;
+constexpr uint64_t kBakedUnusedFrames = 30;
+constexpr size_t kBakedMaxBytes = 64u << 20;
+constexpr uint32_t kCanvasFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// Frames drawn by every renderer of the run: an object's draw note says in which one it was
+// last drawn, so "the frame before" is exact however many renderers come and go.
+uint64_t drawSerial = 0;
+
+uint32_t packed(SDL_Color c) {
+    return static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 | static_cast<uint32_t>(c.b) << 8 | c.a;
+}
+
+bool modulates(SDL_Color c) { return (c.r & c.g & c.b & c.a) != 255; }
+
+// The bytes of a canvas-order pixel, for the filters.
+constexpr PixelBytes kCanvasBytes = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PixelBytes{2, 1, 0, 3} : PixelBytes{1, 2, 3, 0};
+
+// A texture as the renderer draws it: SDL's copy, and the pixels it was made from (nullptr when
+// the renderer keeps none: on a GPU, where only SDL draws).
+struct Source {
+    SDL_Texture* tex = nullptr;
+    const SDL_Surface* pixels = nullptr;
+    bool opaque = false;   // every pixel has alpha 255
+    uint64_t version = 0;  // names these pixels: a new texture, or new pixels in one, get a new number
+};
 
 class SdlRenderer : public Renderer {
 public:
@@ -98,6 +129,7 @@ public:
         canvasH_ = std::max(1, canvasH);
         target_ = SDL_CreateRGBSurfaceWithFormat(0, canvasW_, canvasH_, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!target_) return false;
+        SDL_SetSurfaceBlendMode(target_, SDL_BLENDMODE_NONE);  // read back as it stands
         renderer_ = SDL_CreateSoftwareRenderer(target_);
         if (!renderer_) return false;
         setup();
@@ -133,12 +165,22 @@ public:
 
     void draw(const Group& stage, Color background) override {
         ++frame_;
+        serial_ = ++drawSerial;
+        // The frame after a scene change: the old scene is freed by now.
+        if (purgeScheduled_) purge();
         SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, to8(background.r), to8(background.g), to8(background.b), 255);
-        SDL_RenderFillRect(renderer_, &viewport_);
+        clip_ = viewport_;
+        const SDL_Color bg{to8(background.r), to8(background.g), to8(background.b), 255};
+        if (target_) {
+            // The canvas is the whole surface: the background covers it.
+            fillRects(&viewport_, 1, bg);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+            SDL_RenderFillRect(renderer_, &viewport_);
+        }
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         if (window_) SDL_RenderSetClipRect(renderer_, &viewport_);
 
@@ -146,7 +188,40 @@ public:
         drawObject(stage, root, 1.0);
         SDL_RenderFlush(renderer_);
         if (frame_ % kPurgeEvery == 0) purge();
+        dropUnusedBaked();
     }
+
+    void purge() override {
+        purgeScheduled_ = false;
+        for (auto it = textures_.begin(); it != textures_.end();) {
+            if (it->second.source.expired()) {
+                destroyTexture(it->second.tex, it->second.version);
+                it = textures_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (it->second.owner.expired() || frame_ - it->second.lastFrame > kTextUnusedFrames) {
+                destroyText(it->second);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        // Filtered copies of objects that are gone, or that have not been drawn for a while.
+        for (auto it = filtered_.begin(); it != filtered_.end();) {
+            auto owner = it->second.owner.lock();
+            if (!owner || owner->isRemoved() || frame_ - it->second.lastFrame > kFilteredUnusedFrames) {
+                destroyFiltered(it->second);
+                it = filtered_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void schedulePurge() override { purgeScheduled_ = true; }
 
     void present() override {
         if (window_) SDL_RenderPresent(renderer_);
@@ -166,6 +241,7 @@ public:
         if (target_) {
             v = *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(target_->pixels) + y * target_->pitch +
                                                    x * 4);
+            v |= 0xff000000u;  // the canvas is opaque (SDL's fast blending leaves its alpha byte a shade short)
         } else {
             SDL_Rect r{viewport_.x + static_cast<int>((x + 0.5) * scale_), viewport_.y + static_cast<int>((y + 0.5) * scale_),
                        1, 1};
@@ -211,12 +287,21 @@ public:
 
     SDL_Window* window() const override { return window_; }
 
-    CacheStats cacheStats() const override { return {textures_.size(), filtered_.size(), texts_.size()}; }
+    CacheStats cacheStats() const override {
+        CacheStats s{textures_.size(), filtered_.size(), texts_.size(), baked_.size(), 0};
+        for (const auto& [o, e] : filtered_) s.filteredBytes += e.pixels ? static_cast<size_t>(e.pixels->h) * e.pixels->pitch * 2 : 0;
+        return s;
+    }
 
 private:
     void setup() {
         SDL_RendererInfo info{};
         software_ = target_ || (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+        if (software_) {
+            // SDL's fast blitters want the source in the canvas's channel order.
+            const uint32_t out = target_ ? target_->format->format : SDL_GetWindowPixelFormat(window_);
+            canvasOrder_ = out == kCanvasFormat || out == SDL_PIXELFORMAT_RGB888;
+        }
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         onResize();
     }
@@ -244,10 +329,13 @@ private:
             if (!SDL_IntersectRect(&box, &outer, &box)) return;
         }
         if (box.w <= 0 || box.h <= 0) return;
+        const SDL_Rect before = clip_;
         SDL_RenderSetClipRect(renderer_, &box);
+        clip_ = box;
         for (const auto& child : g.children())
             if (child) drawObject(*child, m, alpha);
         SDL_RenderSetClipRect(renderer_, hadClip ? &outer : nullptr);
+        clip_ = before;
     }
 
     void drawObject(const DisplayObject& o, const Affine& parent, double parentAlpha) {
@@ -330,54 +418,109 @@ private:
         contentRect(o, w, h, x0, y0);
         SDL_FPoint q[4] = {fp(m, x0, y0), fp(m, x0 + w, y0), fp(m, x0 + w, y0 + h), fp(m, x0, y0 + h)};
         if (culled(q, 4)) return;
-        SDL_Texture* t = o.filter() && !o.filter()->isIdentity() ? filteredTexture(*tex, sheet, *o.filter())
-                                                                  : uploaded(tex);
-        if (!t) return;
+        Source source = o.filter() && !o.filter()->isIdentity() ? filteredSource(o, *tex, sheet, *o.filter())
+                                                                 : uploaded(tex);
+        if (!source.tex) return;
         Color tint = o.fill;
         SDL_Color col{to8(tint.r), to8(tint.g), to8(tint.b), to8(clamp01(tint.a) * alpha)};
         if (col.a == 0) return;
-        quad(t, tex->width(), tex->height(), src, m, x0, y0, w, h, col, tex->linearFiltering());
+        quad(o, source, tex->width(), tex->height(), src, m, x0, y0, w, h, col, tex->linearFiltering());
     }
 
-    // Draws src of a texture of texW x texH onto the local rectangle (x0, y0, w, h).
-    void quad(SDL_Texture* t, int texW, int texH, SDL_Rect src, const Affine& m, double x0, double y0, double w,
-              double h, SDL_Color col, bool linear) {
-        SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    // Whether o is drawn as in the frame before: from the same pixels, the same part of them at the
+    // same size on screen (shape), with the same tint and alpha. Notes this frame's.
+    bool steady(const DisplayObject& o, const Source& source, SDL_Color col, uint64_t shape) const {
+        const uint32_t mod = packed(col);
+        const DisplayObject::DrawNote now{serial_, mod, source.version, shape};
+        const DisplayObject::DrawNote& was = o.drawNote;
+        const bool same = was.frame + 1 == serial_ && was.modulation == mod && was.source == source.version && was.shape == shape;
+        o.drawNote = now;
+        return same;
+    }
+
+    static uint64_t shapeOf(const SDL_Rect& src, int w, int h) {
+        uint64_t k = 1469598103934665603ull;
+        for (int v : {src.x, src.y, src.w, src.h, w, h}) k = (k ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+        return k;
+    }
+
+    static bool inside(const SDL_Rect& r, const SDL_Rect& box) {
+        return r.x >= box.x && r.y >= box.y && r.x + r.w <= box.x + box.w && r.y + r.h <= box.y + box.h;
+    }
+
+    // Draws src of a texture of texW x texH onto the local rectangle (x0, y0, w, h) for o.
+    void quad(const DisplayObject& o, const Source& source, int texW, int texH, SDL_Rect src, const Affine& m, double x0,
+              double y0, double w, double h, SDL_Color col, bool linear) {
+        SDL_Texture* t = source.tex;
         double sx = std::abs(m.b) + std::abs(m.c), sy = std::abs(m.a) + std::abs(m.d);
         bool straight = std::abs(m.b) <= kEps * sy && std::abs(m.c) <= kEps * sy;
         bool quarter = std::abs(m.a) <= kEps * sx && std::abs(m.d) <= kEps * sx;
-        if (straight || quarter) {
-            SDL_SetTextureColorMod(t, col.r, col.g, col.b);
-            SDL_SetTextureAlphaMod(t, col.a);
-            // Scale per local axis, before a quarter turn.
-            double p = straight ? m.a : m.b, qy = straight ? m.d : -m.c;
-            SDL_FPoint c = fp(m, x0 + w / 2, y0 + h / 2);
-            double dw = std::abs(p) * w, dh = std::abs(qy) * h;
-            if (quarter) {
-                // Turned: the box on screen is dh wide and dw high; the rectangle before the
-                // turn has the snapped box's sizes swapped and the same centre.
-                int cl = edge(c.x - dh / 2), cr = edge(c.x + dh / 2);
-                int ct = edge(c.y - dw / 2), cb = edge(c.y + dw / 2);
-                if (cr <= cl || cb <= ct) return;
-                double cx = (cl + cr) / 2.0, cy = (ct + cb) / 2.0;
-                double uw = cb - ct, uh = cr - cl;
-                SDL_FRect dst{static_cast<float>(cx - uw / 2), static_cast<float>(cy - uh / 2), static_cast<float>(uw),
-                              static_cast<float>(uh)};
-                int flip = (p < 0 ? SDL_FLIP_HORIZONTAL : 0) | (qy < 0 ? SDL_FLIP_VERTICAL : 0);
-                SDL_RenderCopyExF(renderer_, t, &src, &dst, 90.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-                return;
-            }
-            int flip = (p < 0 ? SDL_FLIP_HORIZONTAL : 0) | (qy < 0 ? SDL_FLIP_VERTICAL : 0);
+        // On the headless canvas our own pass draws what SDL's software renderer draws slowly.
+        const bool ownPass = target_ && !linear && pixels::readable(source.pixels);
+        if (!straight && !quarter && ownPass) {
+            o.drawNote = {};
+            // Turned or skewed: texel space -> local -> canvas in one map.
+            const double kx = w / src.w, ky = h / src.h;
+            const Affine texel{kx, 0, 0, ky, x0 - src.x * kx, y0 - src.y * ky};
+            SDL_RenderFlush(renderer_);  // what SDL has queued lies beneath
+            pixels::drawAffine(target_, clip_, source.pixels, src, m * texel, col);
+            return;
+        }
+        if (straight) {
+            // Scale per local axis.
+            const double p = m.a, qy = m.d;
+            const SDL_FPoint c = fp(m, x0 + w / 2, y0 + h / 2);
+            const double dw = std::abs(p) * w, dh = std::abs(qy) * h;
+            const int flip = (p < 0 ? SDL_FLIP_HORIZONTAL : 0) | (qy < 0 ? SDL_FLIP_VERTICAL : 0);
             // A copy that runs far past the view is cut down to the texels that reach it: SDL's
             // scaled copies work in fixed point and wrap round on destinations that large.
             spansInView(src.x, src.w, c.x - dw / 2, c.x + dw / 2, viewport_.x, viewport_.x + viewport_.w,
                         flip & SDL_FLIP_HORIZONTAL, cols_);
             spansInView(src.y, src.h, c.y - dh / 2, c.y + dh / 2, viewport_.y, viewport_.y + viewport_.h,
                         flip & SDL_FLIP_VERTICAL, rows_);
+            // Mirrored copies (SDL turns those through a scratch copy), and a tint or alpha that
+            // changes from frame to frame on a copy at its own size.
+            const bool unscaled = std::all_of(cols_.begin(), cols_.end(), [](const Span& s) { return s.srcLen == s.dstLen; }) &&
+                                  std::all_of(rows_.begin(), rows_.end(), [](const Span& s) { return s.srcLen == s.dstLen; });
+            const bool onePiece = rows_.size() == 1 && cols_.size() == 1;
+            const SDL_Rect piece = onePiece ? SDL_Rect{cols_[0].dst, rows_[0].dst, cols_[0].dstLen, rows_[0].dstLen} : SDL_Rect{};
+            const bool steady = onePiece && this->steady(o, source, col, shapeOf(src, piece.w, piece.h) ^ flip);
+            if (!onePiece) o.drawNote = {};
+            if (ownPass && (flip != 0 || (modulates(col) && !steady && unscaled))) {
+                SDL_RenderFlush(renderer_);
+                for (const Span& row : rows_)
+                    for (const Span& cl : cols_)
+                        pixels::drawAffine(target_, clip_, source.pixels, SDL_Rect{cl.src, row.src, cl.srcLen, row.srcLen},
+                                           spanMap(cl, row, flip), col);
+                return;
+            }
+            const bool opaque = source.opaque && col.a == 255;
+            if (steady && software_ && flip == 0 && !linear) {
+                if (!unscaled && inside(piece, clip_)) {
+                    // Scaled, the same as in the frame before, and not cut by the view or a clip: a
+                    // copy at its size on screen, with the tint and alpha in, is copied 1:1.
+                    const SDL_Rect part{cols_[0].src, rows_[0].src, cols_[0].srcLen, rows_[0].srcLen};
+                    if (SDL_Texture* copy = copyFor(source, col, part, piece.w, piece.h)) {
+                        prepare(copy, {255, 255, 255, 255}, false);
+                        SDL_SetTextureBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                        const SDL_Rect all{0, 0, piece.w, piece.h};
+                        SDL_RenderCopy(renderer_, copy, &all, &piece);
+                        return;
+                    }
+                } else if (modulates(col)) {
+                    if (SDL_Texture* baked = copyFor(source, col, SDL_Rect{0, 0, texW, texH}, texW, texH)) {
+                        t = baked;
+                        col = {255, 255, 255, 255};
+                    }
+                }
+            }
+            prepare(t, col, linear);
+            // An opaque copy is copied as it stands (SDL copies rows, or stretches, without blending).
+            SDL_SetTextureBlendMode(t, opaque && flip == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             for (const Span& row : rows_)
-                for (const Span& col : cols_) {
-                    SDL_Rect s{col.src, row.src, col.srcLen, row.srcLen};
-                    SDL_FRect dst{static_cast<float>(col.dst), static_cast<float>(row.dst), static_cast<float>(col.dstLen),
+                for (const Span& cl : cols_) {
+                    SDL_Rect s{cl.src, row.src, cl.srcLen, row.srcLen};
+                    SDL_FRect dst{static_cast<float>(cl.dst), static_cast<float>(row.dst), static_cast<float>(cl.dstLen),
                                   static_cast<float>(row.dstLen)};
                     if (flip == 0)
                         SDL_RenderCopyF(renderer_, t, &s, &dst);
@@ -386,14 +529,39 @@ private:
                 }
             return;
         }
+        if (quarter && software_ && modulates(col) && steady(o, source, col, shapeOf(src, 0, 0))) {
+            if (SDL_Texture* baked = copyFor(source, col, SDL_Rect{0, 0, texW, texH}, texW, texH)) {
+                t = baked;
+                col = {255, 255, 255, 255};
+            }
+        } else if (!quarter) {
+            o.drawNote = {};
+        }
+        prepare(t, col, linear);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        if (quarter) {
+            // Turned: the box on screen is dh wide and dw high; the rectangle before the turn has
+            // the snapped box's sizes swapped and the same centre. Scale per local axis, before the turn.
+            const double p = m.b, qy = -m.c;
+            const SDL_FPoint c = fp(m, x0 + w / 2, y0 + h / 2);
+            const double dw = std::abs(p) * w, dh = std::abs(qy) * h;
+            int cl = edge(c.x - dh / 2), cr = edge(c.x + dh / 2);
+            int ct = edge(c.y - dw / 2), cb = edge(c.y + dw / 2);
+            if (cr <= cl || cb <= ct) return;
+            double cx = (cl + cr) / 2.0, cy = (ct + cb) / 2.0;
+            double uw = cb - ct, uh = cr - cl;
+            SDL_FRect dst{static_cast<float>(cx - uw / 2), static_cast<float>(cy - uh / 2), static_cast<float>(uw),
+                          static_cast<float>(uh)};
+            int flip = (p < 0 ? SDL_FLIP_HORIZONTAL : 0) | (qy < 0 ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(renderer_, t, &src, &dst, 90.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
         // Turned by any angle, axes still square to each other: SDL turns the copy itself.
         double p = std::hypot(m.a, m.b);
         if (p > 0) {
             double cs = m.a / p, sn = m.b / p;
             double q = m.d * cs - m.c * sn;  // the local y axis' scale (negative: flipped)
             if (std::abs(m.a * m.c + m.b * m.d) <= 1e-9 * p * std::abs(q) && q != 0) {
-                SDL_SetTextureColorMod(t, col.r, col.g, col.b);
-                SDL_SetTextureAlphaMod(t, col.a);
                 SDL_FPoint c = fp(m, x0 + w / 2, y0 + h / 2);
                 double dw = p * w, dh = std::abs(q) * h;
                 SDL_FRect dst{static_cast<float>(c.x - dw / 2), static_cast<float>(c.y - dh / 2), static_cast<float>(dw),
@@ -414,11 +582,26 @@ private:
         geometry(t, v, 4, idx, 6);
     }
 
+    void prepare(SDL_Texture* t, SDL_Color col, bool linear) {
+        SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(t, col.a);
+    }
+
     // One axis of a straight copy: texels [src, src + srcLen) onto pixels [dst, dst + dstLen).
     struct Span {
         int src, srcLen;
         int dst, dstLen;
     };
+
+    // The map from texels to canvas pixels of one piece of a straight copy (mirrored as flip says).
+    static Affine spanMap(const Span& cols, const Span& rows, int flip) {
+        const double kx = static_cast<double>(cols.dstLen) / cols.srcLen, ky = static_cast<double>(rows.dstLen) / rows.srcLen;
+        Affine a{kx, 0, 0, ky, cols.dst - cols.src * kx, rows.dst - rows.src * ky};
+        if (flip & SDL_FLIP_HORIZONTAL) a.a = -kx, a.tx = cols.dst + cols.dstLen + cols.src * kx;
+        if (flip & SDL_FLIP_VERTICAL) a.d = -ky, a.ty = rows.dst + rows.dstLen + rows.src * ky;
+        return a;
+    }
 
     // The pieces of the texels [s0, s0 + n) drawn onto the pixels [lo, hi) that are worth copying
     // for the view [v0, v1), their edges snapped to whole pixels: the whole copy when it stays near
@@ -544,8 +727,7 @@ private:
             }
         }
         if (rects_.empty()) return;
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRects(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+        fillRects(rects_.data(), static_cast<int>(rects_.size()), c);
     }
 
     // For each row from r0, the x range of the convex polygon at the row's centre line.
@@ -569,14 +751,35 @@ private:
         }
     }
 
+    // Whole-pixel rectangles in one colour. An opaque colour is written as it is, without
+    // blending (which costs a multiply a pixel and gives the same colour); on the headless canvas
+    // by our own rows, which stay in the cache for what is drawn over them.
+    void fillRects(const SDL_Rect* rects, int n, SDL_Color c) {
+        if (c.a == 255 && target_) {
+            SDL_RenderFlush(renderer_);
+            const uint32_t px = 0xff000000u | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+            for (int i = 0; i < n; ++i) {
+                SDL_Rect r;
+                if (!SDL_IntersectRect(&rects[i], &clip_, &r)) continue;
+                for (int y = r.y; y < r.y + r.h; ++y) {
+                    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + static_cast<ptrdiff_t>(y) * target_->pitch);
+                    std::fill(row + r.x, row + r.x + r.w, px);
+                }
+            }
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRects(renderer_, rects, n);
+    }
+
     void fillDeviceRect(const Affine& m, double lx0, double ly0, double lx1, double ly1, SDL_Color c) {
         SDL_FPoint p0 = fp(m, lx0, ly0), p1 = fp(m, lx1, ly1);
         int l = edge(std::min(p0.x, p1.x)), r = edge(std::max(p0.x, p1.x));
         int t = edge(std::min(p0.y, p1.y)), b = edge(std::max(p0.y, p1.y));
         if (r <= l || b <= t) return;
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_FRect rect{static_cast<float>(l), static_cast<float>(t), static_cast<float>(r - l), static_cast<float>(b - t)};
-        SDL_RenderFillRectF(renderer_, &rect);
+        const SDL_Rect rect{l, t, r - l, b - t};
+        fillRects(&rect, 1, c);
     }
 
     // The outline of a rounded rectangle centred on (cx, cy) in output pixels, clockwise from the
@@ -605,17 +808,26 @@ private:
         uint64_t revision = 0;
         double scale = 0;
         SDL_Texture* tex = nullptr;
+        SDL_Surface* pixels = nullptr;  // kept in software (baked tints, turned texts)
+        uint64_t version = 0;
         int texW = 0, texH = 0;
         double w = 0, h = 0;
         uint64_t lastFrame = 0;
     };
+
+    void destroyText(TextEntry& e) {
+        destroyTexture(e.tex, e.version);
+        if (e.pixels) SDL_FreeSurface(e.pixels);
+        e.tex = nullptr;
+        e.pixels = nullptr;
+    }
 
     void drawText(const TextObject& t, const Affine& m, double alpha) {
         auto it = texts_.find(&t);
         if (it == texts_.end() || it->second.owner.expired() || it->second.revision != t.revision() ||
             it->second.scale != scale_) {
             if (it != texts_.end()) {
-                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+                destroyText(it->second);
                 texts_.erase(it);
             }
             TextEntry e;
@@ -626,10 +838,11 @@ private:
             e.w = r.width;
             e.h = r.height;
             if (r.surface) {
-                e.tex = SDL_CreateTextureFromSurface(renderer_, r.surface);
                 e.texW = r.surface->w;
                 e.texH = r.surface->h;
-                if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+                e.tex = makeTexture(r.surface);
+                e.version = nextVersion_++;
+                if (software_) e.pixels = canvasPixels(r.surface);
                 SDL_FreeSurface(r.surface);
             }
             it = texts_.emplace(&t, std::move(e)).first;
@@ -646,7 +859,8 @@ private:
         Color c = filtered(t, t.fill);
         SDL_Color col{to8(c.r), to8(c.g), to8(c.b), to8(clamp01(c.a) * alpha)};
         if (col.a == 0) return;
-        quad(e.tex, e.texW, e.texH, SDL_Rect{0, 0, e.texW, e.texH}, m, x0, y0, w, h, col, false);
+        quad(t, {e.tex, e.pixels, false, e.version}, e.texW, e.texH, SDL_Rect{0, 0, e.texW, e.texH}, m, x0, y0, w, h, col,
+             false);
     }
 
     // ---- Texture caches --------------------------------------------------------------------------
@@ -655,10 +869,32 @@ private:
         std::weak_ptr<Texture> source;
         SDL_Texture* tex = nullptr;
         unsigned long revision = 0;
+        bool opaque = false;
+        uint64_t version = 0;
     };
 
+    // A copy of s in the canvas's order when SDL draws faster from that; else s itself. The caller
+    // frees what differs from s.
+    SDL_Surface* inCanvasOrder(SDL_Surface* s) {
+        if (!canvasOrder_ || !s || s->format->format == kCanvasFormat) return s;
+        SDL_Surface* c = pixels::canvasCopy(s);
+        return c ? c : s;
+    }
+
+    // A copy of s the renderer's own pixel work reads (canvas order), or nullptr.
+    static SDL_Surface* canvasPixels(SDL_Surface* s) {
+        SDL_Surface* c = pixels::canvasCopy(s);
+        if (c && !pixels::readable(c)) {
+            SDL_FreeSurface(c);
+            return nullptr;
+        }
+        return c;
+    }
+
     SDL_Texture* makeTexture(SDL_Surface* s) {
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_Surface* ordered = inCanvasOrder(s);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, ordered);
+        if (ordered != s) SDL_FreeSurface(ordered);
         if (!t) {
             SDL_Log("Renderer: cannot upload a texture: %s", SDL_GetError());
             return nullptr;
@@ -668,30 +904,59 @@ private:
         return t;
     }
 
-    SDL_Texture* uploaded(const std::shared_ptr<Texture>& tex) {
+    // Every SDL texture a source draws from goes here, so that its baked copies go with it.
+    void destroyTexture(SDL_Texture* t, uint64_t version) {
+        dropBaked(version);
+        if (t) SDL_DestroyTexture(t);
+    }
+
+    Source uploaded(const std::shared_ptr<Texture>& tex) {
+        const SDL_Surface* pixels = software_ ? tex->surface() : nullptr;
         auto it = textures_.find(tex->id());
-        if (it != textures_.end() && it->second.revision == tex->revision()) return it->second.tex;
+        if (it != textures_.end() && it->second.revision == tex->revision())
+            return {it->second.tex, pixels, it->second.opaque, it->second.version};
         if (it != textures_.end()) {
-            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            destroyTexture(it->second.tex, it->second.version);
             textures_.erase(it);
         }
         Uploaded u;
         u.source = tex;
         u.revision = tex->revision();
         u.tex = makeTexture(tex->surface());
+        u.opaque = pixels::opaque(tex->surface());
+        u.version = nextVersion_++;
         textures_.emplace(tex->id(), u);
-        return u.tex;
+        return {u.tex, pixels, u.opaque, u.version};
     }
 
+    // ---- Filtered copies -------------------------------------------------------------------------
+
+    // The filtered copy of one object's texture. When the filter's parameters move (a transition
+    // on its intensity), the copy is filtered again in place: one copy per object, whatever the
+    // number of values it passes through.
     struct FilteredEntry {
-        std::weak_ptr<Texture> source;
+        std::weak_ptr<const DisplayObject> owner;
+        std::string texture;             // the texture and its revision
+        std::string key;                 // those, the sheet's grid and the filter's key
+        SDL_Surface* pixels = nullptr;   // the filtered pixels, canvas order
         SDL_Texture* tex = nullptr;
-        size_t bytes = 0;
-        std::list<std::string>::iterator lru;
+        bool opaque = false;
+        uint64_t version = 0;
+        uint64_t lastFrame = 0;
     };
 
-    SDL_Texture* filteredTexture(const Texture& tex, const ImageSheet* sheet, const Filter& f) {
-        std::string key = std::to_string(tex.id()) + "/" + std::to_string(tex.revision()) + "/";
+    void destroyFiltered(FilteredEntry& e) {
+        destroyTexture(e.tex, e.version);
+        if (e.pixels) SDL_FreeSurface(e.pixels);
+        e.tex = nullptr;
+        e.pixels = nullptr;
+        e.texture.clear();
+        e.key.clear();
+    }
+
+    Source filteredSource(const DisplayObject& o, const Texture& tex, const ImageSheet* sheet, const Filter& f) {
+        const std::string texture = std::to_string(tex.id()) + "/" + std::to_string(tex.revision());
+        std::string key = texture + "/";
         if (f.isSpatial() && sheet) {
             // Blocks follow the sheet's grid: the key names it.
             const SheetOptions& so = sheet->options();
@@ -700,61 +965,149 @@ private:
                    std::to_string(so.sheetContentHeight);
         }
         key += "/" + f.cacheKey();
-        if (auto it = filtered_.find(key); it != filtered_.end()) {
-            lru_.splice(lru_.begin(), lru_, it->second.lru);
-            return it->second.tex;
+
+        auto it = filtered_.find(&o);
+        if (it != filtered_.end() && it->second.owner.lock().get() != &o) {
+            // An entry of an object that is gone, whose address a new one took.
+            destroyFiltered(it->second);
+            filtered_.erase(it);
+            it = filtered_.end();
         }
-        SDL_Surface* copy = SDL_ConvertSurfaceFormat(tex.surface(), SDL_PIXELFORMAT_RGBA32, 0);
-        if (!copy) return nullptr;
-        auto* px = static_cast<uint8_t*>(copy->pixels);
+        if (it == filtered_.end()) {
+            FilteredEntry fresh;
+            fresh.owner = o.weak_from_this();
+            it = filtered_.emplace(&o, std::move(fresh)).first;
+        }
+        FilteredEntry& e = it->second;
+        e.lastFrame = frame_;
+        const SDL_Surface* pixelsOut = software_ ? e.pixels : nullptr;
+        if (e.tex && e.key == key) return {e.tex, pixelsOut, e.opaque, e.version};
+
+        const SDL_Surface* from = tex.surface();
+        if (e.pixels && (e.pixels->w != from->w || e.pixels->h != from->h)) destroyFiltered(e);
+        if (!e.pixels) e.pixels = SDL_CreateRGBSurfaceWithFormat(0, from->w, from->h, 32, kCanvasFormat);
+        if (!e.pixels ||
+            SDL_ConvertPixels(from->w, from->h, from->format->format, from->pixels, from->pitch, kCanvasFormat,
+                              e.pixels->pixels, e.pixels->pitch) != 0) {
+            destroyFiltered(e);
+            return {};
+        }
+        auto* px = static_cast<uint8_t*>(e.pixels->pixels);
+        const int pitch = e.pixels->pitch;
         if (f.isSpatial() && sheet) {
             // Blocks align to each frame of the sheet.
             for (int n = 1; n <= sheet->frameCount(); ++n) {
                 ImageSheet::Frame fr = sheet->frame(n);
-                int x = std::clamp(fr.x, 0, copy->w), y = std::clamp(fr.y, 0, copy->h);
-                int w = std::min(fr.w, copy->w - x), h = std::min(fr.h, copy->h - y);
-                if (w > 0 && h > 0) f.apply(px + y * copy->pitch + x * 4, w, h, copy->pitch);
+                int x = std::clamp(fr.x, 0, e.pixels->w), y = std::clamp(fr.y, 0, e.pixels->h);
+                int w = std::min(fr.w, e.pixels->w - x), h = std::min(fr.h, e.pixels->h - y);
+                if (w > 0 && h > 0) f.apply(px + y * pitch + x * 4, w, h, pitch, kCanvasBytes);
             }
         } else {
-            f.apply(px, copy->w, copy->h, copy->pitch);
+            f.apply(px, e.pixels->w, e.pixels->h, pitch, kCanvasBytes);
         }
-        SDL_Texture* t = makeTexture(copy);
-        size_t bytes = static_cast<size_t>(copy->w) * static_cast<size_t>(copy->h) * 4;
-        SDL_FreeSurface(copy);
-        if (!t) return nullptr;
-        lru_.push_front(key);
-        FilteredEntry e;
-        e.tex = t;
-        e.bytes = bytes;
-        e.lru = lru_.begin();
-        filtered_.emplace(key, e);
-        filteredBytes_ += bytes;
-        while (lru_.size() > 1 && (lru_.size() > kFilteredMaxEntries || filteredBytes_ > kFilteredMaxBytes)) {
-            auto old = filtered_.find(lru_.back());
-            if (old != filtered_.end()) {
-                filteredBytes_ -= old->second.bytes;
-                SDL_DestroyTexture(old->second.tex);
-                filtered_.erase(old);
-            }
-            lru_.pop_back();
+        // Filters keep alpha: whether the copy is opaque changes only with the texture.
+        if (e.texture != texture) e.opaque = pixels::opaque(e.pixels);
+        e.texture = texture;
+        e.key = key;
+        dropBaked(e.version);                  // tints baked from the old pixels
+        e.version = nextVersion_++;
+        // The same copy again: its texture takes the new pixels (its baked tints are stale now).
+        uint32_t format = 0;
+        if (e.tex && SDL_QueryTexture(e.tex, &format, nullptr, nullptr, nullptr) == 0 && format == kCanvasFormat &&
+            SDL_UpdateTexture(e.tex, nullptr, e.pixels->pixels, pitch) == 0)
+            return {e.tex, software_ ? e.pixels : nullptr, e.opaque, e.version};
+        if (e.tex) SDL_DestroyTexture(e.tex);
+        e.tex = makeTexture(e.pixels);
+        if (!e.tex) {
+            destroyFiltered(e);
+            return {};
         }
-        return t;
+        return {e.tex, software_ ? e.pixels : nullptr, e.opaque, e.version};
     }
 
-    // Drops uploads of textures nobody holds any more, and texts not drawn for a while.
-    void purge() {
-        for (auto it = textures_.begin(); it != textures_.end();) {
-            if (it->second.source.expired()) {
-                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-                it = textures_.erase(it);
+    // ---- Copies with a steady tint baked in ------------------------------------------------------
+
+    struct BakedKey {
+        uint64_t source;  // the Source's version
+        uint32_t modulation;
+        int x, y, w, h;   // the part of the source
+        int outW, outH;   // its size in the copy
+        bool operator==(const BakedKey&) const = default;
+    };
+    struct BakedKeyHash {
+        size_t operator()(const BakedKey& k) const {
+            uint64_t v = k.source * 0x9e3779b97f4a7c15ull ^ k.modulation;
+            for (int n : {k.x, k.y, k.w, k.h, k.outW, k.outH}) v = (v ^ static_cast<uint32_t>(n)) * 1099511628211ull;
+            return static_cast<size_t>(v);
+        }
+    };
+    struct Baked {
+        SDL_Texture* tex = nullptr;
+        size_t bytes = 0;
+        uint64_t lastFrame = 0;
+    };
+    using BakedMap = std::unordered_map<BakedKey, Baked, BakedKeyHash>;
+
+    // A copy of the part src of a source at w x h, with the tint and alpha multiplied in (the
+    // whole texture at its own size, or a part scaled as SDL scales it); made on first use,
+    // nullptr when the source's pixels are not at hand.
+    SDL_Texture* copyFor(const Source& source, SDL_Color col, SDL_Rect src, int w, int h) {
+        if (!pixels::readable(source.pixels) || w <= 0 || h <= 0) return nullptr;
+        auto [it, fresh] = baked_.try_emplace(BakedKey{source.version, packed(col), src.x, src.y, src.w, src.h, w, h});
+        Baked& b = it->second;
+        b.lastFrame = frame_;
+        if (b.tex) return b.tex;
+        const bool whole = src.x == 0 && src.y == 0 && src.w == w && src.h == h && w == source.pixels->w && h == source.pixels->h;
+        SDL_Surface* copy = whole ? pixels::modulatedCopy(source.pixels, col) : pixels::scaledCopy(source.pixels, src, w, h, col);
+        b.tex = copy ? makeTexture(copy) : nullptr;
+        if (copy) {
+            b.bytes = static_cast<size_t>(copy->h) * copy->pitch;
+            SDL_FreeSurface(copy);
+        }
+        if (!b.tex) {
+            baked_.erase(it);
+            return nullptr;
+        }
+        bakedBytes_ += b.bytes;
+        SDL_Texture* made = b.tex;
+        // Over budget: the longest unused go (never the one just made).
+        while (bakedBytes_ > kBakedMaxBytes) {
+            auto oldest = baked_.end();
+            for (auto i = baked_.begin(); i != baked_.end(); ++i)
+                if (i->second.tex != made && (oldest == baked_.end() || i->second.lastFrame < oldest->second.lastFrame))
+                    oldest = i;
+            if (oldest == baked_.end()) break;
+            eraseBaked(oldest);
+        }
+        return made;
+    }
+
+    void eraseBaked(BakedMap::iterator it) {
+        bakedBytes_ -= it->second.bytes;
+        SDL_DestroyTexture(it->second.tex);
+        baked_.erase(it);
+    }
+
+    void dropBaked(uint64_t source) {
+        if (baked_.empty()) return;
+        for (auto it = baked_.begin(); it != baked_.end();) {
+            if (it->first.source == source) {
+                auto next = std::next(it);
+                eraseBaked(it);
+                it = next;
             } else {
                 ++it;
             }
         }
-        for (auto it = texts_.begin(); it != texts_.end();) {
-            if (it->second.owner.expired() || frame_ - it->second.lastFrame > kTextUnusedFrames) {
-                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-                it = texts_.erase(it);
+    }
+
+    // Tints no object has drawn with for a while (an object fading in passes through many).
+    void dropUnusedBaked() {
+        for (auto it = baked_.begin(); it != baked_.end();) {
+            if (frame_ - it->second.lastFrame > kBakedUnusedFrames) {
+                auto next = std::next(it);
+                eraseBaked(it);
+                it = next;
             } else {
                 ++it;
             }
@@ -762,17 +1115,16 @@ private:
     }
 
     void clearCaches() {
+        for (auto& [k, b] : baked_) SDL_DestroyTexture(b.tex);
+        baked_.clear();
+        bakedBytes_ = 0;
         for (auto& [k, u] : textures_)
             if (u.tex) SDL_DestroyTexture(u.tex);
         textures_.clear();
-        for (auto& [k, e] : texts_)
-            if (e.tex) SDL_DestroyTexture(e.tex);
+        for (auto& [k, e] : texts_) destroyText(e);
         texts_.clear();
-        for (auto& [k, e] : filtered_)
-            if (e.tex) SDL_DestroyTexture(e.tex);
+        for (auto& [k, e] : filtered_) destroyFiltered(e);
         filtered_.clear();
-        lru_.clear();
-        filteredBytes_ = 0;
     }
 
     // The canvas as an RGBA surface at canvas size (a window's output is sampled back down).
@@ -780,7 +1132,12 @@ private:
         SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, canvasW_, canvasH_, 32, SDL_PIXELFORMAT_RGBA32);
         if (!out) return nullptr;
         if (target_) {
-            SDL_BlitSurface(target_, nullptr, out, nullptr);
+            SDL_BlitSurface(target_, nullptr, out, nullptr);  // a plain copy: target_ blends nothing
+            // The canvas is opaque; SDL's fast blending leaves its alpha byte a shade short.
+            for (int y = 0; y < out->h; ++y) {
+                auto* row = static_cast<uint8_t*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch;
+                for (int x = 0; x < out->w; ++x) row[x * 4 + 3] = 255;
+            }
             return out;
         }
         std::vector<uint32_t> full(static_cast<size_t>(viewport_.w) * static_cast<size_t>(viewport_.h));
@@ -812,9 +1169,14 @@ private:
 
     std::unordered_map<uint64_t, Uploaded> textures_;
     std::unordered_map<const TextObject*, TextEntry> texts_;
-    std::unordered_map<std::string, FilteredEntry> filtered_;
-    std::list<std::string> lru_;
-    size_t filteredBytes_ = 0;
+    std::unordered_map<const DisplayObject*, FilteredEntry> filtered_;
+    BakedMap baked_;
+    size_t bakedBytes_ = 0;
+    bool canvasOrder_ = false;      // textures are kept in the canvas's channel order
+    bool purgeScheduled_ = false;   // a scene changed: purge before the next frame
+    uint64_t serial_ = 0;           // this frame's drawSerial
+    uint64_t nextVersion_ = 1;      // for Source::version
+    SDL_Rect clip_{0, 0, 1, 1};     // where drawing may change pixels now
 
     std::vector<DPoint> outer_, inner_;
     std::vector<double> left_, right_, holeLeft_, holeRight_;

@@ -41,11 +41,20 @@ public:
     virtual void onResize() = 0;
     virtual SDL_Window* window() const = 0;
 
+    // Drops what the renderer keeps for objects and images that are gone: uploads of textures
+    // nobody holds, filtered copies and rasterised texts of objects that are gone (or not drawn for
+    // a while). Runs every few seconds by itself.
+    virtual void purge() {}
+    // The scene changed: purge() when the next frame is drawn, once the old scene is freed.
+    virtual void schedulePurge() {}
+
     // What the renderer keeps between frames (tests, benchmarks, debugging).
     struct CacheStats {
-        size_t textures = 0;  // uploaded images and sheets
-        size_t filtered = 0;  // filtered copies (bounded: least recently drawn go first)
-        size_t texts = 0;     // rasterised texts
+        size_t textures = 0;       // uploaded images and sheets
+        size_t filtered = 0;       // filtered copies, one per object drawn with a filter
+        size_t texts = 0;          // rasterised texts
+        size_t baked = 0;          // copies with a steady tint or alpha multiplied in (software)
+        size_t filteredBytes = 0;  // what the filtered copies take
     };
     virtual CacheStats cacheStats() const { return {}; }
 };

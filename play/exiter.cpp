@@ -29,8 +29,10 @@ namespace {
 
 void exitPlease() {
     if (!engine::Engine::exists()) return;
-    // 1. A save or load is running: try again in 100 ms (a plain timer, which the registry's
-    //    cancelling leaves alone).
+    // 1. The saved game's writes on their way are waited for, so the scene is torn down only with
+    //    its saves on the disk. A save or load still running: try again in 100 ms (a plain timer,
+    //    which the registry's cancelling leaves alone).
+    util::flushSaves();
     if (!util::canExit) {
         engine::timers().performWithDelay(100, [](const engine::TimerEvent&) { exitPlease(); });
         return;

@@ -1,7 +1,8 @@
 // The orderly return to the main menu, run by the exit button's second press (game::goToMainMenu
 // reaches it through util's hook table).
 //
-// It waits, in 100 ms steps of a plain timer, while a file is being saved or read (util::canExit);
+// It first waits for the saved game's writes on their way to reach the disk (util::flushSaves),
+// then, in 100 ms steps of a plain timer, while a file is still being saved or read (util::canExit);
 // does nothing while no scene is recorded (util::currScene ""); otherwise, in this order: the timer
 // registry closes (util::exiting), the choice menu is cleaned, the hero's costume prefix forgotten,
 // every registry timer and every transition cancelled, the chat, walking, effect and ambience sounds

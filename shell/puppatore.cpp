@@ -29,12 +29,24 @@ const std::string& key() { return game::untilReset<Key>().value; }
 
 bool hasKey() { return !key().empty(); }
 
-std::string puppa(const std::string& text) {
-    if (!hasKey()) return {};
+namespace {
+std::string encipher(const std::string& text, const std::string& key) {
+    if (key.empty()) return {};
     const std::string iv = engine::crypto::randomBytes(kIvSize);
-    auto cipher = engine::crypto::aes256CbcEncrypt(text, key(), iv);
+    auto cipher = engine::crypto::aes256CbcEncrypt(text, key, iv);
     if (!cipher) return {};
     return engine::crypto::base64Encode(iv + *cipher);
+}
+}  // namespace
+
+std::string puppa(const std::string& text) { return encipher(text, key()); }
+
+std::string Envelope::puppa(const std::string& text) const { return encipher(text, key_); }
+
+Envelope envelope() {
+    Envelope e;
+    e.key_ = key();
+    return e;
 }
 
 std::optional<std::string> spuppa(const std::string& text) {

@@ -137,6 +137,9 @@ void installListeners(engine::Engine& eng) {
     if (!s.keyListener) s.keyListener = eng.input().addKeyListener(onBackKey);
     if (!s.systemListener)
         s.systemListener = eng.addSystemListener([](const std::string& type) {
+            // The saved game is on the disk before the application goes to the background (where
+            // the system may end it) or ends.
+            if (type == "applicationSuspend" || type == "applicationExit") util::flushSaves();
             if (type == "applicationStart" || type == "applicationSuspend" || type == "applicationResume") hideSystemBars();
         });
     if (!s.resizeListener) s.resizeListener = eng.addResizeListener(hideSystemBars);
@@ -206,7 +209,8 @@ bool onBackKey(const engine::KeyEvent& e) {
         if (s.exit.count > 0) closeWindow(s.exit);
         return true;
     }
-    return false;  // the system's back action: the application goes away
+    util::flushSaves();  // the saved game is on the disk before the application goes away
+    return false;        // the system's back action
 }
 
 void bindAccelerometerTester() {

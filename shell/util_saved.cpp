@@ -126,17 +126,17 @@ bool loadGame() {
 void newGame() {
     detail::touch();
     gameData = {{"lastScene", "cap1"}, {"campaneOn", true}};
-    saveTable(gameData, kGameFile);
+    scheduleSave(kGameFile, gameData);
 }
 
 void saveGame() {
     detail::touch();
     if (isOnExtra) {
-        saveTable(extraData, kExtraFile);
+        scheduleSave(kExtraFile, extraData);
         return;
     }
     // Without a saved game in memory there is nothing to write (and a damaged file stays as it is).
-    if (gameData.is_object()) saveTable(gameData, kGameFile);
+    if (gameData.is_object()) scheduleSave(kGameFile, gameData);
 }
 
 nlohmann::json getVar(const std::string& key) {
@@ -173,7 +173,7 @@ void setLastScene(const std::string& name) {
         return;
     }
     gameData["lastScene"] = name;
-    saveTable(gameData, kGameFile);
+    scheduleSave(kGameFile, gameData);
 }
 
 std::optional<std::string> getLastSceneExtra(const std::string& code) {
@@ -189,7 +189,7 @@ void setLastSceneExtra(const std::string& code, const std::string& scene) {
     if (!extraData.is_object()) extraData = nlohmann::json::object();
     extraData["lastScene_" + code] = scene;
     extraData["lastScene"] = scene;
-    saveTable(extraData, kExtraFile);
+    scheduleSave(kExtraFile, extraData);
 }
 
 bool loadSettings() {
@@ -252,7 +252,7 @@ bool isCampaneOn() {
     return true;
 }
 
-// setVar has written the saved game already; a second write would store the same bytes.
+// setVar has saved the game already; a second write would store the same bytes.
 void setCampane(bool on) { setVar("campaneOn", on); }
 
 void setPlayedFrom(int n) {
@@ -303,6 +303,7 @@ void reportUnknown(const std::string& what, const std::string& name) {
 }
 
 void resetSaved() {
+    flushSaves();  // the records go: what was scheduled of them is written first
     gameData = nullptr;
     extraData = nlohmann::json::object();
     isOnExtra = false;

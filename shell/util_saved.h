@@ -1,6 +1,7 @@
 // The saved game (gameFile.txt), the bonus episodes' record (extra.txt), the settings
 // (settings.txt) and the counters kept in the saved game. Story variables are read and written
-// only through getVar/setVar; every setVar rewrites the whole file at once.
+// only through getVar/setVar; every setVar changes the record in memory at once and schedules the
+// rewrite of its whole file, which the saved-game writer does off the main loop (util_storage.h).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -25,7 +26,7 @@ bool loadGame();
 void newGame();
 void saveGame();
 nlohmann::json getVar(const std::string& key);           // null when unset
-void setVar(const std::string& key, nlohmann::json value);  // null removes the key; rewrites the file
+void setVar(const std::string& key, nlohmann::json value);  // null removes the key; schedules the file
 std::optional<std::string> getLastScene();
 void setLastScene(const std::string& name);
 std::optional<std::string> getLastSceneExtra(const std::string& code);

@@ -81,6 +81,7 @@ TEST_F(ExiterTest, TheSecondPressReturnsToTheMenuWithEverythingStopped) {
 
 TEST_F(ExiterTest, TheReturnWaitsForASaveToEndAndThenRunsOnce) {
     enterCellar();
+    util::flushSaves();     // the room's own saves are on the disk
     util::canExit = false;  // a file is being written
     pressExit();
     pressExit();
@@ -91,6 +92,17 @@ TEST_F(ExiterTest, TheReturnWaitsForASaveToEndAndThenRunsOnce) {
     EXPECT_EQ(g.currentScene(), "menu");
     g.advanceMs(1000);
     EXPECT_EQ(menuEntries(), 1);
+}
+
+TEST_F(ExiterTest, TheReturnWaitsForTheRoomsLastSaveToReachTheDiskThenGoesOnAtOnce) {
+    enterCellar();
+    util::flushSaves();
+    util::setVar("candleLit", true);  // on its way to the disk
+    ASSERT_FALSE(util::canExit);
+    exiter::exitPlease();
+    EXPECT_EQ(g.currentScene(), "menu") << "the save was waited for, not retried in 100 ms steps";
+    EXPECT_TRUE(util::canExit);
+    EXPECT_EQ(shelltest::stored(g, util::kGameFile)["candleLit"], true);
 }
 
 TEST_F(ExiterTest, WithNoSceneRecordedNothingHappens) {

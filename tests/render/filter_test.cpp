@@ -254,5 +254,46 @@ TEST(Filter, TransparentPixelsAreLeftAlone) {
     EXPECT_EQ(px[3], 0);
 }
 
+// An image of more colours than the filter's table of worked-out colours has slots: every pixel
+// comes out as it does filtered alone, in R G B A bytes and in the canvas's B G R A, and pixels
+// nothing shows of keep their bytes.
+TEST(Filter, ManyColoursEachComeOutAsTheyDoAlone) {
+    struct Case {
+        FilterKind kind;
+        std::vector<std::pair<const char*, double>> params;
+    };
+    const Case cases[] = {{FilterKind::Sepia, {{"intensity", 0.7}}},
+                          {FilterKind::Monotone, {{"r", 0.9}, {"g", 0.1}, {"b", 0.3}, {"a", 0.6}}},
+                          {FilterKind::Desaturate, {{"intensity", 0.3}}},
+                          {FilterKind::Exposure, {{"exposure", 0.8}}},
+                          {FilterKind::Brightness, {{"intensity", -0.2}}},
+                          {FilterKind::Grayscale, {}}};
+    constexpr int kW = 96, kH = 64;  // 6144 colours
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < kW * kH; ++i)
+        rgba.insert(rgba.end(), {uint8_t(i * 37), uint8_t(i * 11 + (i >> 8)), uint8_t(i >> 5), uint8_t(i % 97 == 0 ? 0 : 40 + i % 200)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Filter::kindName(c.kind));
+        auto f = makeFilter(c.kind);
+        for (const auto& [k, v] : c.params) f->setParam(k, v);
+        std::vector<uint8_t> whole = rgba, canvas;
+        for (size_t i = 0; i < rgba.size(); i += 4) canvas.insert(canvas.end(), {rgba[i + 2], rgba[i + 1], rgba[i], rgba[i + 3]});
+        f->apply(whole.data(), kW, kH, kW * 4);
+        f->apply(canvas.data(), kW, kH, kW * 4, PixelBytes{2, 1, 0, 3});
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            uint8_t alone[4] = {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+            f->apply(alone, 1, 1, 4);
+            if (rgba[i + 3] == 0) {
+                ASSERT_EQ(std::vector<uint8_t>(alone, alone + 4), std::vector<uint8_t>(rgba.begin() + i, rgba.begin() + i + 4));
+            }
+            ASSERT_EQ(std::vector<uint8_t>(whole.begin() + i, whole.begin() + i + 4), std::vector<uint8_t>(alone, alone + 4))
+                << "pixel " << i / 4;
+            ASSERT_EQ((std::vector<uint8_t>{canvas[i + 2], canvas[i + 1], canvas[i], canvas[i + 3]}),
+                      std::vector<uint8_t>(alone, alone + 4))
+                << "pixel " << i / 4 << " in canvas order";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

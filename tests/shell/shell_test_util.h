@@ -16,7 +16,9 @@ namespace shelltest {
 
 inline std::filesystem::path pathIn(harness::Game& g, const std::string& file) { return g.dataDir() / file; }
 
+// The raw helpers first let the saved-game writer finish, as the game's own reads do.
 inline std::string readRaw(harness::Game& g, const std::string& file) {
+    util::flushSaves();
     std::ifstream in(pathIn(g, file), std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -24,10 +26,14 @@ inline std::string readRaw(harness::Game& g, const std::string& file) {
 }
 
 inline void writeRaw(harness::Game& g, const std::string& file, const std::string& text) {
+    util::flushSaves();
     std::ofstream(pathIn(g, file), std::ios::binary) << text;
 }
 
-inline bool fileExists(harness::Game& g, const std::string& file) { return std::filesystem::exists(pathIn(g, file)); }
+inline bool fileExists(harness::Game& g, const std::string& file) {
+    util::flushSaves();
+    return std::filesystem::exists(pathIn(g, file));
+}
 
 // What a stored file holds, decoded (null when it is missing or unreadable).
 inline nlohmann::json stored(harness::Game& g, const std::string& file) {
