@@ -62,7 +62,7 @@ public:
 
     bool writeAtomic(const std::filesystem::path& path, const std::string& content, std::string* error) override {
         // A test can make the disk "fill up" half-way through the write.
-        return writeFileAtomic(path, content, error, failWrite && failWrite(path));
+        return writeFileAtomic(path, content, error, [&] { return failWrite && failWrite(path); });
     }
 
     bool exists(const std::filesystem::path& path) const override {
@@ -118,7 +118,8 @@ int Files::removeLeftoverTemporaries() {
     return removed;
 }
 
-bool writeFileAtomic(const std::filesystem::path& path, const std::string& content, std::string* error, bool simulateFull) {
+bool writeFileAtomic(const std::filesystem::path& path, const std::string& content, std::string* error,
+                     const std::function<bool()>& fillsUp) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
@@ -141,6 +142,7 @@ bool writeFileAtomic(const std::filesystem::path& path, const std::string& conte
         return fail(why);
     };
 
+    const bool simulateFull = fillsUp && fillsUp();
     size_t limit = simulateFull ? content.size() / 2 : content.size();
     size_t done = 0;
     while (done < limit) {

@@ -31,8 +31,9 @@ public:
 // The atomic write itself, safe on any thread (it touches nothing but the file system): content
 // goes to a temporary file beside path (".<name>.tmp-<process>-<count>"), is flushed to the disk
 // and renamed over path, and the folder is flushed so that the rename lasts. False (the old file
-// untouched) on failure; simulateFull stops half-way as a full disk would.
+// untouched) on failure. fillsUp, when given, is asked once the temporary file is open; true stops
+// the write half-way as a full disk would (a test may also end the process there).
 bool writeFileAtomic(const std::filesystem::path& path, const std::string& content, std::string* error,
-                     bool simulateFull = false);
+                     const std::function<bool()>& fillsUp = {});
 
 }  // namespace engine

@@ -96,7 +96,7 @@ private:
             lock.unlock();
             std::string error;
             const bool ok = engine::writeFileAtomic(job.path, kPrefix + job.envelope.puppa(engine::json::pretty(job.record)),
-                                                    &error, job.simulateFull);
+                                                    &error, [&] { return job.simulateFull; });
             lock.lock();
             writing_ = false;
             ++written_;
