@@ -2,6 +2,7 @@
 // before it touches a buffer, so a damaged file reads as nothing instead of crashing the game.
 #include "engine/crypto.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -146,5 +147,7 @@ std::optional<std::string> aes256CbcEncrypt(const std::string& plain, const std:
 std::optional<std::string> aes256CbcDecrypt(const std::string& cipher, const std::string& key, const std::string& iv) {
     return aesCbc(cipher, key, iv, false);
 }
+
+void releaseThreadState() { OPENSSL_thread_stop(); }
 
 }  // namespace engine::crypto

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/crypto.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/json_util.h"
@@ -98,9 +99,16 @@ private:
             const bool ok = engine::writeFileAtomic(job.path, kPrefix + job.envelope.puppa(engine::json::pretty(job.record)),
                                                     &error, [&] { return job.simulateFull; });
             lock.lock();
-            writing_ = false;
             ++written_;
             if (!ok) failures_.push_back({error});
+            if (waiting_.empty()) {
+                // OpenSSL cleans up at exit before this thread is stopped, so the thread keeps none of
+                // OpenSSL's state while it is idle.
+                lock.unlock();
+                engine::crypto::releaseThreadState();
+                lock.lock();
+            }
+            writing_ = false;
             if (waiting_.empty()) idle_.notify_all();
         }
     }
