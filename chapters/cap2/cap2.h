@@ -33,7 +33,7 @@ inline constexpr play::SceneId kNextChapter{"cap3"};
 // Every scene of the chapter (a test wants each of them registered).
 inline constexpr play::SceneId kScenes[] = {kTitleCard,   kForest,    kLabyrinthEntrance, kLabyrinth,
                                             kGarden,      kGlasshouse, kEastCorridor,     kFirstRoom,
-                                            kStoreRoom,   kSecondRoom};
+                                            kStoreRoom,   kSecondRoom, kAnacletoRoom,     kEnd};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
