@@ -62,6 +62,7 @@ void AnacletoRoom::buildSet() {
     puddle_->name = "puddle";
     puddle_->isVisible = false;
     anacleto_ = personaggi::createAnacleto();
+    anacleto_->name = "anacleto";
     back()->insert(anacleto_);
     anacleto_->x = kAnacletoX;
     util::SetItemYToBottom(anacleto_.get(), bg.get());
