@@ -229,7 +229,12 @@ void AnacletoRoom::release() {
         wardrobeTouch_ = 0;
         wardrobe_->rotation = 85;
         wardrobe_->x = anacleto_->x;
-        tween(wardrobe_, {{"y", util::calcBottom(wardrobe_.get(), bg.get()) + 15}}, ms, [this] { fall(); });
+        // Lying on its side, its lowest edge ends 15 below the floor line: on top of him.
+        const double a = 85 * M_PI / 180;
+        const double halfTall =
+            (wardrobe_->width() * std::abs(std::sin(a)) + wardrobe_->height() * std::abs(std::cos(a))) / 2;
+        const double floorLine = bg->y + bg->height() / 2;
+        tween(wardrobe_, {{"y", floorLine + 15 - halfTall}}, ms, [this] { fall(); });
         return;
     }
     // Back on its feet where it was let go, with a crash.
