@@ -30,10 +30,10 @@ inline constexpr play::SceneId kAnacletoRoom{"cap2_villaAnacleto"};
 inline constexpr play::SceneId kEnd{"fineCap2"};
 inline constexpr play::SceneId kNextChapter{"cap3"};
 
-// The scenes built so far. The store room, the second room, Anacleto's room and the end join the
-// list as they are built (a test wants every scene listed here registered).
-inline constexpr play::SceneId kScenes[] = {kTitleCard, kForest,     kLabyrinthEntrance, kLabyrinth,
-                                            kGarden,    kGlasshouse, kEastCorridor,      kFirstRoom};
+// Every scene of the chapter (a test wants each of them registered).
+inline constexpr play::SceneId kScenes[] = {kTitleCard,   kForest,    kLabyrinthEntrance, kLabyrinth,
+                                            kGarden,      kGlasshouse, kEastCorridor,     kFirstRoom,
+                                            kStoreRoom,   kSecondRoom, kAnacletoRoom,     kEnd};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -46,6 +46,10 @@ inline constexpr play::Item kPainting2{"quadro2", 1387, 0.3, 0.3};
 inline constexpr play::Item kBucket{"secchio", 1388};
 inline constexpr play::Item kMosaicPiece{"mosaicoPiece1", 1395};
 inline constexpr play::Item kFalseTeeth{"dentiera", 1396};
+// The water chain of the store side.
+inline constexpr play::Item kFullBucket{"secchioPieno", 1389};
+inline constexpr play::Item kMouthful{"sputo", 1390};
+inline constexpr play::Item kFullAmphora{"anforaAcqua", 1391};
 
 // The tooth and the false teeth carry the comment of the place they were found (stored
 // inventories have it so).
@@ -82,6 +86,12 @@ inline constexpr play::Flag kBucketTaken{"secchioTaken"};
 inline constexpr play::Flag kPainting1Hung{"quadro1InPosition"};
 inline constexpr play::Flag kPainting2Hung{"quadro2InPosition"};
 inline constexpr play::Flag kPieceTaken{"mosaicoPiece1Taken"};
+// The store room and the second room.
+inline constexpr play::Flag kSkullDoorOpened{"skullDoorOpened"};
+inline constexpr play::Flag kPainting2Taken{"quadro2Taken"};
+inline constexpr play::Flag kCanDrink{"canDrink"};          // the figure had the full bucket: the drip can be drunk
+inline constexpr play::Flag kWaterInMouth{"acquaInBocca"};  // every line shows the hero's mumble
+inline constexpr play::Flag kQuenched{"dissetato"};         // the figure stands aside, the door is open
 
 // ---- Lines the scenes name ---------------------------------------------------------------------------
 
@@ -109,6 +119,20 @@ inline constexpr int kClosedHorse = 316, kRightEdgeGlasshouse = 317, kLeftEdgeGl
 inline constexpr int kGoatHead = 324, kOpenGoatHead = 325, kEdgeOfTheRooms = 326, kPaintingInPlace = 329,
                      kPiece = 330, kPaintingGone = 331, kPaintingToTake = 333, kPlace1 = 334, kPlace2 = 335,
                      kBucketOnTable = 340;
+// The store room.
+inline constexpr int kDrip = 327, kBucketFilled = 328, kSkullDoorLocked = 337, kSkullKeyTurned = 338,
+                     kBucketAlreadyFull = 341, kDrink = 297, kDripAfterTheMouthful = 241, kAmphoraFilled = 243;
+// The second room.
+inline constexpr int kFigure = 339, kBucketGiven = 299, kMouthfulGiven = 298, kEmptyAmphoraOffered = 178,
+                     kFigureDrinks = 343;
+// Anacleto's room: the opening (289 to 295), the wardrobe's fall (296), the detective (344, 345).
+inline constexpr int kAnacletoFirst = 289, kAnacletoLast = 295, kWardrobeFalls = 296, kDetectiveArrives = 344,
+                     kDetectiveLooksRound = 345, kStarPicture = 346, kAnacletoLies = 347, kWardrobePlace = 348,
+                     kWindow = 349, kBook = 350;
+// The chapter's end: the office (351 to 365), the metro (366 to 369), the newspapers (370, 371),
+// the institute (372, 373).
+inline constexpr int kEndFirst = 351, kBossSettles = 353, kBossScreams = 359, kMetro = 366, kNewspapers = 370,
+                     kInstitute = 372, kEndLast = 373;
 }  // namespace lines
 
 // ---- The chapter's room ------------------------------------------------------------------------------

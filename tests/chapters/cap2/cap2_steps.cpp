@@ -1,9 +1,10 @@
-// The player's steps through the first half of chapter 2 (see cap2_steps.h).
+// The player's steps through chapter 2 (see cap2_steps.h).
 #include "tests/chapters/cap2/cap2_steps.h"
 
 #include <cmath>
 
 #include "chapters/cap2/cap2.h"
+#include "chapters/cap2/cap2_villaAnacleto.h"
 #include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "play/storyboard.h"
@@ -208,6 +209,138 @@ void hangTheFirstPainting(harness::Player& p) {
     ASSERT_NO_FATAL_FAILURE(goThrough(p, w - 20, cap2::kGlasshouse));
     ASSERT_NO_FATAL_FAILURE(goThrough(p, w - 20, cap2::kGarden));
     ASSERT_NO_FATAL_FAILURE(goThrough(p, 20, cap2::kStoreRoom));
+}
+
+// ---- The store side ------------------------------------------------------------------------------------
+
+namespace {
+
+// Drags the item onto the hotspot and waits for the reply, then taps it away.
+void dropAndDismiss(harness::Player& p, const play::Item& item, const std::string& target, int reply) {
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.dragItemTo(item.name, p.hotspot(target))) << item.name << " on " << target << ": " << p.where();
+    ASSERT_TRUE(p.dismiss(reply)) << item.name << " on " << target << ": " << p.where();
+}
+
+// Through the skull door, from the store room into the second room.
+void throughTheSkullDoor(harness::Player& p) {
+    ASSERT_NO_FATAL_FAILURE(reach(p, "skullDoor"));
+    ASSERT_TRUE(p.waitForScene(cap2::kSecondRoom, 10)) << p.where();
+}
+
+}  // namespace
+
+void takeThePaintingAndFillTheBucket(harness::Player& p) {
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.lookAndDismiss(p.hotspot("painting2"), kPaintingToTake)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(dropAndDismiss(p, cap2::kBucket, "drip", kBucketFilled));
+}
+
+void hangTheSecondPainting(harness::Player& p) {
+    harness::Game& g = p.game();
+    const double w = engine::contentWidth();
+    ASSERT_NO_FATAL_FAILURE(goThrough(p, w - 20, cap2::kGarden));
+    ASSERT_NO_FATAL_FAILURE(goThrough(p, w - 20, cap2::kGlasshouse));
+    ASSERT_NO_FATAL_FAILURE(goThrough(p, 20, cap2::kEastCorridor));
+    ASSERT_NO_FATAL_FAILURE(reach(p, "goatHead"));
+    ASSERT_TRUE(p.waitForScene(cap2::kFirstRoom, 10)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.dragItemTo(cap2::kPainting2.name, p.hotspot("place2"))) << p.where();
+    g.advanceMs(1000 + 2000 + 100);  // the check, then the middle painting slides up
+    ASSERT_TRUE(p.lookAndDismiss(p.hotspot("mosaicPiece"), kPiece)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(goThrough(p, 20, cap2::kEastCorridor));
+    ASSERT_NO_FATAL_FAILURE(goThrough(p, w - 20, cap2::kGlasshouse));
+    ASSERT_NO_FATAL_FAILURE(goThrough(p, w - 20, cap2::kGarden));
+}
+
+void openTheSkullDoor(harness::Player& p) {
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.dragItemTo(cap2::kMosaicPiece.name, p.hotspot("mosaic"))) << p.where();
+    p.game().advanceMs(600);
+    ASSERT_TRUE(p.lookAndDismiss(p.hotspot("mosaic"), kMosaicKey)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(goThrough(p, 20, cap2::kStoreRoom));
+    ASSERT_NO_FATAL_FAILURE(dropAndDismiss(p, cap2::kSkullKey, "skullDoor", kSkullKeyTurned));
+    ASSERT_NO_FATAL_FAILURE(throughTheSkullDoor(p));
+}
+
+void giveTheBucket(harness::Player& p) {
+    ASSERT_NO_FATAL_FAILURE(dropAndDismiss(p, cap2::kFullBucket, "thirstyFigure", kBucketGiven));
+    ASSERT_NO_FATAL_FAILURE(goThrough(p, 20, cap2::kStoreRoom));
+}
+
+void drinkAndSpit(harness::Player& p) {
+    ASSERT_NO_FATAL_FAILURE(reach(p, "drip", kDrip));
+    p.tapMessage();
+    ASSERT_TRUE(p.dismiss(kDrink)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(throughTheSkullDoor(p));
+    ASSERT_NO_FATAL_FAILURE(dropAndDismiss(p, cap2::kMouthful, "thirstyFigure", kMouthfulGiven));
+    ASSERT_NO_FATAL_FAILURE(goThrough(p, 20, cap2::kStoreRoom));
+    ASSERT_NO_FATAL_FAILURE(goThrough(p, engine::contentWidth() - 20, cap2::kGarden));
+}
+
+void quenchTheFigure(harness::Player& p) {
+    harness::Game& g = p.game();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.lookAndDismiss(p.hotspot("fountain"), kFountain)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(goThrough(p, 20, cap2::kStoreRoom));
+    ASSERT_NO_FATAL_FAILURE(dropAndDismiss(p, cap2::kAmphora, "drip", kAmphoraFilled));
+    ASSERT_NO_FATAL_FAILURE(throughTheSkullDoor(p));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.dragItemTo(cap2::kFullAmphora.name, p.hotspot("thirstyFigure"))) << p.where();
+    ASSERT_TRUE(p.waitForLine(kFigureDrinks, 30 * 6)) << p.where();
+    g.advanceMs(3000);  // the figure's grinding step aside
+    ASSERT_TRUE(p.dismiss(kFigureDrinks)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(reach(p, "doorToAnacleto"));
+    ASSERT_TRUE(p.waitForScene(cap2::kAnacletoRoom, 10)) << p.where();
+}
+
+// ---- Anacleto's room and the end ------------------------------------------------------------------------
+
+void dropTheWardrobeOnAnacleto(harness::Player& p) {
+    harness::Game& g = p.game();
+    auto* room = play::currentRoomAs<cap2::AnacletoRoom>();
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(room->wardrobeDraggable()) << p.where();
+    auto wardrobe = room->wardrobe();
+    const double x0 = wardrobe->x, y0 = wardrobe->y, x1 = room->anacleto()->x + 10;
+    g.touch(engine::TouchPhase::Began, x0, y0);
+    g.advance();
+    for (int i = 1; i <= 10; ++i) {
+        g.touch(engine::TouchPhase::Moved, x0 + (x1 - x0) * i / 10, y0 - 40);
+        g.advance();
+    }
+    g.touch(engine::TouchPhase::Ended, x1, y0 - 40);
+    g.advance();
+    ASSERT_TRUE(room->fallen() || g.runUntil([room] { return room->fallen(); }, 30 * 2)) << p.where();
+}
+
+void playAnacletoRoom(harness::Player& p) {
+    ASSERT_TRUE(p.waitForLine(kAnacletoFirst)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kAnacletoLast)) << p.where();
+    p.tapMessage();  // the recipe, the candles going out
+    p.game().advanceMs(3000);
+    ASSERT_NO_FATAL_FAILURE(dropTheWardrobeOnAnacleto(p));
+    ASSERT_TRUE(p.dismiss(kWardrobeFalls)) << p.where();
+    // The demon (3 + 2 s), the dark and the light again (3 + 1.5 s).
+    ASSERT_TRUE(p.waitForLine(kDetectiveArrives, 30 * 12)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kDetectiveLooksRound)) << p.where();
+    p.tapMessage();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.lookAndDismiss(p.hotspot("book"), kBook)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(80, kWardrobePlace)) << p.where();
+    p.tapMessage();
+    ASSERT_TRUE(p.waitForScene(cap2::kEnd, 30 * 4)) << p.where();
+}
+
+void playEndScene(harness::Player& p) {
+    ASSERT_TRUE(p.waitForLine(kEndFirst)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kMetro - 1)) << p.where();
+    p.tapMessage();
+    p.game().advanceMs(1500);  // the office fades out
+    ASSERT_TRUE(p.tapUntilLine(kEndLast, 30 * 60)) << p.where();
+    p.tapMessage();
+    ASSERT_TRUE(p.waitForScene(cap2::kNextChapter, 30)) << p.where();
 }
 
 }  // namespace cap2steps

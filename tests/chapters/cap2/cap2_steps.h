@@ -1,5 +1,4 @@
-// The player's steps through the first half of chapter 2, from the title card to the garden's
-// left edge, where the store room begins: taps on the dialogue, the arrows, the action button,
+// The player's steps through chapter 2, from the title card to chapter 3's title card: taps on the dialogue, the arrows, the action button,
 // items dragged out of the pockets and the device turned or shaken. Each step starts where the one
 // before it ended and checks, with gtest assertions, that the game got there; call them under
 // ASSERT_NO_FATAL_FAILURE.
@@ -79,5 +78,32 @@ void openTheWayToTheFirstRoom(harness::Player& p);
 // Painting 1 hung in the first room; back out through the goat's jaws, the glasshouse and the
 // garden, to the garden's left edge, where the store room begins.
 void hangTheFirstPainting(harness::Player& p);
+
+// ---- The second half: the store side, Anacleto's room and the chapter's end ------------------------
+
+// In the store room, in from the garden: painting 2 taken, the bucket filled at the drip.
+void takeThePaintingAndFillTheBucket(harness::Player& p);
+// From the store room to the first room (the garden, the glasshouse, the corridor, the goat's
+// jaws), painting 2 hung, the mosaic piece taken; back out to the garden.
+void hangTheSecondPainting(harness::Player& p);
+// The piece set into the garden's mosaic (turned at once: no accelerometer), the skull key taken;
+// into the store room, where the key opens the skull door; through it into the second room.
+void openTheSkullDoor(harness::Player& p);
+// The full bucket to the figure; back into the store room, beside the skull door.
+void giveTheBucket(harness::Player& p);
+// A mouthful from the drip, through the skull door, spat to the figure; back through the store
+// room to the garden.
+void drinkAndSpit(harness::Player& p);
+// The garden's fountain broken for the amphora; to the store room, where it is filled; through
+// the skull door; to the figure, which drinks and moves aside; through its door into Anacleto's
+// room.
+void quenchTheFigure(harness::Player& p);
+// A finger on the wardrobe, dragged onto Anacleto and let go there.
+void dropTheWardrobeOnAnacleto(harness::Player& p);
+// Anacleto's room from line 289: the opening, the wardrobe, the demon, the detective's look at the
+// book and at the wardrobe's place; on into the chapter's end.
+void playAnacletoRoom(harness::Player& p);
+// The chapter's end from line 351 to chapter 3's title card.
+void playEndScene(harness::Player& p);
 
 }  // namespace cap2steps
