@@ -143,7 +143,7 @@ void Courtyard::enter() {
 void Courtyard::music() {
     if (cameFrom(kAgneseRoom)) {
         util::musicFadeOut();
-        timer(5000, [] { util::setTheme(util::amb_grilli); });
+        util::makeTimer(5000, [] { util::setTheme(util::amb_grilli); });  // outlives the visit
     } else {
         util::setTheme(util::amb_grilli);
     }

@@ -51,7 +51,8 @@ protected:
         clearBoard();
         narration(false);
         util::musicFadeOut();
-        timer(5000, [] { util::setTheme(util::amb_church); });
+        // A registry timer of its own: the theme changes even when the hall is left before it fires.
+        util::makeTimer(5000, [] { util::setTheme(util::amb_church); });
         personaggi::makeComingFrom("c", hero, bg, [this] {
             startRun(kArrivalGreeting);
             personaggi::turn(firstNun_);  // she turns to him

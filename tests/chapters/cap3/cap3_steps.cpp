@@ -3,10 +3,12 @@
 
 #include <memory>
 
+#include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "play/conversation_menu.h"
 #include "play/storyboard.h"
 #include "shell/options_panel.h"
+#include "shell/util_saved.h"
 
 namespace cap3steps {
 
@@ -90,6 +92,33 @@ void walkOutRight(harness::Player& p) {
     ASSERT_TRUE(p.walkTo(engine::contentWidth() - 22, 4)) << p.where();
     p.game().advance();
     p.pressAction();
+}
+
+std::vector<int> channelsOf(const std::string& sound) {
+    std::vector<int> out;
+    if (auto* audio = engine::recordingAudio())
+        for (const auto& r : audio->recordsOf("play"))
+            if (r.sound == "sound/" + sound + ".wav") out.push_back(r.channel);
+    return out;
+}
+
+std::string soundingOn(int channel) {
+    auto* audio = engine::recordingAudio();
+    return audio ? audio->playingOn(channel) : std::string();
+}
+
+nlohmann::json janitorMark(int option) {
+    const nlohmann::json dialogs = util::getVar("dialogs");
+    const std::string key = "Junior-Bidella-" + std::to_string(option);
+    return dialogs.is_object() && dialogs.contains(key) ? dialogs[key] : nlohmann::json();
+}
+
+std::vector<int> menuRows() {
+    std::vector<int> out;
+    for (int slot = 1; slot <= 3; ++slot)
+        for (const auto& r : personaggiConversation::rows())
+            if (r.slot == slot) out.push_back(r.option.index);
+    return out;
 }
 
 void standInForTheNextRooms(harness::Game& g) {

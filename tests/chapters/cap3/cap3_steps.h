@@ -43,6 +43,17 @@ void playAgneseRoom(harness::Player& p);
 // Walks to the right-hand exit of the room shown (the courtyard's path to the park).
 void walkOutRight(harness::Player& p);
 
+// What the player heard: the channels a sound was started on, in order (the effect channel is 3,
+// the ambience channel 5), and what a channel sounds now ("" when free).
+std::vector<int> channelsOf(const std::string& sound);
+std::string soundingOn(int channel);
+inline constexpr int kEffectChannel = 3, kAmbienceChannel = 5;
+// The janitor's asked-or-withdrawn mark of a menu option in the saved "dialogs" (null when never
+// stored): true keeps the option out of her menu, false offers it.
+nlohmann::json janitorMark(int option);
+// The rows the choice menu shows now, top to bottom.
+std::vector<int> menuRows();
+
 // Stand-ins for the rooms the first third leads to, while they are not built: each registers an
 // empty scene under its name when the build has no scene of that name.
 void standInForTheNextRooms(harness::Game& g);
