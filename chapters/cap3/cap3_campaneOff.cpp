@@ -11,6 +11,8 @@ namespace {
 
 class Cap3CampaneOff : public engine::Scene {
 public:
+    // A place in play: Continue may resume here, and the bar is up as in the corridor it leads to.
+    static constexpr game::SceneKind sceneKind = game::SceneKind::Room;
     void create(const engine::SceneEvent&) override {
         // Only currScene, so that leaving for the menu meanwhile removes this scene.
         util::currScene = sceneName();

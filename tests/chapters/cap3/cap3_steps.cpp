@@ -8,6 +8,7 @@
 #include "play/conversation_menu.h"
 #include "play/storyboard.h"
 #include "shell/options_panel.h"
+#include "shell/scene_registry.h"
 #include "shell/util_saved.h"
 
 namespace cap3steps {
@@ -124,7 +125,8 @@ std::vector<int> menuRows() {
 void standInForTheNextRooms(harness::Game& g) {
     auto& scenes = g.eng().scenes();
     for (const play::SceneId& s : {cap3::kShed, cap3::kNightEntrance})
-        if (!scenes.isRegistered(s)) scenes.registerScene(s, [] { return std::make_unique<engine::Scene>(); });
+        if (!scenes.isRegistered(s))
+            game::registerRunScene(scenes, s, game::SceneKind::Room, [] { return std::make_unique<engine::Scene>(); });
 }
 
 }  // namespace cap3steps

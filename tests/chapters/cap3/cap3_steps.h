@@ -55,7 +55,8 @@ nlohmann::json janitorMark(int option);
 std::vector<int> menuRows();
 
 // Stand-ins for the rooms the first third leads to, while they are not built: each registers an
-// empty scene under its name when the build has no scene of that name.
+// empty room under its name when the build has no scene of that name (a resume point, as a
+// room is).
 void standInForTheNextRooms(harness::Game& g);
 
 // The chapter's room tests play on the harness's room fixture.
