@@ -223,6 +223,25 @@ TEST_F(Cap3Screens, TheFirstThirdAsThePlayerSeesIt) {
     cam.shot("wellBottom");
     ASSERT_TRUE(p.look(100, 945));
     cam.shot("mummy");
+    ASSERT_TRUE(p.dismiss(945));
+    ASSERT_TRUE(p.look(p.hotspot("money"), 501));
+    ASSERT_TRUE(p.dismiss(501));
+
+    // The courtyard as the next third leaves it: the tap taped, the mud under the custodian's
+    // canvas, and every item of the grounds in the pockets.
+    g.eng().scenes().removeScene(cap3::kWell);
+    util::setVar("rubinetto", 2);
+    util::setVar("fango", 2);
+    for (const play::Item& item : {cap3::kScarf, cap3::kTape, cap3::kPainting}) inventario::addItem(item.record(), true);
+    util::setLastScene(cap3::kPark.str());
+    ASSERT_TRUE(g.gotoScene(cap3::kCourtyard));
+    ASSERT_TRUE(p.waitUntilWalking());
+    cam.shot("courtyardMended");
+    ASSERT_TRUE(p.openInventory());
+    g.advance(5);
+    cam.shot("pocketsFull");
+    p.openInventory();
+    g.advance(5);
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
