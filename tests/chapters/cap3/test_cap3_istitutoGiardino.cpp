@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "chapters/cap3/cap3_istitutoGiardino.h"
+#include "engine/audio_recording.h"
 #include "play/conversation_menu.h"
 #include "play/exiter.h"
 #include "play/inventario.h"
 #include "play/storyboard.h"
+#include "shell/util_audio.h"
 #include "shell/util_effects.h"
 #include "shell/util_hotspots.h"
 #include "shell/util_saved.h"
@@ -55,6 +57,28 @@ protected:
     }
     size_t prints() { return g.findAll("mudPrint").size(); }
 };
+
+// ---- Entrances ---------------------------------------------------------------------------------
+
+TEST_F(CourtyardTest, FromAgnesesRoomHeWalksInByTheMiddleDoorAndTheCricketsComeFiveSecondsLater) {
+    util::setTheme(util::amb_church);
+    engine::recordingAudio()->clearRecords();
+    ASSERT_NO_FATAL_FAILURE(enter(cap3::kCourtyard, cap3::kAgneseRoom));
+    const double cx = engine::centerX();
+    EXPECT_NEAR(p.heroX(), cx + 50, 3.5);
+    bool faded = false;
+    for (const auto& r : engine::recordingAudio()->records())
+        if (r.channel == 1 && r.op.find("fade") != std::string::npos) faded = true;
+    EXPECT_TRUE(faded) << "the church music fades out";
+    EXPECT_EQ(p.savedVar("theme"), "amb_church");
+    g.advanceMs(1700);
+    EXPECT_DOUBLE_EQ(p.heroX(), cx + 100);
+    EXPECT_EQ(cap3steps::soundingOn(cap3steps::kAmbienceChannel), "sound/rockinChair.wav");
+    g.advanceMs(3000);
+    EXPECT_EQ(p.savedVar("theme"), "amb_church");
+    g.advanceMs(400);
+    EXPECT_EQ(p.savedVar("theme"), "amb_grilli");
+}
 
 // ---- The janitor's offers -----------------------------------------------------------------------
 
