@@ -1,25 +1,151 @@
 // Chapter 3's kit: the institute. Its scenes, items, saved keys and the lines its rooms
-// name, each written once here, and the chapter's room base.
+// name, each written once here, and the chapter's room base (the grown-up detective, who walks the
+// institute's grounds on gravel and its corridors on boards).
 #pragma once
 
+#include <string>
+
+#include "play/catalogue.h"
+#include "play/inventario.h"
 #include "play/kit.h"
 #include "play/room.h"
+#include "shell/util_audio.h"
+#include "shell/util_effects.h"
+#include "shell/util_saved.h"
 
 namespace cap3 {
 
 // ---- Scenes ------------------------------------------------------------------------------------------
 
 inline constexpr play::SceneId kTitleCard{"cap3"};
-inline constexpr play::SceneId kFirstScene{"cap3_istitutoIngresso"};
+// The way in, one way only: the arrival, the walking corridor, the bells corridor, Agnese's room.
+inline constexpr play::SceneId kArrival{"cap3_istitutoIngresso"};
+inline constexpr play::SceneId kFirstScene = kArrival;
+inline constexpr play::SceneId kWalkingCorridor{"cap3_istitutoLoop"};
+inline constexpr play::SceneId kBellsCorridor{"cap3_istitutoCorridoio"};
+// No picture of its own: a resume point that forwards to the bells corridor.
+inline constexpr play::SceneId kBellsOff{"cap3_campaneOff"};
+inline constexpr play::SceneId kAgneseRoom{"cap3_istitutoStanzaAgnese"};
+// The grounds at night: the courtyard (the hub), the park and the bottom of its well.
+inline constexpr play::SceneId kCourtyard{"cap3_istitutoGiardino"};
+inline constexpr play::SceneId kPark{"cap3_istitutoParco"};
+inline constexpr play::SceneId kWell{"cap3_istitutoPozzo"};
+// Beyond the park, in a row: the custodian's shed, the cemetery, the hills, the crypt.
+inline constexpr play::SceneId kShed{"cap3_istitutoCasa"};
+inline constexpr play::SceneId kCemetery{"cap3_istitutoCimitero"};
+inline constexpr play::SceneId kHills{"cap3_istitutoHills"};
+inline constexpr play::SceneId kCrypt{"cap3_istitutoCripta"};
+// Back inside by night: the entrance and the stealth corridor.
+inline constexpr play::SceneId kNightEntrance{"cap3_istitutoIngressoStealth"};
+inline constexpr play::SceneId kStealth{"cap3_istitutoStealth"};
+inline constexpr play::SceneId kLibrary{"cap3_istitutoLibreria"};
+inline constexpr play::SceneId kLibrary2{"cap3_istitutoLibreria2"};
+inline constexpr play::SceneId kLibrary3{"cap3_istitutoLibreria3"};
+inline constexpr play::SceneId kAgneseOffice{"cap3_istitutoUfficioAgnese"};
+inline constexpr play::SceneId kAgneseKey{"cap3_istitutoChiaveAgnese"};
+inline constexpr play::SceneId kCryptInside{"cap3_istitutoCriptaInside"};
+inline constexpr play::SceneId kAgataDies{"cap3_istitutoAgataDie"};
 inline constexpr play::SceneId kEnd{"fineCap3"};
+inline constexpr play::SceneId kBar{"cap3_bar"};
 inline constexpr play::SceneId kNextChapter{"cap4"};
 
-inline constexpr play::SceneId kScenes[] = {kTitleCard, kFirstScene, kEnd};
+// The scenes built so far (each name here must be a registered scene): add a scene when its
+// module is written.
+inline constexpr play::SceneId kScenes[] = {kTitleCard, kArrival, kWalkingCorridor, kBellsCorridor, kBellsOff,
+                                            kAgneseRoom, kCourtyard, kPark, kWell};
+
+// ---- Items -------------------------------------------------------------------------------------------
+
+inline constexpr play::Item kScarf{"sciarpa", 1398};       // the janitor's first scarf
+inline constexpr play::Item kScarves{"sciarpe", 1399};     // two scarves knotted together: a rope for the well
+inline constexpr play::Item kBall{"palla", 1400};          // the park's ball
+inline constexpr play::Item kMoney{"soldi", 1401};         // the heap at the bottom of the well
+inline constexpr play::Item kTape{"scotch", 1397};         // from the shed: stops the courtyard's tap
+inline constexpr play::Item kPainting{"pollock2", 1387, 0.5, 0.5};  // the custodian's canvas: covers the mud
+
+// Hands the item over (with the item sound) and stores "<name>Taken", as the rooms do with what
+// a character gives or the hero picks up without a hotspot of its own.
+inline void give(const play::Item& item) {
+    inventario::addItem(item.record());
+    util::setVar(std::string(item.name) + "Taken", true);
+}
+
+// ---- Saved keys --------------------------------------------------------------------------------------
+
+// The bells puzzle: the options panel's bells switch is live while this is set (and the resume
+// scene is the bells corridor). campaneOn itself is the shell's (util::isCampaneOn).
+inline constexpr play::Flag kShowBellsSwitch{"showCampaneSettings"};
+// The grounds.
+inline constexpr play::Flag kDirtyShoes{"hasDirtyShoes"};          // muddy shoes leave prints until the pond
+inline constexpr play::Value kMud{"fango"};                        // smart item: 1 open, 2 covered
+inline constexpr play::Value kTap{"rubinetto"};                    // smart item: 1 running, 2 taped
+inline constexpr play::Flag kJanitorBlocked{"bidellaBlockedOnce"}; // the janitor kept him out of the door once
+inline constexpr play::Flag kCryptSeen{"criptaVisited"};           // the crypt's gate examined: the door opens
+inline constexpr play::Flag kShedSeen{"custodeVisited"};           // the custodian's shed visited
+inline constexpr play::Value kWellState{"pozzo"};                  // smart item: 1 bare, 2 scarves tied
+inline constexpr play::Flag kScarvesInWell{"sciarpeUsed"};         // the scarves hang down the well
+inline constexpr play::Flag kMummySeen{"mummiaVisited"};           // the mummy at the bottom examined
 
 // ---- Lines the scenes name ---------------------------------------------------------------------------
 
 namespace lines {
 inline constexpr int kChapterTitle = 374;
+// The arrival: the two nuns at the door (375 on arrival, the walk-out on the tap after 380).
+inline constexpr int kArrivalGreeting = 375, kArrivalLast = 380;
+// The walking corridor: three topics, each with its follow-up (a row's answer is the two lines
+// after it).
+inline constexpr int kTopicDisappearances = 381, kTopicDisappearancesMore = 384;
+inline constexpr int kTopicInstitute = 387, kTopicInstituteMore = 390;
+inline constexpr int kTopicAgnese = 393, kTopicAgneseMore = 396;
+// The bells corridor while the bells ring: 399 on arrival; the nun turns at 403; the nun and the
+// child leave after 403; 404, the bells switch, 3000 ms later; the door knocks with 405.
+inline constexpr int kBellsArrival = 399, kNunTurns = 403, kSwitchThemOff = 404, kDoorUnderBells = 405;
+// The bells corridor in silence: 406 to 408, then Agnese's room; 407 is also the door's comment.
+inline constexpr int kSilence = 406, kDoorInSilence = 407, kBurstIn = 408;
+// Agnese's room: 409 to 416, the fade from 414.
+inline constexpr int kAgneseFirst = 409, kAgneseFade = 414, kAgneseLast = 416;
+// The bells' noise caption, drawn in the room.
+inline constexpr int kBellsNoise = 417;
+// The courtyard.
+inline constexpr int kTapRunning = 418, kTapTaped = 419, kTapOff = 420, kMudOpen = 421, kMudCovered = 422,
+                     kNotWithThoseShoes = 423, kCentreDoor = 442, kTalkTo = 443, kCentreDoorLocked = 453;
+// The janitor's menu, in list order (the answer to a row is the two lines after it).
+inline constexpr int kAskBlocked = 424, kAskCustodian = 427, kAskTap = 430, kAskTapFixed = 433, kAskLongerScarf = 436,
+                     kAskBeyondThePark = 463, kByeJanitor = 439;
+// The park.
+inline constexpr int kWillow = 444, kWell = 445, kOneScarfIsShort = 446, kScarvesTied = 447, kWellDone = 448,
+                     kBall = 449;
+// The bottom of the well.
+inline constexpr int kScarvesHanging = 500, kMoneyHeap = 501, kMummy = 945;
+// The shoes: muddy in the courtyard, clean at the pond.
+inline constexpr int kMuddyShoes = 1416, kCleanShoes = 1417;
+// The smart items' replies to an item that does nothing: the well, the mud, the tap.
+inline constexpr int kWellNoUse = 52, kMudNoUse = 53, kTapNoUse = 58;
 }  // namespace lines
+
+// ---- The chapter's room ------------------------------------------------------------------------------
+
+// What every room of the institute shares: the grown-up detective (speaker "Junior"), outdoors on
+// gravel unless the room says otherwise. Base is the form of the template the room follows.
+template <class Base = play::Room>
+class Room : public Base {
+protected:
+    std::string walkingSound() const override { return util::jr_walk_outside; }
+    personaggi::CharacterPtr createHero() override { return personaggi::createDetective(); }
+
+    // Fades to black over ms on top of group (a layer drawn above the hero's, so that nothing of
+    // the room shows through), then leaves for scene. Only the first call of a visit counts.
+    void fadeOutOver(const engine::GroupPtr& group, double ms, play::SceneId scene) {
+        if (fadingOut_ || this->isDestroyed() || this->isLeaving()) return;
+        fadingOut_ = true;
+        util::fadeOut(group, ms, util::Area(this->bg), [this, scene] {
+            if (!this->isDestroyed()) this->leaveTo(scene);
+        });
+    }
+    bool isFadingOut() const { return fadingOut_; }
+
+private:
+    bool fadingOut_ = false;
+};
 
 }  // namespace cap3

@@ -1,0 +1,248 @@
+// A screenshot tour of the first third of chapter 3, for people to look at: every room settled
+// after its entrance, a line of each speaker, the choice menus, the pockets, the bells' caption,
+// the options panel's bells switch, the footprints, the pond's ripples and the well's bottom.
+// Beside the pictures, shots.txt says what each shows (scene, line, where the characters stand
+// against the floor).
+//
+// It is slow and writes files, so it runs only on demand:
+//     BRINDLEMOOR_SCREENS=/tmp/shots ctest --test-dir build -R Cap3Screens --output-on-failure
+// (BRINDLEMOOR_SCREENS_LANG=<preference> chooses the device language, as "de-DE" or "ar-SA".)
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "chapters/cap3/cap3.h"
+#include "engine/engine.h"
+#include "play/conversation_menu.h"
+#include "play/inventario.h"
+#include "play/personaggi.h"
+#include "play/room.h"
+#include "play/storyboard.h"
+#include "shell/util_saved.h"
+#include "shell/util_storage.h"
+#include "tests/chapters/cap3/cap3_steps.h"
+#include "tests/harness/menu_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string screensDir() {
+    const char* d = std::getenv("BRINDLEMOOR_SCREENS");
+    return d ? d : "";
+}
+
+harness::Options tourOptions() {
+    harness::Options o;
+    o.boot = true;
+    if (const char* l = std::getenv("BRINDLEMOOR_SCREENS_LANG"); l && *l) o.lang = l;
+    return o;
+}
+
+// Numbered pictures with a line of notes each.
+class Album {
+public:
+    Album(harness::Game& g, harness::Player& p, fs::path dir) : g_(g), p_(p), dir_(std::move(dir)) {
+        fs::create_directories(dir_);
+        notes_.open(dir_ / "shots.txt");
+    }
+
+    void shot(const std::string& what) {
+        char file[160];
+        std::snprintf(file, sizeof file, "%03d-%s-%s.png", ++n_, g_.currentScene().c_str(), what.c_str());
+        g_.screenshot((dir_ / file).string());
+        notes_ << file << "\n  line " << storyboard::currentId() << " " << p_.talkerLabel() << " \""
+               << storyboard::fullText() << "\"\n";
+        const play::Room* r = play::currentRoom();
+        const double floor = r && r->background() ? r->background()->contentBounds().yMax : 0;
+        for (const auto& c : personaggi::personaggiAttivi())
+            if (c && c->isOnStage())
+                notes_ << "  " << c->data.value("name", c->name) << " x " << c->x << " feet " << c->contentBounds().yMax
+                       << " floor " << floor << "\n";
+        notes_.flush();
+    }
+    // A picture of the line id once it is typed in full.
+    void line(int id) {
+        if (p_.waitForLine(id)) shot("line" + std::to_string(id));
+    }
+
+private:
+    harness::Game& g_;
+    harness::Player& p_;
+    fs::path dir_;
+    std::ofstream notes_;
+    int n_ = 0;
+};
+
+class Cap3Screens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (screensDir().empty()) GTEST_SKIP() << "set BRINDLEMOOR_SCREENS=<dir> to take the screenshot tour";
+    }
+    harness::Game g{tourOptions()};
+    harness::Player p{g};
+    harness::MenuPlayer menu{g};
+};
+
+TEST_F(Cap3Screens, TheFirstThirdAsThePlayerSeesIt) {
+    Album cam(g, p, fs::path(screensDir()) / "cap3");
+    cap3steps::standInForTheNextRooms(g);
+    ASSERT_TRUE(util::saveTable(nlohmann::json::array({"cap1", "cap2", "cap3"}), "unlockedChapters.txt"));
+    ASSERT_TRUE(menu.waitForMenu());
+    ASSERT_TRUE(menu.openChapters());
+    ASSERT_TRUE(menu.selectChapter("cap3"));
+    ASSERT_TRUE(menu.confirmChapter());
+    ASSERT_TRUE(menu.chooseDifficulty(false));
+    ASSERT_TRUE(p.waitForScene("cap3", 30 * 2));
+    g.advanceMs(3500);
+    cam.shot("titleCard");
+
+    ASSERT_NO_FATAL_FAILURE(cap3steps::playTitleCard(p));
+    cam.line(375);
+    ASSERT_TRUE(p.dismiss(375));
+    cam.line(376);
+    ASSERT_TRUE(p.dismiss(376));
+    cam.line(377);
+    ASSERT_TRUE(p.tapUntilLine(380));
+    ASSERT_TRUE(p.dismiss(380));
+    g.advanceMs(700);
+    cam.shot("walkingOut");
+    ASSERT_TRUE(p.waitForScene(cap3::kWalkingCorridor));
+    g.advanceMs(1600);
+    cam.shot("choiceMenu");
+    ASSERT_NO_FATAL_FAILURE(cap3steps::ask(p, 381));
+    ASSERT_TRUE(g.runUntil([] { return personaggiConversation::rowOf(384) != nullptr; }, 30 * 2));
+    g.advance();
+    ASSERT_TRUE(p.chooseOption(384));
+    cam.line(385);
+    g.advanceMs(3000);
+    cam.shot("scrolled");
+    ASSERT_TRUE(p.dismiss(385));
+    ASSERT_TRUE(p.dismiss(386));
+    for (int topic : {387, 393}) {
+        ASSERT_NO_FATAL_FAILURE(cap3steps::ask(p, topic));
+        ASSERT_NO_FATAL_FAILURE(cap3steps::ask(p, topic + 3));
+    }
+    ASSERT_TRUE(p.waitForScene(cap3::kBellsCorridor));
+    cam.line(399);
+    ASSERT_TRUE(p.dismiss(399));
+    cam.line(400);
+    ASSERT_TRUE(p.dismiss(400));
+    cam.line(401);
+    ASSERT_TRUE(p.tapUntilLine(403));
+    ASSERT_TRUE(p.dismiss(403));
+    g.advanceMs(1500);
+    cam.shot("nunAndBoyLeave");
+    cam.line(404);
+    ASSERT_TRUE(p.dismiss(404));
+    ASSERT_TRUE(p.waitUntilWalking());
+    ASSERT_TRUE(p.look(engine::contentWidth() - 150, 405));
+    cam.shot("knocking");
+    ASSERT_TRUE(p.dismiss(405));
+    ASSERT_NO_FATAL_FAILURE(cap3steps::leaveForTheMenu(p));
+    ASSERT_TRUE(menu.openOptions());
+    g.advanceMs(500);
+    cam.shot("bellsSwitchLive");
+    ASSERT_TRUE(g.tap("bellsLeft"));
+    cam.shot("bellsOff");
+    ASSERT_TRUE(g.tap("optionsClose"));
+    ASSERT_TRUE(menu.tapContinue());
+    ASSERT_TRUE(p.waitForScene(cap3::kBellsCorridor));
+    cam.line(406);
+    ASSERT_NO_FATAL_FAILURE(cap3steps::playBellsSilent(p));
+    g.advanceMs(400);
+    cam.shot("burstIn");
+    cam.line(409);
+    ASSERT_TRUE(p.dismiss(409));
+    cam.line(410);
+    ASSERT_TRUE(p.tapUntilLine(414));
+    ASSERT_TRUE(p.dismiss(414));
+    g.advanceMs(4000);
+    cam.line(415);
+    ASSERT_TRUE(p.tapUntilLine(416));
+    ASSERT_TRUE(p.dismiss(416));
+
+    ASSERT_TRUE(p.waitForScene(cap3::kCourtyard));
+    g.advanceMs(1700);
+    cam.shot("courtyard");
+    ASSERT_TRUE(p.look(engine::centerX(), 453));
+    ASSERT_TRUE(p.dismiss(453));
+    ASSERT_TRUE(p.look(150, 443));
+    ASSERT_TRUE(p.dismiss(443));
+    ASSERT_TRUE(g.runUntil([] { return personaggiConversation::showing(); }, 30 * 2));
+    g.advance(3);
+    cam.shot("janitorMenu");
+    ASSERT_NO_FATAL_FAILURE(cap3steps::ask(p, 430));
+    cam.line(432);
+    ASSERT_NO_FATAL_FAILURE(cap3steps::ask(p, 439));
+    ASSERT_TRUE(p.waitUntilWalking(30 * 3));
+    ASSERT_TRUE(p.walkUntilLine("r", 1416));
+    cam.line(1416);
+    ASSERT_TRUE(p.dismiss(1416));
+    ASSERT_TRUE(p.walkTo(engine::contentWidth() - 150));
+    cam.shot("footprints");
+    ASSERT_TRUE(p.look(engine::contentWidth() - 90, 418));
+    cam.shot("tap");
+    ASSERT_TRUE(p.dismiss(418));
+    ASSERT_NO_FATAL_FAILURE(cap3steps::walkOutRight(p));
+
+    ASSERT_TRUE(p.waitForScene(cap3::kPark));
+    g.advanceMs(1700);
+    cam.shot("park");
+    ASSERT_TRUE(p.look(100, 449));
+    ASSERT_TRUE(p.dismiss(449));
+    ASSERT_TRUE(p.openInventory());
+    g.advance(5);
+    cam.shot("pockets");
+    p.openInventory();
+    g.advance(5);
+    ASSERT_TRUE(p.look(200, 445));
+    cam.shot("well");
+    ASSERT_TRUE(p.dismiss(445));
+    ASSERT_TRUE(p.walkUntilLine("r", 1417));
+    g.advance(20);
+    cam.shot("cleanShoes");
+    ASSERT_TRUE(p.dismiss(1417));
+    ASSERT_TRUE(p.walkTo(engine::contentWidth() - 138, 4));
+    g.advance(10);
+    cam.shot("ripples");
+
+    // The well's bottom, with the scarves down (as the janitor's gifts and the pond leave it).
+    g.eng().scenes().removeScene(cap3::kPark);
+    util::setVar("sciarpeUsed", true);
+    util::setVar("pozzo", 2);
+    ASSERT_TRUE(g.gotoScene(cap3::kPark));
+    ASSERT_TRUE(p.waitUntilWalking());
+    ASSERT_TRUE(p.look(200));
+    ASSERT_TRUE(p.waitForScene(cap3::kWell));
+    g.advanceMs(800);
+    cam.shot("wellBottom");
+    ASSERT_TRUE(p.look(100, 945));
+    cam.shot("mummy");
+    ASSERT_TRUE(p.dismiss(945));
+    ASSERT_TRUE(p.look(p.hotspot("money"), 501));
+    ASSERT_TRUE(p.dismiss(501));
+
+    // The courtyard as the next third leaves it: the tap taped, the mud under the custodian's
+    // canvas, and every item of the grounds in the pockets.
+    g.eng().scenes().removeScene(cap3::kWell);
+    util::setVar("rubinetto", 2);
+    util::setVar("fango", 2);
+    for (const play::Item& item : {cap3::kScarf, cap3::kTape, cap3::kPainting}) inventario::addItem(item.record(), true);
+    util::setLastScene(cap3::kPark.str());
+    ASSERT_TRUE(g.gotoScene(cap3::kCourtyard));
+    ASSERT_TRUE(p.waitUntilWalking());
+    cam.shot("courtyardMended");
+    ASSERT_TRUE(p.openInventory());
+    g.advance(5);
+    cam.shot("pocketsFull");
+    p.openInventory();
+    g.advance(5);
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+}  // namespace
