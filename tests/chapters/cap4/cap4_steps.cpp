@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "engine/network_fake.h"
 #include "play/conversation_menu.h"
@@ -23,6 +24,14 @@ void setOnline(bool online) {
     auto* net = engine::fakeNetwork();
     ASSERT_TRUE(net) << "the harness's network is the fake one";
     net->connected = online;
+}
+
+std::vector<engine::AudioRecord> plays(const std::string& sound) {
+    std::vector<engine::AudioRecord> out;
+    if (auto* audio = engine::recordingAudio())
+        for (const auto& r : audio->recordsOf("play"))
+            if (r.sound == "sound/" + sound + ".wav") out.push_back(r);
+    return out;
 }
 
 // ---- The walk to Irma's --------------------------------------------------------------------------

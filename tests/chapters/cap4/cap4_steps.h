@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "engine/audio.h"
 
 #include "chapters/cap4/cap4.h"
 #include "chapters/cap4/cap4_lagoGiocoContadino.h"
@@ -32,6 +35,9 @@ void standIn(harness::Game& g, play::SceneId scene);
 // The device's network connection, as the harness's fake network reports it (headless runs start
 // offline).
 void setOnline(bool online);
+
+// What was heard: every "play" of "sound/<name>.wav" since the engine started, in order.
+std::vector<engine::AudioRecord> plays(const std::string& sound);
 
 // ---- The walk to Irma's --------------------------------------------------------------------------
 
