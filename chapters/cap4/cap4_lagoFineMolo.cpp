@@ -5,6 +5,7 @@
 
 #include "chapters/cap4/cap4.h"
 #include "play/conversation_menu.h"
+#include "play/fields.h"
 #include "play/inventario.h"
 #include "play/walker.h"
 #include "shell/scene_registry.h"
@@ -68,6 +69,7 @@ protected:
             if (e.phase == engine::SpritePhase::Began || e.phase == engine::SpritePhase::Loop)
                 util::playAmbient("itch", 0, kItchVolume);
         });
+        play::playSequence(farmer_, "stay");  // from its start, now that it is heard
         startRipples(0.5, 1.5, 0);
     }
 

@@ -61,6 +61,7 @@ protected:
             else if (seq == "schiaffo" && e.phase == engine::SpritePhase::Ended)
                 util::playAmbient("punch", 0);
         });
+        play::playSequence(fishmonger_, "stay");  // from its start, now that it is heard
 
         const char* poses[] = {"1", "2", "3"};
         for (int i = 0; i < 3; ++i) {
