@@ -188,8 +188,14 @@ void dragFigure(harness::Player& p, const std::string& name, double x, double y)
 }
 
 double boatDropX() { return crossing()->boat()->x + (crossing()->boat()->x > engine::centerX() ? 20 : -20); }
-double leftPierDropX() { return cap4::kPierZone - 20; }
-double rightPierDropX() { return engine::contentWidth() - cap4::kPierZone + 20; }
+double leftPierDropX(const std::string& name) {
+    if (name == "wolf") return 36;
+    return name == "cabbage" ? 74 : 60;
+}
+double rightPierDropX(const std::string& name) {
+    // Clear of the cabbage's spot (W - 50) for the goat.
+    return engine::contentWidth() - (name == "goat" ? 75 : 60);
+}
 
 namespace {
 
@@ -200,7 +206,7 @@ void board(harness::Player& p, const std::string& name) {
 }
 void land(harness::Player& p, const std::string& name, const std::string& side) {
     ASSERT_NO_FATAL_FAILURE(
-        dragFigure(p, name, side == "l" ? leftPierDropX() : rightPierDropX(), engine::centerY() - 20));
+        dragFigure(p, name, side == "l" ? leftPierDropX(name) : rightPierDropX(name), engine::centerY() - 20));
     ASSERT_EQ(crossing()->figure(name).where, side) << name << "; " << p.where();
 }
 void ferry(harness::Player& p, const std::string& name, const std::string& to) {
@@ -214,6 +220,10 @@ void ferry(harness::Player& p, const std::string& name, const std::string& to) {
 
 void playCrossing(harness::Player& p) {
     ASSERT_NO_FATAL_FAILURE(startCrossing(p));
+    ASSERT_NO_FATAL_FAILURE(solveCrossing(p));
+}
+
+void solveCrossing(harness::Player& p) {
     ASSERT_NO_FATAL_FAILURE(ferry(p, "goat", "l"));
     ASSERT_NO_FATAL_FAILURE(ferry(p, "wolf", "l"));
     // The wolf would eat the goat: the goat goes back aboard at once...

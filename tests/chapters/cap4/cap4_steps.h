@@ -90,11 +90,15 @@ void driveTo(harness::Player& p, double x);
 void driveToSide(harness::Player& p, const std::string& side);
 // Drags the figure with a finger from where it stands to (x, y) and lets go there.
 void dragFigure(harness::Player& p, const std::string& name, double x, double y);
-// Where a figure must be let go to land on the boat or on a pier, from where it stands now.
+// Where a figure is let go to land on the boat (from the pier the boat lies at), and its own spot
+// on either pier: spots that leave each figure a place a finger can take it by.
 double boatDropX();
-double leftPierDropX();
-double rightPierDropX();
-// The seven crossings that win, the farmer's closing lines 684 to 691, and the petrol station.
+double leftPierDropX(const std::string& name = "goat");
+double rightPierDropX(const std::string& name = "goat");
+// From the opening's end: the seven crossings that win, the farmer's closing lines 684 to 691,
+// and the petrol station.
+void solveCrossing(harness::Player& p);
+// The opening, then solveCrossing.
 void playCrossing(harness::Player& p);
 
 }  // namespace cap4steps
