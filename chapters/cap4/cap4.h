@@ -1,26 +1,199 @@
-// Chapter 4's kit: the lake. Its scenes, items, saved keys and the lines its rooms
-// name, each written once here, and the chapter's room base.
+// Chapter 4's kit: the lake. Its scenes, items, saved keys and the lines its rooms name, each
+// written once here, and the room base every room of the chapter stands on (the detective, rooms
+// he walks into from a side or finds himself standing in, the lake's ripples).
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+#include "play/catalogue.h"
 #include "play/kit.h"
+#include "play/personaggi.h"
 #include "play/room.h"
+#include "shell/util_effects.h"
 
 namespace cap4 {
 
 // ---- Scenes ------------------------------------------------------------------------------------------
 
 inline constexpr play::SceneId kTitleCard{"cap4"};
-inline constexpr play::SceneId kFirstScene{"cap4_lagoPanoramica"};
+// The night walk along the lake to Irma's house.
+inline constexpr play::SceneId kLakeside{"cap4_lagoPanoramica"};
+inline constexpr play::SceneId kFirstScene = kLakeside;
+inline constexpr play::SceneId kWood{"cap4_lagoBosco"};
+inline constexpr play::SceneId kHouses{"cap4_lagoCase"};
+inline constexpr play::SceneId kHouses2{"cap4_lagoCase2"};
+inline constexpr play::SceneId kIrmaHouse{"cap4_lagoCasaIrma"};
+// The pier, its end with the farmer, and his river crossing.
+inline constexpr play::SceneId kPier{"cap4_lagoMolo"};
+inline constexpr play::SceneId kPierEnd{"cap4_lagoFineMolo"};
+inline constexpr play::SceneId kCrossing{"cap4_lagoGiocoContadino"};
+// The petrol station and the service station's still.
+inline constexpr play::SceneId kPetrolStation{"cap4_lagoBenzinaio"};
+inline constexpr play::SceneId kPetrolStationBack{"cap4_lagoBenzinaioRetro"};
+inline constexpr play::SceneId kServiceStation{"cap4_lagoAutogrill"};
+// The motorboat ride, Eliseo's boat and its cabin.
+inline constexpr play::SceneId kMotorboatRide{"cap4_lagoMotoscafo"};
+inline constexpr play::SceneId kEliseoBoat{"cap4_lagoBarcaEliseo"};
+inline constexpr play::SceneId kEliseoCabin{"cap4_lagoBarcaEliseoInterno"};
+// The playground, the vision, the swing wood, the railway wood and the tunnel.
+inline constexpr play::SceneId kPlayground{"cap4_lagoParcogiochi"};
+inline constexpr play::SceneId kVision{"cap4_lagoEliseo"};
+inline constexpr play::SceneId kSwingWood{"cap4_lagoAltalena"};
+inline constexpr play::SceneId kRailwayWood{"cap4_lagoBinari"};
+inline constexpr play::SceneId kTunnel{"cap4_lagoTunnel"};
 inline constexpr play::SceneId kEnd{"fineCap4"};
+inline constexpr play::SceneId kBikeRunIntro{"cap4_bikeRunIntro"};
+inline constexpr play::SceneId kBikeRun{"cap4_bikeRunGame"};
 // Chapter 5 begins with its prologue, before its title card.
 inline constexpr play::SceneId kNextChapter{"cap5_ospizioNonni"};
 
-inline constexpr play::SceneId kScenes[] = {kTitleCard, kFirstScene, kEnd};
+// The scenes built so far (each later part of the chapter adds its own here).
+inline constexpr play::SceneId kScenes[] = {kTitleCard, kLakeside,   kWood,   kHouses,    kHouses2,   kIrmaHouse,
+                                            kPier,      kPierEnd,    kCrossing, kSwingWood, kRailwayWood};
+
+// ---- Items -------------------------------------------------------------------------------------------
+
+// The two photos the detective carries on the pier: the man he is after, and the strangers.
+inline constexpr play::Item kEliseoPhoto{"fotoDrag1", 1409, 0.5, 0.5};
+inline constexpr play::Item kStrangersPhoto{"fotoDrag2", 1410, 0.5, 0.5};
+
+// ---- Saved keys --------------------------------------------------------------------------------------
+
+// Returns from Irma's house without getting in: unset, then 0, 1, 2... (the hint at 1).
+inline constexpr play::Value kIrmaHint{"hintIrma"};
+inline constexpr play::Flag kIrmaShowed{"IrmaShowed"};  // Irma came out once and went back in
+inline constexpr play::Flag kSawIrma{"sawIrma"};        // her first knock refused: offline, she opens
+// The smart items of the pier: the fishmonger (2 once he has the photo) and the fishermen (one tag
+// for the second and the third).
+inline constexpr play::Value kFishmonger{"pescivendolo"};
+inline constexpr play::Value kFisherman1{"pescatore1"};
+inline constexpr play::Value kFisherman2{"pescatore2"};
+inline constexpr play::Flag kFarmerTalks{"contadinoOn"};  // the fishmonger's quiz won
+inline constexpr play::Counter kSinkings{"ach_sinkedCount"};  // figures sunk in the crossing
+inline constexpr int kSinkingsAchievement = 9;                // at exactly 5
+inline constexpr int kSinkingsForAchievement = 5;
 
 // ---- Lines the scenes name ---------------------------------------------------------------------------
 
 namespace lines {
 inline constexpr int kChapterTitle = 576;
+// The lakeside: the arrival (577, 578), the left edge, a magazine, the beached boat.
+inline constexpr int kLakeArrival = 577, kLakeLeftEdge = 579, kMagazine = 581, kBeachedBoat = 583;
+// The wood and the houses.
+inline constexpr int kCampfire = 580, kNewspaper = 1365, kPine = 582, kHouseDoor = 585;
+inline constexpr int kIrmaHint = 1665;
+// The swing wood and the railway wood.
+inline constexpr int kSwing = 1372, kRailsArrival = 768, kBackpack = 781;
+
+// Irma's house: the pine where she shows herself (584, then 586 and 587), the knock (588), her
+// refusal (589 to 591), the open door (592, 593: her first question), her last word (612) and the
+// walk to the pier (613 to 615 there).
+inline constexpr int kIrmaPine = 584, kIrmaAppears = 586, kIrmaGoesIn = 587, kKnock = 588, kKnockRefused = 589,
+                     kDoorOpens = 592, kIrmaFirstQuestion = 593, kIrmaSatisfied = 612, kOnThePier = 613;
+// Her quiz: the two answers of each question, as the menu offers them, and the wrong one.
+struct Question {
+    int first, second, wrong;
+};
+inline constexpr Question kIrmaQuiz[] = {{597, 594, 597}, {600, 603, 603}, {609, 606, 609}};
+
+// The pier: the fishermen (616), the fishmonger (617; 622 once he has the photo: his first
+// question), the replies to photos, the quiz and what follows it (647 to 650).
+inline constexpr int kFishermen = 616, kFishmonger = 617, kNotHim = 618, kFishermanShrug = 619,
+                     kFishermanHush = 620, kPhotoKnown = 621, kFishmongerQuiz = 622, kQuizWon = 647;
+// wrong 0: either answer leads on.
+inline constexpr Question kPierQuiz[] = {{623, 626, 0}, {629, 632, 632}, {635, 638, 635}, {641, 644, 644}};
+
+// The pier's end: the farmer busy (651) or talking (652), his menu, then his lines 665 to 675.
+inline constexpr int kFarmerBusy = 651, kFarmer = 652, kFarmerAsk1 = 653, kFarmerAsk2 = 656, kFarmerAsk3 = 659,
+                     kFarmerCrossing = 662, kFarmerExplains = 665;
+
+// The crossing: the opening (676 to 678), the refusals, the two ways to lose, the win (684 to 691).
+inline constexpr int kCrossingOpening = 676, kBoatTaken = 679, kIntoTheLake = 680, kFarmerStaysAshore = 681,
+                     kGoatAteCabbage = 682, kWolfAteGoat = 683, kCrossed = 684;
 }  // namespace lines
+
+// ---- The chapter's room ------------------------------------------------------------------------------
+
+// What every room of the lake shares: the detective. A room he enters from a side lists the
+// neighbour in entrances(); entered any other way (Continue, a restart) he stands at heroX(),
+// turned once to face right, unless the room says otherwise. Edges lead on at once and silently.
+// Base is the form of the template the room follows (play::Room, play::MiniGame...).
+template <class Base = play::Room>
+class Room : public Base {
+protected:
+    personaggi::CharacterPtr createHero() override { return personaggi::createDetective(); }
+
+    // Whether the hero placed without an entrance is turned to face right.
+    virtual bool facesRightWhenPlaced() const { return true; }
+
+    void enter() override {
+        if (this->hero && facesRightWhenPlaced() && !hasEntranceFromPrev()) personaggi::turn(this->hero);
+        Base::enter();
+    }
+
+    bool hasEntranceFromPrev() const {
+        for (const play::Entrance& e : this->entrances())
+            if (e.from == this->prev) return true;
+        return false;
+    }
+
+    // An edge of the room that leads to scene at once, with no fade and no sound.
+    util::HotspotPtr edgeTo(double x, play::SceneId scene) { return this->exitTo(x, scene, false); }
+
+    // Two groups above the hero's: fore() for what stands in front of him (bushes, a tree, the
+    // fishermen), top() for the "GAME OVER" caption and the fades over the whole room.
+    const engine::GroupPtr& fore() {
+        makeUpperLayers();
+        return fore_;
+    }
+    const engine::GroupPtr& top() {
+        makeUpperLayers();
+        return top_;
+    }
+    // The room's hidden "GAME OVER" caption, over everything.
+    std::shared_ptr<engine::TextObject> gameOverCaption() {
+        auto card = this->makeGameOverCard();
+        if (card && card->parent() != top().get()) top()->insert(card);
+        return card;
+    }
+    // Fades the whole room to black over ms, then fn (only while the room lives; once a visit).
+    void fadeToBlackThen(double ms, std::function<void()> fn) {
+        if (fading_ || this->isDestroyed()) return;
+        fading_ = true;
+        util::fadeOut(top(), ms, util::Area(this->bg), [this, fn = std::move(fn)] {
+            if (!this->isDestroyed() && fn) fn();
+        });
+    }
+
+    // The lake's ripples: every 1500 ms, while the room lives, each is made opaque, set to `shrink`
+    // times its present scale, and grows to `growTo` while fading to `alphaTo` over 1000 ms.
+    void startRipples(double shrink, double growTo, double alphaTo) {
+        this->timer(1500, [this, shrink, growTo, alphaTo] {
+            for (const auto& r : ripples) {
+                if (!r || r->isRemoved()) continue;
+                r->alpha = 1;
+                r->xScale *= shrink;
+                r->yScale *= shrink;
+                this->tween(r, {{"xScale", growTo}, {"yScale", growTo}, {"alpha", alphaTo}}, 1000);
+            }
+        }, 0);
+    }
+    std::vector<std::shared_ptr<engine::ImageObject>> ripples;
+
+private:
+    void makeUpperLayers() {
+        if (fore_) return;
+        fore_ = this->newLayer();
+        fore_->name = "roomFore";
+        top_ = this->newLayer();
+        top_->name = "roomTop";
+    }
+    engine::GroupPtr fore_, top_;
+    bool fading_ = false;
+};
 
 }  // namespace cap4

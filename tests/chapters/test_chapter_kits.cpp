@@ -27,18 +27,19 @@ struct Kit {
     const char* chapter;
     std::vector<play::SceneId> scenes;
     play::SceneId firstScene;
+    play::SceneId end;
     play::SceneId leadsTo;
 };
 
 std::vector<Kit> kits() {
     auto all = [](const auto& list) { return std::vector<play::SceneId>(std::begin(list), std::end(list)); };
     return {
-        {"cap1", all(cap1::kScenes), cap1::kIntro, cap1::kNextChapter},
-        {"cap2", all(cap2::kScenes), cap2::kFirstScene, cap2::kNextChapter},
-        {"cap3", all(cap3::kScenes), cap3::kFirstScene, cap3::kNextChapter},
-        {"cap4", all(cap4::kScenes), cap4::kFirstScene, cap4::kNextChapter},
-        {"cap5", all(cap5::kScenes), cap5::kFirstScene, cap5::kNextChapter},
-        {"cap6", all(cap6::kScenes), cap6::kFirstScene, cap6::kAfterTheEnd},
+        {"cap1", all(cap1::kScenes), cap1::kIntro, cap1::kEnd, cap1::kNextChapter},
+        {"cap2", all(cap2::kScenes), cap2::kFirstScene, cap2::kEnd, cap2::kNextChapter},
+        {"cap3", all(cap3::kScenes), cap3::kFirstScene, cap3::kEnd, cap3::kNextChapter},
+        {"cap4", all(cap4::kScenes), cap4::kFirstScene, cap4::kEnd, cap4::kNextChapter},
+        {"cap5", all(cap5::kScenes), cap5::kFirstScene, cap5::kEnd, cap5::kNextChapter},
+        {"cap6", all(cap6::kScenes), cap6::kFirstScene, cap6::kEnd, cap6::kAfterTheEnd},
     };
 }
 
@@ -51,6 +52,8 @@ TEST(ChapterKits, EverySceneAKitNamesIsRegisteredOnceItsChapterIsBuilt) {
         EXPECT_TRUE(scenes.isRegistered(kit.chapter));
         if (!scenes.isRegistered(kit.firstScene)) continue;
         for (const play::SceneId& s : kit.scenes) EXPECT_TRUE(scenes.isRegistered(s)) << s << " is not a scene";
+        // A chapter built in parts leads on only once its end is built.
+        if (!scenes.isRegistered(kit.end)) continue;
         EXPECT_TRUE(scenes.isRegistered(kit.leadsTo)) << "the chapter leads to " << kit.leadsTo << ", not a scene";
     }
 }

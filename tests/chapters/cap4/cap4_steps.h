@@ -1,0 +1,104 @@
+// The player's steps through the first third of chapter 4, from the title card to the petrol
+// station, made only of what a player does (taps on the dialogue, the arrows, the action button,
+// photos dragged out of the pockets, choice-menu rows, the device's connection switched off, the
+// crossing's figures dragged with a finger). Each step starts where the one before it ended and
+// checks, with gtest assertions, that the game got there; call them under ASSERT_NO_FATAL_FAILURE.
+//
+//     ASSERT_NO_FATAL_FAILURE(cap4steps::playTitleCard(p));     // "cap4" -> the lakeside, line 577
+//     ASSERT_NO_FATAL_FAILURE(cap4steps::walkToIrma(p));        // -> "cap4_lagoCasaIrma"
+//     ASSERT_NO_FATAL_FAILURE(cap4steps::playIrmaHouse(p));     // -> "cap4_lagoMolo"
+//     ASSERT_NO_FATAL_FAILURE(cap4steps::playPier(p));          // -> "cap4_lagoFineMolo"
+//     ASSERT_NO_FATAL_FAILURE(cap4steps::playPierEnd(p));       // -> "cap4_lagoGiocoContadino"
+//     ASSERT_NO_FATAL_FAILURE(cap4steps::playCrossing(p));      // -> "cap4_lagoBenzinaio"
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+
+#include "chapters/cap4/cap4.h"
+#include "chapters/cap4/cap4_lagoGiocoContadino.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/play_harness.h"
+#include "tests/harness/room_test.h"
+
+namespace cap4steps {
+
+// The chapter's room tests play on the harness's room fixture.
+using Chapter4Test = harness::RoomTest;
+
+// Registers an empty scene under name while the build has none (the rooms of the next thirds).
+void standIn(harness::Game& g, play::SceneId scene);
+// The device's network connection, as the harness's fake network reports it (headless runs start
+// offline).
+void setOnline(bool online);
+
+// What was heard: every "play" of "sound/<name>.wav" since the engine started, in order.
+std::vector<engine::AudioRecord> plays(const std::string& sound);
+
+// ---- The walk to Irma's --------------------------------------------------------------------------
+
+// The title card: 3 s of its opening and 7 s more, then the lakeside with line 577 on the board.
+void playTitleCard(harness::Player& p);
+// The lakeside's lines 577 and 578 tapped away, then the walk right, through the wood and the two
+// rows of houses, to Irma's house.
+void walkToIrma(harness::Player& p);
+// Waits until the room shown has started again (a game over, a slap, a lost crossing), then one
+// frame more.
+void waitForRestart(harness::Player& p, int maxFrames = 30 * 8);
+// Leaves the room shown by its edge at x (walks there and presses the action button) and waits for
+// the scene next.
+void leaveBy(harness::Player& p, double x, play::SceneId next);
+
+// ---- Irma's house --------------------------------------------------------------------------------
+
+// The pine: Irma comes out (584, 586, 587) and goes back in.
+void seeIrma(harness::Player& p);
+// A knock on her door: refused, lines 589 to 591 tapped away.
+void knockRefused(harness::Player& p);
+// A knock while offline after a refused one: the door opens, lines 592 and 593; the first
+// question's menu is up.
+void knockAndEnter(harness::Player& p);
+// Chooses the answer and taps its two lines away; the menu closes after them.
+void answer(harness::Player& p, int option);
+// The whole visit from the arrival: the pine, a refused knock (online), the device offline, the
+// door, the three right answers, line 612 and the walk to the pier. Leaves the device offline.
+void playIrmaHouse(harness::Player& p);
+
+// ---- The pier and its end ------------------------------------------------------------------------
+
+// The pier from the arrival from Irma's: 613 to 615, the right photo to the fishmonger (621), his
+// question (622), the quiz's four right answers, 647 to 650, and the way to the pier's end.
+void playPier(harness::Player& p);
+// Once the fishmonger's question 622 is dismissed (the approach running): the four right answers
+// and lines 647 to 650.
+void winPierQuiz(harness::Player& p);
+// The pier's end: the farmer's three questions, then the crossing, and lines 665 to 675.
+void playPierEnd(harness::Player& p);
+
+// ---- The crossing ----------------------------------------------------------------------------------
+
+cap4::Crossing* crossing();
+// Lines 676 to 678 tapped away: the boat and the figures come alive.
+void startCrossing(harness::Player& p);
+// Holds an arrow until the boat is at x (within 3), as far as it goes.
+void driveTo(harness::Player& p, double x);
+// Drives to the near end of the lake on that side ("l" or "r").
+void driveToSide(harness::Player& p, const std::string& side);
+// Drags the figure with a finger from where it stands to (x, y) and lets go there.
+void dragFigure(harness::Player& p, const std::string& name, double x, double y);
+// Where a figure is let go to land on the boat (from the pier the boat lies at), and its own spot
+// on either pier: spots that leave each figure a place a finger can take it by.
+double boatDropX();
+double leftPierDropX(const std::string& name = "goat");
+double rightPierDropX(const std::string& name = "goat");
+// From the opening's end: the seven crossings that win, the farmer's closing lines 684 to 691,
+// and the petrol station.
+void solveCrossing(harness::Player& p);
+// The opening, then solveCrossing.
+void playCrossing(harness::Player& p);
+
+}  // namespace cap4steps
