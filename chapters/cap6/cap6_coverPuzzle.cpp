@@ -28,6 +28,7 @@ std::vector<engine::Point> CoverPuzzle::points(double tx, double ty, double side
 
 void CoverPuzzle::show(std::function<void()> onSolved) {
     onSolved_ = std::move(onSolved);
+    solved_ = false;
     dragged_.reset();
     pieces_.clear();
     group_ = open();
@@ -60,7 +61,7 @@ void CoverPuzzle::draggable(const std::shared_ptr<engine::ImageObject>& obj) {
 }
 
 bool CoverPuzzle::touched(const std::shared_ptr<engine::ImageObject>& obj, const engine::TouchEvent& e) {
-    if (!acceptsInput()) return true;
+    if (solved_ || !acceptsInput()) return true;
     switch (e.phase) {
         case engine::TouchPhase::Began:
             dragged_ = obj;
@@ -80,6 +81,7 @@ bool CoverPuzzle::touched(const std::shared_ptr<engine::ImageObject>& obj, const
             dragged_.reset();
             engine::input().setFocus(nullptr, e.id);
             if (found) {
+                solved_ = true;
                 util::playSoundEffect(look_.foundSound, 0);
                 solved(onSolved_);
                 break;

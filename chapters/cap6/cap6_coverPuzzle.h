@@ -40,6 +40,8 @@ public:
     // floor line is floor.
     static std::vector<engine::Point> points(double tx, double ty, double side, double w, double floor);
 
+    // Whether the thing was let go of in this showing (touches are ignored from then on).
+    bool isSolved() const { return solved_; }
     // What the overlay holds now (empty when it is closed): the thing and the pieces, bottom first.
     const std::shared_ptr<engine::ImageObject>& target() const { return target_; }
     const std::vector<std::shared_ptr<engine::ImageObject>>& pieces() const { return pieces_; }
@@ -63,6 +65,7 @@ private:
     std::shared_ptr<engine::SpriteObject> exit_;
     std::shared_ptr<engine::ImageObject> dragged_;
     double lastPieceSound_ = -1e9;
+    bool solved_ = false;
 };
 
 }  // namespace cap6
