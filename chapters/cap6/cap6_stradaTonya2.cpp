@@ -49,6 +49,7 @@ protected:
         examine(tracks_, kTyreTracks);
         if (!cap6::kWalletTaken.isSet()) {
             walletSpot_ = actAt(wallet_, [this] { pickUpWallet(); });
+            walletSpot_->fields["name"] = "walletSpot";
         } else if (state_ == 2 || state_ == 3) {
             examine(wallet_, kWalletAgain);
         } else {

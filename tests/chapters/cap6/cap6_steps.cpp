@@ -43,7 +43,9 @@ void playAbduction(harness::Player& p) {
 }
 
 void playTrampFirstTalk(harness::Player& p, int choice) {
-    ASSERT_TRUE(p.waitUntilWalking(30 * 15)) << "the pan and the walk in did not end: " << p.where();
+    // The street pans first (nothing to do meanwhile), then Junior walks in from the left.
+    ASSERT_TRUE(p.game().runUntil([&] { return p.heroX() > 0; }, 30 * 15)) << "the pan did not end: " << p.where();
+    ASSERT_TRUE(p.waitUntilWalking(30 * 5)) << "the walk in did not end: " << p.where();
     ASSERT_TRUE(p.look(trampSpot(p), kTrampFirstTalk)) << p.where();
     ASSERT_TRUE(p.tapUntilLine(kTrampFirstMenu)) << p.where();
     p.tapMessage();

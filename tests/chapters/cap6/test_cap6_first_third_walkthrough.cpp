@@ -113,8 +113,7 @@ TEST_P(Chapter6FirstThird, FromTheTitleCardToTheHallsUpperFloor) {
     EXPECT_EQ(p.savedVar("lastScene"), "cap6_villaAtrio");
     EXPECT_EQ(p.savedVar("statuaViolinista"), 1) << "no gem in the statue yet";
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
-    for (const auto& line : g.console())
-        EXPECT_EQ(line.find("no text record"), std::string::npos) << line;
+    EXPECT_EQ(g.missingTextIds(), std::vector<int>{}) << "every line the chapter asked for has a text";
 }
 
 INSTANTIATE_TEST_SUITE_P(TheTrampsTalks, Chapter6FirstThird,
