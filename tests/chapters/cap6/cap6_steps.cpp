@@ -4,6 +4,9 @@
 #include "chapters/cap6/cap6.h"
 #include "chapters/cap6/cap6_piantaGame.h"
 #include "chapters/cap6/cap6_sassiGame.h"
+#include <algorithm>
+
+#include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "play/conversation_menu.h"
 #include "shell/util_frame.h"
@@ -193,6 +196,18 @@ void playBustsRoom(harness::Player& p) {
     }
     ASSERT_TRUE(p.look(30)) << p.where();
     ASSERT_TRUE(p.waitForScene(cap6::kHall)) << p.where();
+}
+
+int timesPlayed(harness::Game& g, const std::string& name) {
+    int n = 0;
+    for (const auto& r : dynamic_cast<engine::RecordingAudio&>(g.eng().audio()).recordsOf("play"))
+        if (r.sound == "sound/" + name + ".wav") ++n;
+    return n;
+}
+
+bool carries(harness::Player& p, const std::string& item) {
+    const auto names = p.inventoryNames();
+    return std::find(names.begin(), names.end(), item) != names.end();
 }
 
 }  // namespace cap6steps

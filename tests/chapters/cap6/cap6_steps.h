@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "chapters/cap6/cap6_coverPuzzle.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/play_harness.h"
@@ -53,6 +55,11 @@ void playGrounds(harness::Player& p);
 void playHallUpToTheBusts(harness::Player& p);
 // The busts put on their colours in the fewest moves, the four gifts taken, back to the hall.
 void playBustsRoom(harness::Player& p);
+
+// How many times sound/<name>.wav has been played so far.
+int timesPlayed(harness::Game& g, const std::string& name);
+// The items in the pockets.
+bool carries(harness::Player& p, const std::string& item);
 
 // The chapter's room tests play on the harness's room fixture.
 using Chapter6Test = harness::RoomTest;

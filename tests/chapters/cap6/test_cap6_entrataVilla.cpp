@@ -1,6 +1,6 @@
-// The villa door's popups: the plant's note under 78 leaves and the key under 39 stones, where
-// each heap lies and where its thing waits, solving by a drag, and the door's hotspots that open
-// them by the saved keys.
+// The villa's front door and its popups: the plant's note under 78 leaves and the key under 39
+// stones, where each heap lies and where its thing waits, solving by a drag, the hotspots that
+// open them by the saved keys; the door that the key opens for good.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "chapters/cap6/cap6_piantaGame.h"
 #include "chapters/cap6/cap6_sassiGame.h"
 #include "engine/engine.h"
+#include "play/inventario.h"
 #include "play/storyboard.h"
 #include "shell/util_frame.h"
 #include "tests/chapters/cap6/cap6_steps.h"
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(BothHeaps, Cap6CoverPoints,
 
 // ---- The popups at the door ----------------------------------------------------------------------------
 
-class Cap6Popups : public cap6steps::Chapter6Test {
+class Cap6VillaDoor : public cap6steps::Chapter6Test {
 protected:
     void atTheDoor(const nlohmann::json& vars = nlohmann::json::object()) {
         ASSERT_NO_FATAL_FAILURE(enter(cap6::kVillaDoor, "", vars));
@@ -92,7 +93,7 @@ protected:
     }
 };
 
-TEST_F(Cap6Popups, ThePlantHidesTheNoteUnder78LeavesAndGivesItUp) {
+TEST_F(Cap6VillaDoor, ThePlantHidesTheNoteUnder78LeavesAndGivesItUp) {
     ASSERT_NO_FATAL_FAILURE(atTheDoor());
     ASSERT_NO_FATAL_FAILURE(openPlant());
     const auto& puzzle = piantaGame::puzzle();
@@ -112,7 +113,7 @@ TEST_F(Cap6Popups, ThePlantHidesTheNoteUnder78LeavesAndGivesItUp) {
     EXPECT_FALSE(p.hotspot("plant")) << "the plant's hotspot is gone";
 }
 
-TEST_F(Cap6Popups, TheStonesHideTheKeyUnder39StonesOnTheOtherSide) {
+TEST_F(Cap6VillaDoor, TheStonesHideTheKeyUnder39StonesOnTheOtherSide) {
     ASSERT_NO_FATAL_FAILURE(atTheDoor({{"garageVisited", true}, {"piantaDone", true}}));
     ASSERT_NO_FATAL_FAILURE(openStones());
     const auto& puzzle = sassiGame::puzzle();
@@ -131,7 +132,7 @@ TEST_F(Cap6Popups, TheStonesHideTheKeyUnder39StonesOnTheOtherSide) {
     EXPECT_NE(std::find(names.begin(), names.end(), cap6::kModernKey.name), names.end());
 }
 
-TEST_F(Cap6Popups, NoStonesBeforeTheGarageAndNoneToTouchBeforeThePlant) {
+TEST_F(Cap6VillaDoor, NoStonesBeforeTheGarageAndNoneToTouchBeforeThePlant) {
     ASSERT_NO_FATAL_FAILURE(atTheDoor());
     EXPECT_FALSE(p.hotspot("stones")) << "absent until the garage is seen";
     ASSERT_NO_FATAL_FAILURE(atTheDoor({{"garageVisited", true}}));
@@ -144,7 +145,7 @@ TEST_F(Cap6Popups, NoStonesBeforeTheGarageAndNoneToTouchBeforeThePlant) {
     EXPECT_FALSE(stones->disabled) << "usable at once";
 }
 
-TEST_F(Cap6Popups, ClosingLeavesAllAsItWasAndTheNextShowingStartsAfresh) {
+TEST_F(Cap6VillaDoor, ClosingLeavesAllAsItWasAndTheNextShowingStartsAfresh) {
     ASSERT_NO_FATAL_FAILURE(atTheDoor());
     ASSERT_NO_FATAL_FAILURE(openPlant());
     const auto first = piantaGame::puzzle().target();
@@ -159,6 +160,36 @@ TEST_F(Cap6Popups, ClosingLeavesAllAsItWasAndTheNextShowingStartsAfresh) {
     EXPECT_FALSE(piantaGame::puzzle().isSolved());
     EXPECT_NE(piantaGame::puzzle().target(), first) << "a fresh heap";
     EXPECT_EQ(piantaGame::puzzle().pieces().size(), 78u);
+}
+
+TEST_F(Cap6VillaDoor, TheDoorIsLockedUntilTheKeyThenLeadsToTheHallForGood) {
+    ASSERT_NO_FATAL_FAILURE(atTheDoor({{"intoVillaGate", true}}));
+    EXPECT_EQ(p.savedVar("intoVillaGate"), false) << "every entry";
+    const int locked = cap6steps::timesPlayed(g, "doorClosed");
+    ASSERT_TRUE(p.look(engine::centerX(), kDoorLocked)) << p.where();
+    EXPECT_EQ(cap6steps::timesPlayed(g, "doorClosed"), locked + 1);
+    ASSERT_TRUE(p.dismiss(kDoorLocked)) << p.where();
+    inventario::addItem(cap6::kModernKey.record(), true);
+    ASSERT_TRUE(p.dragItemTo(cap6::kModernKey.name, p.hotspot("frontDoor"))) << p.where();
+    ASSERT_TRUE(p.waitForLine(kKeyTurns)) << p.where();
+    EXPECT_EQ(cap6steps::timesPlayed(g, "doorOpened"), 1);
+    EXPECT_EQ(p.savedVar("portaVilla"), 2);
+    EXPECT_FALSE(cap6steps::carries(p, cap6::kModernKey.name)) << "used up";
+    ASSERT_TRUE(p.dismiss(kKeyTurns)) << p.where();
+    ASSERT_TRUE(p.look(engine::centerX())) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kHall)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    // A later visit: straight through.
+    ASSERT_NO_FATAL_FAILURE(atTheDoor());
+    ASSERT_TRUE(p.look(engine::centerX())) << p.where();
+    EXPECT_TRUE(p.waitForScene(cap6::kHall)) << p.where();
+}
+
+TEST_F(Cap6VillaDoor, TheRightEdgeLeadsIntoTheYard) {
+    ASSERT_NO_FATAL_FAILURE(atTheDoor());
+    ASSERT_TRUE(p.look(engine::contentWidth() - 30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kVillaGate)) << p.where();
+    EXPECT_EQ(p.savedVar("intoVillaGate"), true);
 }
 
 }  // namespace
