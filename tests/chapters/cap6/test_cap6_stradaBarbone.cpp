@@ -7,6 +7,7 @@
 #include "chapters/cap6/cap6_stradaTonyaRoom.h"
 #include "engine/engine.h"
 #include "play/storyboard.h"
+#include "shell/util_audio.h"
 #include "shell/util_frame.h"
 #include "shell/util_saved.h"
 #include "shell/util_storage.h"
@@ -86,5 +87,18 @@ INSTANTIATE_TEST_SUITE_P(
                       StreetCase{"WalletButNobodyAsked", true, 0, false, false, true, false},
                       StreetCase{"WalletAfterBeingSentAway", true, 1, false, false, true, false}),
     [](const ::testing::TestParamInfo<StreetCase>& info) { return std::string(info.param.what); });
+
+TEST_F(Cap6TrampStreetFixture, TheFireIsHeardFiveSecondsAfterTheAbductionAtOnceFromTheWalletAndLeavingSilencesIt) {
+    util::setTheme("mainFlute");
+    ASSERT_NO_FATAL_FAILURE(enter(cap6::kTrampStreet, cap6::kAbduction));
+    g.advanceMs(4800);
+    EXPECT_EQ(p.savedVar("theme"), "mainFlute");
+    g.advanceMs(400);
+    EXPECT_EQ(p.savedVar("theme"), "amb_bonfire");
+    ASSERT_NO_FATAL_FAILURE(enter(cap6::kWalletStreet, cap6::kTrampStreet));
+    EXPECT_EQ(p.savedVar("theme"), "") << "the tramp's street silences the music as it goes";
+    ASSERT_NO_FATAL_FAILURE(enter(cap6::kTrampStreet, cap6::kWalletStreet, {{"portafogliTaken", true}}));
+    EXPECT_EQ(p.savedVar("theme"), "amb_bonfire");
+}
 
 }  // namespace

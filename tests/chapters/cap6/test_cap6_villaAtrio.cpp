@@ -12,6 +12,7 @@
 #include "play/inventario.h"
 #include "play/room.h"
 #include "play/storyboard.h"
+#include "shell/util_audio.h"
 #include "shell/util_frame.h"
 #include "tests/chapters/cap6/cap6_steps.h"
 
@@ -117,6 +118,22 @@ TEST_F(Cap6Hall, EachFloorReachesOnlyItsOwnDoorsAndTheStairsTakeTwoSeconds) {
     g.advanceMs(2100);
     EXPECT_FALSE(hall()->onUpperFloor());
     EXPECT_NEAR(p.hero()->y, hall()->groundY(), 1e-6);
+}
+
+TEST_F(Cap6Hall, FromTheFrontDoorTheClockTakesOverFiveSecondsLater) {
+    util::setTheme("amb_silentNight");
+    ASSERT_NO_FATAL_FAILURE(enter(cap6::kHall, cap6::kVillaDoor));
+    g.advanceMs(4800);
+    EXPECT_EQ(p.savedVar("theme"), "amb_silentNight");
+    g.advanceMs(400);
+    EXPECT_EQ(p.savedVar("theme"), "clockLoop");
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    EXPECT_NEAR(p.heroX(), engine::centerX() - 150, 1) << "in by the door, 150 left of the centre";
+    // From another room the music goes on.
+    util::setTheme("amb_silentNight");
+    ASSERT_NO_FATAL_FAILURE(enter(cap6::kHall, cap6::kCorridor));
+    g.advanceMs(6000);
+    EXPECT_EQ(p.savedVar("theme"), "amb_silentNight");
 }
 
 }  // namespace

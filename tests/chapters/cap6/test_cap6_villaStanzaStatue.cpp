@@ -8,6 +8,8 @@
 
 #include "chapters/cap6/cap6.h"
 #include "chapters/cap6/cap6_villaStanzaStatue.h"
+#include "engine/audio.h"
+#include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "play/room.h"
 #include "tests/chapters/cap6/cap6_steps.h"
@@ -113,6 +115,35 @@ TEST_F(Cap6Busts, TheSolvedRoomKeepsWhatIsNotTakenYet) {
     ASSERT_TRUE(p.look(2 * u, kDollFound)) << p.where();
     ASSERT_TRUE(p.dismiss(kDollFound)) << p.where();
     EXPECT_EQ(p.savedVar("bambola1Taken"), true);
+}
+
+}  // namespace
+
+namespace {
+
+// The scraping follows the arrows while a bust is in his arms, and only then.
+TEST_F(Cap6Busts, TheScrapingSoundsOnlyWhileAnArrowIsHeldWithABust) {
+    auto& audio = g.eng().audio();
+    constexpr int kScrape = 31;
+    ASSERT_NO_FATAL_FAILURE(inTheRoom());
+    p.holdArrow("r");
+    g.advance(5);
+    p.releaseArrow();
+    EXPECT_EQ(engine::recordingAudio()->playingOn(kScrape), "") << "empty hands, no scraping";
+    ASSERT_TRUE(p.look(room()->bust(S)->x)) << p.where();
+    p.holdArrow("l");
+    g.advance(5);
+    EXPECT_EQ(engine::recordingAudio()->playingOn(kScrape), "sound/movingStatue.wav");
+    EXPECT_FALSE(audio.isPaused(kScrape));
+    p.releaseArrow();
+    g.advance();
+    EXPECT_TRUE(audio.isPaused(kScrape)) << "silent once the arrow is let go";
+    ASSERT_TRUE(p.look(buttonX(S))) << p.where();
+    EXPECT_TRUE(audio.isPaused(kScrape));
+    p.holdArrow("l");
+    g.advance(5);
+    p.releaseArrow();
+    EXPECT_TRUE(audio.isPaused(kScrape)) << "set down: no scraping";
 }
 
 }  // namespace
