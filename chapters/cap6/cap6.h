@@ -1,26 +1,202 @@
 // Chapter 6's kit: the street, the villa and the woods. Its scenes, items, saved keys and the lines its rooms
-// name, each written once here, and the chapter's room base.
+// name, each written once here, and the chapter's room base (the grown-up detective in the snow).
 #pragma once
 
+#include <functional>
+#include <string>
+
+#include "engine/display.h"
+#include "play/catalogue.h"
 #include "play/kit.h"
 #include "play/room.h"
+#include "shell/util_effects.h"
+#include "shell/util_weather.h"
 
 namespace cap6 {
 
 // ---- Scenes ------------------------------------------------------------------------------------------
 
 inline constexpr play::SceneId kTitleCard{"cap6"};
-inline constexpr play::SceneId kFirstScene{"cap6_stradaTonya"};
+// The street: the abduction, the tramp's stretch, the spot where Tonya was taken.
+inline constexpr play::SceneId kAbduction{"cap6_stradaTonya"};
+inline constexpr play::SceneId kFirstScene = kAbduction;
+inline constexpr play::SceneId kTrampStreet{"cap6_stradaBarbone"};
+inline constexpr play::SceneId kWalletStreet{"cap6_stradaTonya2"};
+// The villa's grounds: the gate (outside it, or the yard inside), its side with the fence, the
+// gardener's shed, the garage, the front door.
+inline constexpr play::SceneId kVillaGate{"cap6_ingressoVilla"};
+inline constexpr play::SceneId kVillaSide{"cap6_retroVilla"};
+inline constexpr play::SceneId kShed{"cap6_capanna"};
+inline constexpr play::SceneId kGarage{"cap6_garageVilla"};
+inline constexpr play::SceneId kVillaDoor{"cap6_entrataVilla"};
+// Inside: the hall with the statue, the corridor behind it, the room of the busts.
+inline constexpr play::SceneId kHall{"cap6_villaAtrio"};
+inline constexpr play::SceneId kCorridor{"cap6_villaInterno"};
+inline constexpr play::SceneId kBustsRoom{"cap6_villaStanzaStatue"};
+// The rooms the hall and the corridor lead on to (the compass, the twins, the music box).
+inline constexpr play::SceneId kCompassRoom{"cap6_villaStanzaBussola"};
+inline constexpr play::SceneId kTwinsRoom{"cap6_villaStanzaGemelli"};
+inline constexpr play::SceneId kMusicBoxRoom{"cap6_villaStanzaCarillon"};
 inline constexpr play::SceneId kEnd{"fineCap6"};
 // The game ends on the main menu.
 inline constexpr play::SceneId kAfterTheEnd{"menu"};
 
-inline constexpr play::SceneId kScenes[] = {kTitleCard, kFirstScene, kEnd};
+// The scenes built so far (a test wants every one of them registered); the villa's further rooms,
+// the woods and the end join the list as they are built.
+inline constexpr play::SceneId kScenes[] = {kTitleCard, kAbduction, kTrampStreet, kWalletStreet, kVillaGate,
+                                            kVillaSide, kShed,       kGarage,      kVillaDoor,    kHall,
+                                            kCorridor,  kBustsRoom};
+
+// ---- Items -------------------------------------------------------------------------------------------
+
+inline constexpr play::Item kWireCutters{"tronchesi", 1421};
+inline constexpr play::Item kModernKey{"chiaveModerna", 1393};
+// What the busts give: a clockwork penguin, two dolls and the first of the statue's gems.
+inline constexpr play::Item kPenguin{"pinguino", 1429};
+inline constexpr play::Item kDoll1{"bambola1", 1440};
+inline constexpr play::Item kDoll2{"bambola2", 1440};
+inline constexpr play::Item kGem1{"gemma1", 1428, 2, 2};
+inline constexpr play::Item kGem2{"gemma2", 1428, 2, 2};
+inline constexpr play::Item kGem3{"gemma3", 1428, 2, 2};
+inline constexpr play::Item kGem4{"gemma4", 1428, 2, 2};
+// The gems the violinist's statue takes, in any order.
+inline constexpr const play::Item* kGems[] = {&kGem1, &kGem2, &kGem3, &kGem4};
+
+// ---- Saved keys --------------------------------------------------------------------------------------
+
+// The street. The tramp's talks: unset, 1 (sent away), 2 (he wants to see what is found), 3 (he
+// pointed at the laundry ticket).
+inline constexpr play::Value kTalkedWithTramp{"talkedWithBarbone"};
+inline constexpr play::Flag kWalletTaken{"portafogliTaken"};
+// The villa's grounds.
+inline constexpr play::Flag kVillaPartStarted{"villaPartStarted"};
+inline constexpr play::Flag kIntoVillaGate{"intoVillaGate"};         // the gate scene shows the yard inside
+inline constexpr play::Value kGateState{"cancelloVillaPerTronchesi"};  // the gate's smart item (always 1)
+inline constexpr play::Value kFenceState{"reteVilla"};               // the fence's smart item (2: cut)
+inline constexpr play::Flag kFenceCut{"reteBucata"};
+inline constexpr play::Flag kGarageVisited{"garageVisited"};
+inline constexpr play::Flag kPlantDone{"piantaDone"};
+inline constexpr play::Flag kStonesKeyTaken{"chiaveSassiTaken"};
+inline constexpr play::Value kFrontDoor{"portaVilla"};  // the door's smart item (2: unlocked)
+// The hall: the statue's smart item (1 + the gems set into it) and the gems as placed, a list of
+// {name, pos}.
+inline constexpr play::Value kStatueState{"statuaViolinista"};
+inline constexpr play::Value kPlacedGems{"placedGems"};
+inline constexpr play::Flag kBustsSolved{"coloredStatues"};
 
 // ---- Lines the scenes name ---------------------------------------------------------------------------
 
 namespace lines {
 inline constexpr int kChapterTitle = 1135;
+// The abduction: Tonya waits (1137), the car pulls up (1138 to 1140), the club.
+inline constexpr int kTonyaWaits = 1137, kCarArrived = 1138, kClubSwings = 1140, kTonyaCry = 1100;
+// The tramp: his first talk and menu, what he says when offered a coin.
+inline constexpr int kTrampFirstTalk = 1141, kTrampFirstMenu = 1143, kOfferACoin = 1144, kSendHimOff = 1147,
+                     kTrampAfterCoin = 1150, kTrampAfterCoinEnd = 1152;
+// The wallet's street: the sign, the tracks, the blood, the wallet's lines, then the way on.
+inline constexpr int kBarSign = 1153, kTyreTracks = 1154, kBloodSpots = 1155, kWalletFound = 1156,
+                     kWalletLastLine = 1158, kToTheVilla = 1159, kToTheVillaEnd = 1160, kWalletAgain = 1170;
+// The tramp's second talk and menu: the ticket or straight to the villa.
+inline constexpr int kTrampSecondTalk = 1161, kTrampSecondMenu = 1162, kAskAboutTheCar = 1163,
+                     kOffToTheVilla = 1166;
+// The villa's grounds.
+inline constexpr int kVillaGateLine = 1208, kGateSign = 1209, kRoadBack = 1210, kFenceCutLine = 1211,
+                     kFence = 1212, kCuttersFound = 1213, kPlant = 1214, kDoorLocked = 1215, kStones = 1216,
+                     kStonesSolved = 1217, kGarageTracks = 1218, kPlantSolved = 1219, kGarageCabinet = 1220;
+inline constexpr int kCuttersOnGate = 701, kKeyTurns = 338;
+// The hall, the corridor and the busts.
+inline constexpr int kScratchingPost = 1420, kStatueEmpty = 1422, kStatueFull = 1423, kGemSet = 1424,
+                     kLastGemSet = 1425, kButtonTaken = 1426, kBustsOpen = 1427, kGemFound = 1430,
+                     kPenguinFound = 1431, kDollFound = 1432, kNewspaper = 451, kPetBed = 1221;
 }  // namespace lines
+
+// ---- The chapter's room ------------------------------------------------------------------------------
+
+// What every room of the chapter shares: the grown-up detective (in the costume he wears), a layer
+// above the room's front group for what covers him (a ceiling light, a gate, a balustrade), the
+// snow round him outdoors, and fades to black that end in the next scene. Base is the form of the
+// template the room follows.
+template <class Base = play::Room>
+class Room : public Base {
+protected:
+    personaggi::CharacterPtr createHero() override { return personaggi::createDetective(); }
+
+    // The layer above front(), made on first use (in buildSet, so that it lies above the hero).
+    const engine::GroupPtr& top() {
+        if (!top_) {
+            top_ = this->newLayer();
+            top_->name = "roomTop";
+        }
+        return top_;
+    }
+
+    // Snow over area and the walker's prints and breath in front(); destroy stops both.
+    void snowAround(const util::Area& area, const engine::DisplayObjectPtr& walker);
+    // Only the prints and breath (in a set that makes its own snow); destroy stops them.
+    void printsOf(const engine::DisplayObjectPtr& walker);
+
+    // Fades group to black over area in ms, then leaves for scene (only the first call counts).
+    void fadeOutOver(const engine::GroupPtr& group, const util::Area& area, double ms, play::SceneId scene);
+
+    // The room's own teardown, after the snow is stopped.
+    virtual void tidyUp() {}
+
+private:
+    void teardown() final;
+    engine::GroupPtr top_;
+    bool snowing_ = false;
+    bool printing_ = false;
+    bool fading_ = false;
+};
+
+// Rooms of the villa's grounds: the hero's feet 2 above the floor, the snow falling over the
+// background and his prints in it.
+template <class Base = play::Room>
+class GroundsRoom : public Room<Base> {
+protected:
+    double heroFloorOffset() const override { return -2; }
+    void addCompanions() override {
+        this->snowAround(util::Area(this->bg), this->hero);
+        if (shadedHero()) this->hero->setFillColor(0.7, 0.7, 0.7);
+        groundsCompanions();
+    }
+    // The hero greyed to the night's light (all but the gate).
+    virtual bool shadedHero() const { return true; }
+    // After the hero and his snow.
+    virtual void groundsCompanions() {}
+};
+
+// ---- The room base's pieces --------------------------------------------------------------------------
+
+template <class Base>
+void Room<Base>::snowAround(const util::Area& area, const engine::DisplayObjectPtr& walker) {
+    util::makeSnowing(area);
+    snowing_ = true;
+    printsOf(walker);
+}
+
+template <class Base>
+void Room<Base>::printsOf(const engine::DisplayObjectPtr& walker) {
+    if (!walker) return;
+    util::makeSnowPrinting(walker, this->front());
+    printing_ = true;
+}
+
+template <class Base>
+void Room<Base>::fadeOutOver(const engine::GroupPtr& group, const util::Area& area, double ms, play::SceneId scene) {
+    if (fading_ || this->isLeaving() || this->isDestroyed()) return;
+    fading_ = true;
+    util::fadeOut(group, ms, area, [this, scene] {
+        if (!this->isDestroyed()) this->leaveTo(scene);
+    });
+}
+
+template <class Base>
+void Room<Base>::teardown() {
+    if (snowing_) util::stopSnow();
+    if (printing_) util::stopSnowPrinting();
+    snowing_ = printing_ = false;
+    tidyUp();
+}
 
 }  // namespace cap6

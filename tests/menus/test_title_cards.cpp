@@ -198,9 +198,11 @@ TEST_F(CardPictures, ChapterSixSnowsOnTheStreetAndStopsWhenItLeaves) {
     game->advanceMs(7200);
     EXPECT_EQ(game->currentScene(), "cap6_stradaTonya");
     game->advance();
-    EXPECT_FALSE(util::isSnowing());
-    EXPECT_EQ(engine::recordingAudio()->playingOn(5), "");
-    EXPECT_TRUE(personaggi::personaggiAttivi().empty());
+    // The card took its set with it: what snows, buzzes and stands there now is the abduction's.
+    EXPECT_FALSE(game->find("cap6Front"));
+    EXPECT_EQ(game->findAll("cap6Tonya").size(), 1u);
+    EXPECT_EQ(game->findAll("cap6Bar").size(), 1u);
+    EXPECT_EQ(personaggi::personaggiAttivi().size(), 1u) << "Tonya, once";
 }
 
 }  // namespace

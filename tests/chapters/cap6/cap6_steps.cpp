@@ -1,0 +1,213 @@
+// The player's steps through the first third of chapter 6 (see cap6_steps.h).
+#include "tests/chapters/cap6/cap6_steps.h"
+
+#include "chapters/cap6/cap6.h"
+#include "chapters/cap6/cap6_piantaGame.h"
+#include "chapters/cap6/cap6_sassiGame.h"
+#include <algorithm>
+
+#include "engine/audio_recording.h"
+#include "engine/engine.h"
+#include "play/conversation_menu.h"
+#include "shell/util_frame.h"
+
+namespace cap6steps {
+
+using namespace cap6::lines;
+
+namespace {
+
+// The tramp's spot, wherever the pan left it.
+util::HotspotPtr trampSpot(harness::Player& p) { return p.hotspot("trampSpot"); }
+
+// A menu row once the menu is up, then its two answer lines.
+void choose(harness::Player& p, int row) {
+    ASSERT_TRUE(p.game().runUntil([&] { return p.chooseOption(row); }, 30 * 3)) << "no row " << row;
+    ASSERT_TRUE(p.dismiss(row + 1)) << p.where();
+    ASSERT_TRUE(p.dismiss(row + 2)) << p.where();
+}
+
+}  // namespace
+
+// ---- The street ------------------------------------------------------------------------------------
+
+void playTitleCard(harness::Player& p) {
+    ASSERT_EQ(p.game().currentScene(), cap6::kTitleCard);
+    ASSERT_TRUE(p.waitForScene(cap6::kAbduction, 30 * 8)) << p.where();
+    ASSERT_TRUE(p.waitForLine(kTonyaWaits)) << p.where();
+}
+
+void playAbduction(harness::Player& p) {
+    ASSERT_TRUE(p.dismiss(kTonyaWaits)) << p.where();  // the car sets off
+    ASSERT_TRUE(p.waitForLine(kCarArrived, 30 * 10)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kClubSwings)) << p.where();
+    ASSERT_TRUE(p.dismiss(kClubSwings)) << p.where();  // the club
+    ASSERT_TRUE(p.waitForScene(cap6::kTrampStreet, 30 * 8)) << p.where();
+}
+
+void playTrampFirstTalk(harness::Player& p, int choice) {
+    // The street pans first (nothing to do meanwhile), then Junior walks in from the left.
+    ASSERT_TRUE(p.game().runUntil([&] { return p.heroX() > 0; }, 30 * 15)) << "the pan did not end: " << p.where();
+    ASSERT_TRUE(p.waitUntilWalking(30 * 5)) << "the walk in did not end: " << p.where();
+    ASSERT_TRUE(p.look(trampSpot(p), kTrampFirstTalk)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kTrampFirstMenu)) << p.where();
+    p.tapMessage();
+    ASSERT_NO_FATAL_FAILURE(choose(p, choice));
+    if (choice == kOfferACoin) {
+        ASSERT_TRUE(p.waitForLine(kTrampAfterCoin)) << p.where();
+        ASSERT_TRUE(p.tapUntilLine(kTrampAfterCoinEnd)) << p.where();
+        ASSERT_TRUE(p.dismiss(kTrampAfterCoinEnd)) << p.where();
+    }
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+}
+
+void walkToTheWallet(harness::Player& p) {
+    ASSERT_TRUE(p.waitUntilWalking(30 * 15)) << p.where();
+    ASSERT_TRUE(p.look(engine::contentWidth() - 30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kWalletStreet)) << p.where();
+}
+
+void pickUpTheWallet(harness::Player& p) {
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(engine::centerX() + 150, kWalletFound)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kWalletLastLine)) << p.where();
+    const bool backToTheTramp = cap6::kTalkedWithTramp.asInt() == 2;
+    if (backToTheTramp) {
+        p.tapMessage();
+        ASSERT_TRUE(p.waitForScene(cap6::kTrampStreet)) << p.where();
+        return;
+    }
+    ASSERT_TRUE(p.tapUntilLine(kToTheVillaEnd)) << p.where();
+    p.tapMessage();
+    ASSERT_TRUE(p.waitForScene(cap6::kVillaGate)) << p.where();
+}
+
+void playTrampSecondTalk(harness::Player& p, int choice) {
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(trampSpot(p), kTrampSecondTalk)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kTrampSecondMenu)) << p.where();
+    p.tapMessage();
+    ASSERT_NO_FATAL_FAILURE(choose(p, choice));
+    if (choice == kAskAboutTheCar) {
+        ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+        ASSERT_TRUE(p.look(30, kToTheVilla)) << p.where();  // the ticket by the wall
+    } else {
+        ASSERT_TRUE(p.waitForLine(kToTheVilla)) << p.where();
+    }
+    ASSERT_TRUE(p.tapUntilLine(kToTheVillaEnd)) << p.where();
+    p.tapMessage();
+    ASSERT_TRUE(p.waitForScene(cap6::kVillaGate)) << p.where();
+}
+
+// ---- The villa's grounds ---------------------------------------------------------------------------
+
+void solveCover(harness::Player& p, const cap6::CoverPuzzle& puzzle) {
+    harness::Game& g = p.game();
+    ASSERT_TRUE(g.runUntil([&] { return puzzle.isShowing() && puzzle.target(); }, 30 * 2)) << "the popup is not open";
+    // Whatever lies on top at the thing's centre is dragged up to the left corner; once the
+    // thing itself is on top, that drag lets go of it and the puzzle is solved.
+    for (int tries = 0; tries < 80 && !puzzle.isSolved(); ++tries) {
+        const auto target = puzzle.target();
+        ASSERT_TRUE(target);
+        g.drag({target->x, target->y}, {30, 30.0 + (tries % 5) * 10}, 4);
+    }
+    ASSERT_TRUE(puzzle.isSolved()) << "the thing under the heap was never reached";
+}
+
+void playGrounds(harness::Player& p) {
+    const double cx = engine::centerX(), w = engine::contentWidth();
+    ASSERT_TRUE(p.dismiss(kVillaGateLine)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(w - 30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kVillaSide)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(w - 30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kShed)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(cx, kCuttersFound)) << p.where();
+    ASSERT_TRUE(p.dismiss(kCuttersFound)) << p.where();
+    ASSERT_TRUE(p.look(w - 30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kVillaSide)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.dragItemTo(cap6::kWireCutters.name, p.hotspot("fenceZone"))) << p.where();
+    ASSERT_TRUE(p.dismiss(kFenceCutLine)) << p.where();
+    ASSERT_TRUE(p.look(cx + 90)) << p.where();  // through the hole
+    ASSERT_TRUE(p.waitForScene(cap6::kVillaDoor)) << p.where();
+
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(cx - 120, kPlant)) << p.where();
+    ASSERT_TRUE(p.dismiss(kPlant)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(solveCover(p, piantaGame::puzzle()));
+    ASSERT_TRUE(p.dismiss(kPlantSolved)) << p.where();
+    ASSERT_TRUE(p.game().runUntil([] { return !piantaGame::isShowing(); }, 30)) << "the plant's popup stays";
+    ASSERT_TRUE(p.look(w - 30)) << p.where();  // into the yard
+    ASSERT_TRUE(p.waitForScene(cap6::kVillaGate)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(cx + 189)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kGarage)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(cx + 10, kGarageTracks)) << p.where();
+    ASSERT_TRUE(p.dismiss(kGarageTracks)) << p.where();
+    ASSERT_TRUE(p.look(w - 30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kVillaGate)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(cx + 20)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kVillaDoor)) << p.where();
+
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(cx + 90, kStones)) << p.where();
+    ASSERT_TRUE(p.dismiss(kStones)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(solveCover(p, sassiGame::puzzle()));
+    ASSERT_TRUE(p.dismiss(kStonesSolved)) << p.where();
+    ASSERT_TRUE(p.game().runUntil([] { return !sassiGame::isShowing(); }, 30)) << "the stones' popup stays";
+    ASSERT_TRUE(p.dragItemTo(cap6::kModernKey.name, p.hotspot("frontDoor"))) << p.where();
+    ASSERT_TRUE(p.dismiss(kKeyTurns)) << p.where();
+    ASSERT_TRUE(p.look(cx)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kHall)) << p.where();
+}
+
+// ---- The villa ----------------------------------------------------------------------------------------
+
+void playHallUpToTheBusts(harness::Player& p) {
+    const double cx = engine::centerX();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(cx - 100)) << p.where();  // the stairs' left foot
+    p.game().advanceMs(2100);
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(engine::contentWidth() - 30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kBustsRoom)) << p.where();
+}
+
+void playBustsRoom(harness::Player& p) {
+    const double w = engine::contentWidth(), u = w / 5;
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    // Grey to the free grey button, then each bust to the button the last one freed.
+    const std::pair<double, double> moves[] = {{2 * u, 4 * u}, {u, 2 * u}, {3 * u, u}, {w - 50, 3 * u}};
+    for (const auto& [from, to] : moves) {
+        ASSERT_TRUE(p.look(from)) << "picking up at " << from << ": " << p.where();
+        ASSERT_TRUE(p.look(to)) << "setting down at " << to << ": " << p.where();
+    }
+    ASSERT_TRUE(p.waitForLine(kBustsOpen, 30 * 6)) << p.where();
+    ASSERT_TRUE(p.dismiss(kBustsOpen)) << p.where();
+    const std::pair<double, int> gifts[] = {{u, kPenguinFound}, {2 * u, kDollFound}, {3 * u, kDollFound}, {4 * u, kGemFound}};
+    for (const auto& [x, line] : gifts) {
+        ASSERT_TRUE(p.look(x, line)) << p.where();
+        ASSERT_TRUE(p.dismiss(line)) << p.where();
+    }
+    ASSERT_TRUE(p.look(30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kHall)) << p.where();
+}
+
+int timesPlayed(harness::Game& g, const std::string& name) {
+    int n = 0;
+    for (const auto& r : dynamic_cast<engine::RecordingAudio&>(g.eng().audio()).recordsOf("play"))
+        if (r.sound == "sound/" + name + ".wav") ++n;
+    return n;
+}
+
+bool carries(harness::Player& p, const std::string& item) {
+    const auto names = p.inventoryNames();
+    return std::find(names.begin(), names.end(), item) != names.end();
+}
+
+}  // namespace cap6steps

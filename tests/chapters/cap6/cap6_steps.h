@@ -1,0 +1,67 @@
+// The player's steps through the first third of chapter 6, from the title card to the hall's
+// upper floor with the busts' gifts in the pockets, made only of what a player does (taps on the
+// dialogue, the arrows, the action button, choice-menu rows, inventory drags, fingers on the
+// popups). Each step starts where the one before it ended and checks, with gtest assertions,
+// that the game got there; call them under ASSERT_NO_FATAL_FAILURE.
+//
+//     ASSERT_NO_FATAL_FAILURE(cap6steps::playTitleCard(p));       // "cap6" -> the abduction, 1137
+//     ASSERT_NO_FATAL_FAILURE(cap6steps::playAbduction(p));       // -> the tramp's street
+//     ASSERT_NO_FATAL_FAILURE(cap6steps::playTrampFirstTalk(p, cap6::lines::kSendHimOff));
+//     ASSERT_NO_FATAL_FAILURE(cap6steps::walkToTheWallet(p));     // -> the wallet's street
+//     ASSERT_NO_FATAL_FAILURE(cap6steps::pickUpTheWallet(p));     // 1156 to 1160, the villa
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chapters/cap6/cap6_coverPuzzle.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/play_harness.h"
+#include "tests/harness/room_test.h"
+
+namespace cap6steps {
+
+// ---- The street ------------------------------------------------------------------------------------
+
+// The title card: 7 s, then the abduction with 1137 on the board.
+void playTitleCard(harness::Player& p);
+// The abduction from 1137: the car, 1138 to 1140, the club; on to the tramp's street.
+void playAbduction(harness::Player& p);
+// The tramp's street on the first visit: the pan, the walk in, the first talk and the menu row
+// chosen (1144 or 1147) with what follows it; then the walk to its right edge.
+void playTrampFirstTalk(harness::Player& p, int choice);
+// From the tramp's street (walking) by its right edge to the wallet's street.
+void walkToTheWallet(harness::Player& p);
+// The wallet's street: the pick-up and its lines 1156 to 1158, then (unless the tramp wants to
+// see it) 1159 and 1160; waits for the scene it leads to.
+void pickUpTheWallet(harness::Player& p);
+// The tramp's street with the wallet: the second talk and the row chosen (1163 or 1166); after
+// 1163 the ticket at the left edge; the villa run and the fade to the gate.
+void playTrampSecondTalk(harness::Player& p, int choice);
+
+// ---- The villa's grounds ---------------------------------------------------------------------------
+
+// A cover puzzle shown: drags the piece on top of the thing aside until the thing itself is
+// touched and let go of (it then solves).
+void solveCover(harness::Player& p, const cap6::CoverPuzzle& puzzle);
+// From the first arrival at the gate (1208) to the hall: the shed's cutters, the fence, the plant,
+// the garage, the stones and the key in the door.
+void playGrounds(harness::Player& p);
+
+// ---- The villa ----------------------------------------------------------------------------------------
+
+// The hall on arrival from the door: up the stairs from the left foot and into the room of the busts.
+void playHallUpToTheBusts(harness::Player& p);
+// The busts put on their colours in the fewest moves, the four gifts taken, back to the hall.
+void playBustsRoom(harness::Player& p);
+
+// How many times sound/<name>.wav has been played so far.
+int timesPlayed(harness::Game& g, const std::string& name);
+// The items in the pockets.
+bool carries(harness::Player& p, const std::string& item);
+
+// The chapter's room tests play on the harness's room fixture.
+using Chapter6Test = harness::RoomTest;
+
+}  // namespace cap6steps

@@ -1,0 +1,212 @@
+// A screenshot tour of chapter 6's first third, for people to look at: it plays the street, the
+// villa's grounds, the hall and the room of the busts through the player's steps and saves a
+// picture at every milestone (a scene settled after its entrance, each speaker's first line in a
+// scene, every hotspot the alert icon lands on, a choice menu, the popups, the pockets).
+// Beside the pictures, shots.txt says what each one shows.
+//
+// It is slow and writes files, so it runs only on demand:
+//     BRINDLEMOOR_SCREENS=/tmp/shots_cap6 ctest --test-dir build -R Cap6Screens --output-on-failure
+// (BRINDLEMOOR_SCREENS_LANG=<preference>, as "ru-RU", chooses the device language.)
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "chapters/cap6/cap6.h"
+#include "chapters/cap6/cap6_piantaGame.h"
+#include "chapters/cap6/cap6_sassiGame.h"
+#include "engine/engine.h"
+#include "play/conversation_menu.h"
+#include "play/inventario.h"
+#include "play/storyboard.h"
+#include "play/walker.h"
+#include "tests/chapters/cap6/cap6_steps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string screensDir() {
+    const char* d = std::getenv("BRINDLEMOOR_SCREENS");
+    return d ? d : "";
+}
+
+harness::Options deviceOptions() {
+    harness::Options o;
+    if (const char* l = std::getenv("BRINDLEMOOR_SCREENS_LANG"); l && *l) o.lang = l;
+    return o;
+}
+
+// Watches every frame for the moments worth a picture; the tour adds its own.
+class Photographer {
+public:
+    Photographer(harness::Game& g, harness::Player& p, fs::path dir) : g_(g), p_(p), dir_(std::move(dir)) {
+        fs::create_directories(dir_);
+        log_.open(dir_ / "shots.txt", std::ios::app);
+        listener_ = g_.eng().addFrameListener([this] { watch(); });
+    }
+    ~Photographer() { g_.eng().removeFrameListener(listener_); }
+
+    void shot(const std::string& what) {
+        char num[16];
+        std::snprintf(num, sizeof num, "%03d", ++count_);
+        std::string file = std::string(num) + "-" + g_.currentScene() + "-" + what + ".png";
+        g_.screenshot((dir_ / file).string());
+        log_ << file << "  frame " << g_.frame();
+        if (storyboard::currentId() > 0) log_ << "  line " << storyboard::currentId() << " \"" << storyboard::fullText() << "\"";
+        log_ << "  hero x " << p_.heroX() << "\n";
+        log_.flush();
+    }
+
+private:
+    void watch() {
+        const std::string scene = g_.currentScene();
+        if (scene != scene_) {
+            scene_ = scene;
+            enteredAt_ = g_.frame();
+            settled_ = menuShot_ = false;
+            speakers_.clear();
+        }
+        if (!settled_ && (g_.frame() - enteredAt_ > 60 || storyboard::currentId() > 0 ||
+                          (!storyboard::narrationOn && walker::canWalk && g_.frame() - enteredAt_ > 20))) {
+            settled_ = true;
+            shot("settled");
+        }
+        const int id = storyboard::currentId();
+        if (id > 0 && p_.isLineComplete() && id != lastLine_) {
+            lastLine_ = id;
+            if (speakers_.insert(p_.talkerLabel()).second) shot("line" + std::to_string(id));
+        }
+        if (id == 0) lastLine_ = 0;
+        const auto& f = storyboard::focusedItem;
+        if (f && f.get() != lastFocus_) {
+            lastFocus_ = f.get();
+            if (focused_.insert(scene + "/" + std::to_string(int(f->x().value_or(-1)))).second)
+                shot("focus" + std::to_string(f->index));
+        }
+        if (!f) lastFocus_ = nullptr;
+        if (personaggiConversation::showing() && personaggiConversation::phase() == 0) {
+            if (menuSince_ < 0) menuSince_ = g_.frame();
+            if (!menuShot_ && g_.frame() - menuSince_ >= 2) {
+                menuShot_ = true;
+                shot("choiceMenu");
+            }
+        } else {
+            menuSince_ = -1;
+        }
+        for (auto [showing, name, seen] : {std::tuple{piantaGame::isShowing(), "plantPopup", &plantSeen_},
+                                           std::tuple{sassiGame::isShowing(), "stonesPopup", &stonesSeen_}}) {
+            if (showing && !*seen) {
+                *seen = true;
+                shot(name);
+            }
+        }
+    }
+
+    harness::Game& g_;
+    harness::Player& p_;
+    fs::path dir_;
+    std::ofstream log_;
+    int listener_ = 0;
+    int count_ = 0;
+    std::string scene_;
+    long long enteredAt_ = 0;
+    bool settled_ = false, menuShot_ = false, plantSeen_ = false, stonesSeen_ = false;
+    std::set<std::string> speakers_, focused_;
+    int lastLine_ = 0;
+    const util::Hotspot* lastFocus_ = nullptr;
+    long long menuSince_ = -1;
+};
+
+class Cap6Screens : public cap6steps::Chapter6Test {
+protected:
+    Cap6Screens() : RoomTest(deviceOptions()) {}
+    void SetUp() override {
+        if (screensDir().empty()) GTEST_SKIP() << "set BRINDLEMOOR_SCREENS=<dir> to take the screenshot tour";
+    }
+};
+
+TEST_F(Cap6Screens, TheFirstThirdAsThePlayerSeesIt) {
+    Photographer cam(g, p, fs::path(screensDir()) / "cap6");
+    ASSERT_TRUE(g.gotoScene("cap6"));
+    g.advanceMs(2500);
+    cam.shot("titleCard");
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playTitleCard(p));
+    ASSERT_TRUE(p.dismiss(cap6::lines::kTonyaWaits)) << p.where();
+    g.advanceMs(1500);
+    cam.shot("carComing");
+    ASSERT_TRUE(p.waitForLine(cap6::lines::kCarArrived, 30 * 10)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(cap6::lines::kClubSwings)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap6::lines::kClubSwings)) << p.where();
+    g.advanceMs(700);
+    cam.shot("club");
+    ASSERT_TRUE(p.waitForScene(cap6::kTrampStreet, 30 * 8)) << p.where();
+    g.advanceMs(3000);
+    cam.shot("panning");
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playTrampFirstTalk(p, cap6::lines::kOfferACoin));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::walkToTheWallet(p));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::pickUpTheWallet(p));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playTrampSecondTalk(p, cap6::lines::kAskAboutTheCar));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playGrounds(p));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playHallUpToTheBusts(p));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    const double w = engine::contentWidth(), u = w / 5;
+    ASSERT_TRUE(p.look(2 * u)) << p.where();  // the grey bust in his arms
+    g.advanceMs(300);
+    cam.shot("carryingABust");
+    ASSERT_TRUE(p.look(4 * u)) << p.where();
+    const std::pair<double, double> moves[] = {{u, 2 * u}, {3 * u, u}, {w - 50, 3 * u}};
+    for (const auto& [from, to] : moves) {
+        ASSERT_TRUE(p.look(from)) << p.where();
+        ASSERT_TRUE(p.look(to)) << p.where();
+    }
+    ASSERT_TRUE(p.waitForLine(cap6::lines::kBustsOpen, 30 * 6)) << p.where();
+    g.advanceMs(1000);
+    cam.shot("bustsOpen");
+    ASSERT_TRUE(p.dismiss(cap6::lines::kBustsOpen)) << p.where();
+    const std::pair<double, int> gifts[] = {{u, cap6::lines::kPenguinFound}, {2 * u, cap6::lines::kDollFound},
+                                            {3 * u, cap6::lines::kDollFound}, {4 * u, cap6::lines::kGemFound}};
+    for (const auto& [x, line] : gifts) {
+        ASSERT_TRUE(p.look(x, line)) << p.where();
+        ASSERT_TRUE(p.dismiss(line)) << p.where();
+    }
+    ASSERT_TRUE(p.look(30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kHall)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    g.advanceMs(300);
+    cam.shot("upperFloor");
+    ASSERT_TRUE(p.openInventory());
+    g.advance(5);
+    cam.shot("pockets");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+// The corridor behind the statue and the hall with all four gems set.
+TEST_F(Cap6Screens, TheHallWithItsGemsAndTheCorridor) {
+    Photographer cam(g, p, fs::path(screensDir()) / "corridor");
+    const double cx = engine::centerX();
+    nlohmann::json placed = nlohmann::json::array();
+    const char* gems[] = {"gemma1", "gemma2", "gemma3", "gemma4"};
+    const double dx[] = {-28, -8, 16, 36};
+    for (int i = 0; i < 4; ++i) placed.push_back({{"name", gems[i]}, {"pos", cx + dx[i]}});
+    ASSERT_NO_FATAL_FAILURE(enter(cap6::kHall, "", {{"statuaViolinista", 5}, {"placedGems", placed}}));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    g.advanceMs(500);
+    cam.shot("fourGems");
+    ASSERT_TRUE(p.look(engine::contentWidth() - 30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kCorridor)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    for (double x : {cx - 100, cx - 190, cx}) {
+        ASSERT_TRUE(p.look(x)) << p.where();
+        ASSERT_TRUE(p.dismiss()) << p.where();
+    }
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+}  // namespace
