@@ -20,6 +20,7 @@ using personaggiConversation::conversationOption;
 class Cap5OspizioCentrale : public cap5::Room<> {
 protected:
     personaggi::CharacterPtr createHero() override { return nullptr; }
+    std::string walkingSound() const override { return ""; }  // the step sound stays as it was
     int firstLine() const override { return kInterrogationOpens; }
     void startWalking() override { narration(false); }
     Ambience ambience() const override { return {"footSteps", {}}; }

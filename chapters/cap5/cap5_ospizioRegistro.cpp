@@ -23,6 +23,7 @@ constexpr int kRowsPerColumn = 4;
 class Cap5OspizioRegistro : public cap5::Room<> {
 protected:
     personaggi::CharacterPtr createHero() override { return nullptr; }
+    std::string walkingSound() const override { return ""; }  // the step sound stays as it was
     int firstLine() const override { return kRegistryOpens; }
     void startWalking() override { narration(false); }
 

@@ -24,6 +24,7 @@ using personaggiConversation::conversationOption;
 class Cap5TanaTimmy : public cap5::Room<> {
 protected:
     personaggi::CharacterPtr createHero() override { return nullptr; }
+    std::string walkingSound() const override { return ""; }  // the step sound stays as it was
     void startWalking() override {}  // nobody walks here
     // Taps count only while the story speaks (the choice menus take their own).
     play::TapRules tapRules() const override { return {.quiet = play::TapRules::Quiet::Ignore}; }

@@ -29,6 +29,7 @@ const char* const kVision = "cap5Vision";
 class FineCap5 : public cap5::Room<> {
 protected:
     personaggi::CharacterPtr createHero() override { return nullptr; }
+    std::string walkingSound() const override { return ""; }  // the step sound stays as it was
     int firstLine() const override { return kEndFirst; }
     std::string theme() const override { return util::theme_mainFlute; }
     void startWalking() override {}  // nobody walks here

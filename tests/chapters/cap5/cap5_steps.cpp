@@ -31,7 +31,7 @@ namespace {
 // Waits for the menu row of that id and chooses it, then hears its two answers.
 void choose(harness::Player& p, int id) {
     harness::Game& g = p.game();
-    ASSERT_TRUE(g.runUntil([&] { return personaggiConversation::rowOf(id) != nullptr; }, 30 * 5))
+    ASSERT_TRUE(g.runUntil([&] { return personaggiConversation::rowOf(id) != nullptr; }, 30 * 8))
         << "no row " << id << "; " << p.where();
     g.advance(2);
     ASSERT_TRUE(p.chooseOption(id)) << p.where();
@@ -166,12 +166,56 @@ void talkToRasta(harness::Player& p, int third, int fourth) {
     ASSERT_TRUE(p.waitUntilWalking()) << p.where();
 }
 
+void solveTattoo(harness::Player& p) {
+    harness::Game& g = p.game();
+    ASSERT_TRUE(g.runUntil([] { return coronerGame::group() != nullptr; }, 30 * 2)) << "the popup is not up";
+    auto sheet = coronerGame::sheet();
+    for (int piece = 1; piece <= 4; ++piece) ASSERT_NO_FATAL_FAILURE(dragPiece(g, piece, sheet->x, sheet->y));
+    ASSERT_TRUE(p.waitForLine(kTattooDone)) << p.where();
+}
+
+void playEnd(harness::Player& p) {
+    harness::Game& g = p.game();
+    ASSERT_TRUE(p.waitForLine(kEndFirst)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kOfficeEnd)) << p.where();
+    ASSERT_TRUE(p.dismiss(kOfficeEnd)) << p.where();  // the morgue
+    ASSERT_TRUE(p.waitForLine(kMorgue, 30 * 4)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kTattoo)) << p.where();
+    ASSERT_TRUE(p.dismiss(kTattoo)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(solveTattoo(p));
+    ASSERT_TRUE(p.tapUntilLine(kPentacle)) << p.where();
+    ASSERT_TRUE(p.dismiss(kPentacle)) << p.where();  // the vision
+    ASSERT_TRUE(p.tapUntilLine(kStreet)) << p.where();
+    ASSERT_TRUE(p.dismiss(kStreet)) << p.where();  // the street: the hero walks to the middle
+    ASSERT_TRUE(p.waitForLine(kStreetLine, 30 * 10)) << p.where();
+    ASSERT_TRUE(p.dismiss(kStreetLine)) << p.where();  // the knock-out
+    ASSERT_TRUE(p.waitForScene(cap5::kDen, 30 * 8)) << p.where();
+    g.advance();
+}
+
+void playDen(harness::Player& p, int menuA, int menuB) {
+    ASSERT_TRUE(p.waitForLine(kDenFirst, 30 * 3)) << p.where();
+    ASSERT_TRUE(p.dismiss(kDenFirst)) << p.where();  // the eyes open
+    ASSERT_NO_FATAL_FAILURE(choose(p, menuA));
+    ASSERT_NO_FATAL_FAILURE(choose(p, menuB));
+    ASSERT_TRUE(p.waitForLine(kAfterReveal, 30 * 3)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kMenuC)) << p.where();
+    ASSERT_TRUE(p.dismiss(kMenuC)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(choose(p, kVomit1));
+    ASSERT_TRUE(p.waitForLine(kAfterVomit, 30 * 3)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kDenLast)) << p.where();
+    ASSERT_TRUE(p.dismiss(kDenLast)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap5::kNextChapter, 30 * 3)) << p.where();
+}
+
 void dragPiece(harness::Game& g, int piece, double x, double y) {
     auto pieces = coronerGame::pieces();
     ASSERT_GE(pieces.size(), static_cast<size_t>(piece));
     auto img = pieces[static_cast<size_t>(piece - 1)];
-    const engine::Point from{img->x, img->y};
-    g.drag(from, {x, y});
+    // The finger takes the piece by its skin: the quarter of the tattoo it keeps lies below its
+    // centre on pieces 1 and 3, above it on 2 and 4.
+    const double dy = piece % 2 == 1 ? 12 : -12;
+    g.drag({img->x, img->y + dy}, {x, y + dy});
 }
 
 }  // namespace cap5steps

@@ -47,6 +47,15 @@ void playNightReceptionFirstVisit(harness::Player& p);
 // 4 by id); until the hero may walk again.
 void talkToRasta(harness::Player& p, int third, int fourth);
 
+// The chapter's end from line 1068: the office, the morgue, the coroner's popup solved, the
+// vision, the street and the knock-out; until Timmy's den.
+void playEnd(harness::Player& p);
+// Puts the four tattoo pieces on the coroner's sheet.
+void solveTattoo(harness::Player& p);
+// Timmy's den from line 1101, choosing the rows given in menus A and B (C: its first); until the
+// chapter-6 title card.
+void playDen(harness::Player& p, int menuA = 1102, int menuB = 1111);
+
 // Drags a tattoo piece (1 to 4) to a point (the canvas's units).
 void dragPiece(harness::Game& g, int piece, double x, double y);
 

@@ -6,6 +6,7 @@
 
 #include "chapters/cap5/cap5.h"
 #include "engine/engine.h"
+#include "play/personaggi.h"
 #include "shell/util_saved.h"
 #include "shell/util_shift.h"
 #include "tests/chapters/cap5/cap5_steps.h"
@@ -62,6 +63,22 @@ TEST_F(Cap5FirstThird, FromThePrologueToTheLaundry) {
     ASSERT_NO_FATAL_FAILURE(talkToRasta(p, cap5::lines::kRasta3a, cap5::lines::kBeforeTicket));
     EXPECT_EQ(p.savedVar("talkedRasta"), true);
     EXPECT_EQ(p.savedVar("divisaTaken"), nullptr);
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+// The chapter's end and Timmy's den, built with this first third so that the chapter's start and
+// end exist first: from the boss's office to chapter 6's title card.
+TEST_F(Cap5FirstThird, FromTheChaptersEndToChapterSix) {
+    personaggi::setJrPrefix(cap5::kNurseCostume);
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kEnd, cap5::kInnerGarden));
+    EXPECT_EQ(p.savedVar("lastScene"), cap5::kEnd.name);
+    EXPECT_EQ(p.savedVar("JrPrefix"), "") << "the nurse's costume comes off";
+    EXPECT_EQ(p.savedVar("theme"), "mainFlute");
+    ASSERT_NO_FATAL_FAILURE(playEnd(p));
+    EXPECT_EQ(p.savedVar("lastScene"), cap5::kDen.name);
+    EXPECT_EQ(p.savedVar("walkingFileName"), "jr_walk_outside");
+    ASSERT_NO_FATAL_FAILURE(playDen(p));
+    EXPECT_EQ(p.savedVar("lastScene"), "cap6");
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
