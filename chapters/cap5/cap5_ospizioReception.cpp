@@ -155,8 +155,14 @@ private:
 
     void secondMenu() {
         auto record = [this](int id) { chosen_ = id; };
-        personaggiConversation::show({{kThanks, true, true, true, record}, {kAskAgain, true, false, false, record}}, hero,
+        // The registry question is answered and the same two questions come back; only the thanks
+        // ends the talk.
+        personaggiConversation::show({{kThanks, true, true, true, record}, {kAskAgain, true, true, false, record}}, hero,
                                      set::reception(), [this] {
+                                         if (chosen_ == kAskAgain) {
+                                             timer(500, [this] { secondMenu(); });
+                                             return;
+                                         }
                                          cap5::kTalkedReceptionist.set();
                                          desk_->disabled = false;
                                          timer(500, [this] { startRun(kDeskBye); });

@@ -107,7 +107,7 @@ std::shared_ptr<engine::ImageObject> coffyMachine() { return st().coffyMachine; 
 std::shared_ptr<engine::SpriteObject> lettoreBedge() { return st().lettoreBedge; }
 std::shared_ptr<engine::ImageObject> portaReception() { return st().portaReception; }
 std::shared_ptr<engine::ImageObject> portaScorrevole() { return st().portaScorrevole; }
-double deskX() { return engine::contentWidth() / 10 * 2; }
+double deskX() { return engine::contentWidth() / 10.0 * 2; }
 
 }  // namespace ospizioReceptionRoom
 
