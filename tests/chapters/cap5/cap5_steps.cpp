@@ -26,9 +26,6 @@ engine::DateTime at(int hour, int min, int day) {
 
 void setClock(harness::Game& g, int hour, int min, int day) { g.setDate(at(hour, min, day)); }
 
-namespace {
-
-// Waits for the menu row of that id and chooses it, then hears its two answers.
 void choose(harness::Player& p, int id) {
     harness::Game& g = p.game();
     ASSERT_TRUE(g.runUntil([&] { return personaggiConversation::rowOf(id) != nullptr; }, 30 * 8))
@@ -38,8 +35,6 @@ void choose(harness::Player& p, int id) {
     ASSERT_TRUE(p.dismiss(id + 1)) << p.where();
     ASSERT_TRUE(p.dismiss(id + 2)) << p.where();
 }
-
-}  // namespace
 
 void playPrologue(harness::Player& p) {
     ASSERT_TRUE(p.waitForLine(kPrologueFirst)) << p.where();

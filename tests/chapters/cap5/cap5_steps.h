@@ -56,6 +56,9 @@ void solveTattoo(harness::Player& p);
 // chapter-6 title card.
 void playDen(harness::Player& p, int menuA = 1102, int menuB = 1111);
 
+// Waits for the menu row of that id, chooses it and hears its two answers.
+void choose(harness::Player& p, int id);
+
 // Drags a tattoo piece (1 to 4) to a point (the canvas's units).
 void dragPiece(harness::Game& g, int piece, double x, double y);
 
