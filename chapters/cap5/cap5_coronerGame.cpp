@@ -34,16 +34,12 @@ struct State {
     int dragged = -1;
     int dragTouch = 0;
     bool done = false;
+    void release() {
+        if (group) group->removeSelf();
+    }
 };
 
-State& st() {
-    static State* s = [] {
-        auto* p = new State();
-        game::addResetHook([p] { *p = State(); });
-        return p;
-    }();
-    return *s;
-}
+State& st() { return game::untilReset<State>(); }
 
 // Every piece rests on the one before it: all four lie on the sheet's centre.
 bool allTogether() {

@@ -19,19 +19,13 @@ struct Set {
     std::shared_ptr<engine::SpriteObject> reception, lettoreBedge;
     std::shared_ptr<engine::TextObject> clock;
     int frameListener = 0;
+    void release() {
+        if (frameListener && engine::Engine::exists()) engine::eng().removeFrameListener(frameListener);
+        frameListener = 0;
+    }
 };
 
-Set& st() {
-    static Set* s = [] {
-        auto* p = new Set();
-        game::addResetHook([p] {
-            hide();
-            *p = Set();
-        });
-        return p;
-    }();
-    return *s;
-}
+Set& st() { return game::untilReset<Set>(); }
 
 }  // namespace
 
