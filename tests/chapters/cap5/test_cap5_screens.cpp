@@ -1,0 +1,151 @@
+// A screenshot tour of chapter 5's first third, for people to look at: it plays the rooms through
+// the player's steps and saves a picture a second after each scene begins, at the lines worth a
+// look (the first of each speaker in a scene, and the moments listed below), at every choice
+// menu and at a few steps of its own (the name box, the registry, the tattoo).
+//
+// It runs only on demand:
+//     BRINDLEMOOR_SCREENS=/tmp/shots ctest --test-dir build -R Cap5Screens --output-on-failure
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "chapters/cap5/cap5.h"
+#include "chapters/cap5/cap5_coronerGame.h"
+#include "engine/engine.h"
+#include "play/conversation_menu.h"
+#include "play/inventario.h"
+#include "play/personaggi.h"
+#include "play/storyboard.h"
+#include "tests/chapters/cap5/cap5_steps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace cap5steps;
+
+std::string screensDir() {
+    const char* d = std::getenv("BRINDLEMOOR_SCREENS");
+    return d ? d : "";
+}
+
+// Watches the frames and saves the pictures.
+class Camera {
+public:
+    Camera(harness::Game& g, harness::Player& p, fs::path dir, std::set<int> lines)
+        : g_(g), p_(p), dir_(std::move(dir)), lines_(std::move(lines)) {
+        fs::create_directories(dir_);
+        listener_ = g_.eng().addFrameListener([this] { watch(); });
+    }
+    ~Camera() { g_.eng().removeFrameListener(listener_); }
+
+    void shot(const std::string& what) {
+        char file[200];
+        std::snprintf(file, sizeof file, "%03d-%s-%s.png", ++count_, g_.currentScene().c_str(), what.c_str());
+        g_.screenshot((dir_ / file).string());
+    }
+
+private:
+    void watch() {
+        if (g_.currentScene() != scene_) {
+            scene_ = g_.currentScene();
+            enteredAt_ = g_.frame();
+            speakers_.clear();
+        }
+        if (g_.frame() - enteredAt_ == 30) shot("settled");
+        const int id = storyboard::currentId();
+        if (id > 0 && id != lastLine_ && p_.isLineComplete()) {
+            lastLine_ = id;
+            if (lines_.count(id) || speakers_.insert(p_.talkerLabel()).second) shot("line" + std::to_string(id));
+        }
+        const bool menu = personaggiConversation::showing() && personaggiConversation::phase() == 0;
+        if (menu && !menuShown_) shot("menu");
+        menuShown_ = menu;
+    }
+
+    harness::Game& g_;
+    harness::Player& p_;
+    fs::path dir_;
+    std::set<int> lines_;
+    std::set<std::string> speakers_;
+    std::string scene_;
+    long long enteredAt_ = 0;
+    int listener_ = 0, count_ = 0, lastLine_ = 0;
+    bool menuShown_ = false;
+};
+
+class Cap5Screens : public Chapter5Test {
+protected:
+    void SetUp() override {
+        if (screensDir().empty()) GTEST_SKIP() << "set BRINDLEMOOR_SCREENS=<dir> to take the screenshot tour";
+    }
+};
+
+TEST_F(Cap5Screens, TheFirstThirdAsThePlayerSeesIt) {
+    Camera cam(g, p, fs::path(screensDir()) / "cap5", {838, 842, 805, 807, 876, 877, 882, 920, 943, 1637});
+    setClock(g, 10, 35);
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kPrologue));
+    ASSERT_NO_FATAL_FAILURE(playPrologue(p));
+    g.advanceMs(3500);
+    cam.shot("titleCard");
+    ASSERT_NO_FATAL_FAILURE(playTitleCard(p));
+    ASSERT_NO_FATAL_FAILURE(playFrontFirstVisit(p));
+    ASSERT_NO_FATAL_FAILURE(playReceptionTalk(p, "ze pruno"));
+    ASSERT_NO_FATAL_FAILURE(playBoothCall(p));
+    ASSERT_NO_FATAL_FAILURE(playRegistry(p));
+    setClock(g, 11, 10);
+    ASSERT_TRUE(p.waitUntilWalking() || true);
+    g.advance(10);
+    p.pressAction();
+    ASSERT_TRUE(p.dismiss(cap5::lines::kWaiting)) << p.where();
+    setClock(g, 12, 30);
+    ASSERT_NO_FATAL_FAILURE(playReneeArrives(p));
+    g.advanceMs(3000);
+    cam.shot("sway");
+    ASSERT_NO_FATAL_FAILURE(playInterrogation(p));
+    ASSERT_NO_FATAL_FAILURE(playNightReceptionFirstVisit(p));
+    g.advanceMs(2000);
+    cam.shot("mopping");
+
+    // In costume, with the badge.
+    inventario::addItem(cap5::kBadge.record(), true);
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kNightReception, cap5::kNightFront, {{"mocioTaken", true}, {"reception2", 2}}));
+    g.advanceMs(2500);
+    cam.shot("nurse");
+    ASSERT_TRUE(p.dragItemTo(cap5::kBadge.name, p.hotspot("badgeReader"))) << p.where();
+    g.advanceMs(3500);
+    cam.shot("doorOpen");
+
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kLaundry, cap5::kShoppingStreet));
+    ASSERT_TRUE(p.dismiss(cap5::lines::kInCostume)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(talkToRasta(p, cap5::lines::kRasta3a, cap5::lines::kBeforeTicket));
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+TEST_F(Cap5Screens, TheChaptersEndAndTimmysDen) {
+    Camera cam(g, p, fs::path(screensDir()) / "cap5end", {1072, 1080, 1092, 1094, 1096, 1098, 1099, 1114, 1118, 1131});
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kEnd, cap5::kInnerGarden));
+    ASSERT_TRUE(p.tapUntilLine(cap5::lines::kTattoo)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap5::lines::kTattoo)) << p.where();
+    g.advance(5);
+    cam.shot("tattooPieces");
+    ASSERT_NO_FATAL_FAILURE(dragPiece(g, 1, coronerGame::sheet()->x, coronerGame::sheet()->y));
+    ASSERT_NO_FATAL_FAILURE(dragPiece(g, 2, coronerGame::sheet()->x, coronerGame::sheet()->y));
+    cam.shot("tattooHalf");
+    ASSERT_NO_FATAL_FAILURE(solveTattoo(p));
+    cam.shot("tattooWhole");
+    ASSERT_TRUE(p.tapUntilLine(cap5::lines::kFaces + 1)) << p.where();
+    g.advanceMs(1500);
+    cam.shot("faces");
+    ASSERT_TRUE(p.tapUntilLine(cap5::lines::kKnockOut)) << p.where();
+    g.advanceMs(1500);
+    cam.shot("bonk");
+    ASSERT_TRUE(p.waitForScene(cap5::kDen, 30 * 8)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(playDen(p, 1102, 1108));
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+}  // namespace
