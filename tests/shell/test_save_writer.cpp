@@ -202,9 +202,17 @@ TEST(SaveWriterKill, AWriterKilledAtAnyMomentLeavesAWholeOldOrNewRecord) {
     std::string filter = "--gtest_filter=SaveWriterChild.SavesUntilKilled";
     char* argv[] = {self.data(), filter.data(), nullptr};
 
+    // The n of the record in the folder, without waiting for anything (-1: no whole record).
+    auto storedN = [&dir](json* record = nullptr) -> long {
+        json stored = util::loadTable(util::kGameFile, dir);
+        if (!stored.is_object()) return -1;
+        const long n = stored.contains("progress") ? stored["progress"]["n"].get<long>() : 0;
+        if (record) *record = std::move(stored);
+        return n;
+    };
+
     constexpr int kRounds = 100;
     long last = -1;
-    int progressed = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int out[2];
@@ -217,7 +225,9 @@ TEST(SaveWriterKill, AWriterKilledAtAnyMomentLeavesAWholeOldOrNewRecord) {
         ASSERT_EQ(posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, env.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
-        // Wait for the child to say it is saving, then let it save for a while and kill it.
+        // Wait for the child to say it is saving and for one of its saves to be on the disk, then
+        // let it save on for a while and kill it: the kill lands anywhere in its later writes. The
+        // waits are generous, for a loaded machine with a slow disk.
         std::string said;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (said.find("ready\n") == std::string::npos && std::chrono::steady_clock::now() < until) {
@@ -229,26 +239,30 @@ TEST(SaveWriterKill, AWriterKilledAtAnyMomentLeavesAWholeOldOrNewRecord) {
             said.append(buf, static_cast<size_t>(got));
         }
         const bool ready = said.find("ready\n") != std::string::npos;
+        long seen = last;
+        while (ready && seen <= last && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            seen = storedN();
+        }
         if (ready) std::this_thread::sleep_for(std::chrono::microseconds(random() % 15000));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
         ::close(out[0]);
         ASSERT_TRUE(ready) << "the child never started saving: " << said;
+        ASSERT_GT(seen, last) << "the child got none of its saves to the disk in a minute";
 
-        const json stored = util::loadTable(util::kGameFile, dir);
-        ASSERT_TRUE(stored.is_object()) << "a whole record";
+        json stored;
+        const long n = storedN(&stored);
+        ASSERT_GE(n, 0) << "a whole record";
         EXPECT_EQ(stored["lastScene"], "cap1");
         // A fresh game (the first child's first save) has no progress yet.
-        const long n = stored.contains("progress") ? stored["progress"]["n"].get<long>() : 0;
         if (n > 0) {
             EXPECT_EQ(stored["progress"], progressFor(n)) << "one save's parts, not a mix";
         }
-        ASSERT_GE(n, last) << "never older than what was there";
-        if (n > last) ++progressed;
+        ASSERT_GE(n, seen) << "a save that was on the disk before the kill is still there";
         last = n;
     }
-    EXPECT_GT(progressed, kRounds / 2) << "the children got to save";
     // What a kill can leave besides the file: the atomic write's temporary files, named so that a
     // start-up can find them.
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
