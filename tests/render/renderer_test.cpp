@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "engine/filter.h"
 #include "engine/text_render.h"
@@ -758,16 +759,23 @@ TEST(RendererSpeed, ThousandsOfSmallObjectsDrawQuickly) {
         root->insert(s);
     }
     r->draw(*root, {0, 0, 0, 1});
-    std::vector<double> ms;
-    for (int k = 0; k < 9; ++k) {
-        auto t0 = std::chrono::steady_clock::now();
+    // The processor time of this thread, so that other programs on a loaded machine do not count;
+    // the best of a dozen frames, so that neither does a frame that shared its core. The bound
+    // catches a drawing gone wrong (an upload or a conversion every frame), not a slow machine.
+    auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    double best = 1e9;
+    for (int k = 0; k < 12; ++k) {
+        const double t0 = cpuMs();
         r->draw(*root, {0, 0, 0, 1});
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        best = std::min(best, cpuMs() - t0);
     }
-    std::sort(ms.begin(), ms.end());
-    RecordProperty("median_ms", std::to_string(ms[4]));
-    std::printf("1000 sprites + 2000 rects: median %.2f ms a frame\n", ms[4]);
-    EXPECT_LT(ms[4], 10.0);
+    RecordProperty("best_ms", std::to_string(best));
+    std::printf("1000 sprites + 2000 rects: best %.2f ms of processor time a frame\n", best);
+    EXPECT_LT(best, 10.0);
     EXPECT_EQ(r->cacheStats().textures, 1u) << "one upload for a texture shared by every sprite";
 }
 
