@@ -24,7 +24,8 @@ public:
     // Removes what writes killed half-way left in the documents folder: the temporary files
     // (".NAME.tmp-PID-N") of processes that no longer run. Returns how many went.
     int removeLeftoverTemporaries();
-    // Tests make the next writes fail ("disk full") to check that nothing is half-written.
+    // Tests make the next writes fail ("disk full") to check that nothing is half-written. Asked
+    // once a write's temporary file is open; the saved-game writer asks it on its own thread.
     std::function<bool(const std::filesystem::path&)> failWrite;
 };
 

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -30,7 +31,9 @@ struct Job {
     std::filesystem::path path;
     nlohmann::json record;         // the snapshot
     puppatore::Envelope envelope;  // the cipher, with its own copy of the key
-    bool simulateFull = false;     // a test's "disk full"
+    // A test's "disk full": the files' failWrite as it was when the save was scheduled, asked on
+    // the writer's thread once the temporary file is open (a test may hold the writer there).
+    std::function<bool(const std::filesystem::path&)> fillsUp;
 };
 
 struct Failure {
@@ -97,7 +100,7 @@ private:
             lock.unlock();
             std::string error;
             const bool ok = engine::writeFileAtomic(job.path, kPrefix + job.envelope.puppa(engine::json::pretty(job.record)),
-                                                    &error, [&] { return job.simulateFull; });
+                                                    &error, [&] { return job.fillsUp && job.fillsUp(job.path); });
             lock.lock();
             ++written_;
             if (!ok) failures_.push_back({error});
@@ -282,7 +285,7 @@ void scheduleSave(const std::string& file, const nlohmann::json& record) {
     job.path = eng.files().documentsPath(file);
     job.record = record;  // the snapshot: the record as it is at this call
     job.envelope = puppatore::envelope();
-    job.simulateFull = eng.files().failWrite && eng.files().failWrite(job.path);
+    job.fillsUp = eng.files().failWrite;
     writer().submit(std::move(job));
     auto& s = saves();
     s.writerHolds = true;

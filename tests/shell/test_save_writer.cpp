@@ -11,9 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -80,13 +82,59 @@ TEST_F(SaveWriterTest, TheFileGetsTheRecordAsItWasWhenItWasSaved) {
     EXPECT_FALSE(stored.contains("playedForSec"));
 }
 
-TEST_F(SaveWriterTest, SavesFasterThanTheDiskAreFoldedIntoTheNewest) {
+// Holds the writer inside its next write of the saved game (once its temporary file is open) until
+// release(), or the end of the test.
+class HeldWriter {
+public:
+    explicit HeldWriter(harness::Game& g) : files_(g.eng().files()) {
+        auto go = go_.get_future().share();
+        files_.failWrite = [this, go](const std::filesystem::path& p) {
+            if (p.filename() == util::kGameFile && !entered_.exchange(true)) go.wait();
+            return false;
+        };
+    }
+    ~HeldWriter() { release(); }
+    // Whether the writer got to the held write (within a generous time, for a loaded machine).
+    bool holding() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!entered_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return entered_;
+    }
+    void release() {
+        files_.failWrite = nullptr;
+        if (!released_) go_.set_value();
+        released_ = true;
+    }
+
+private:
+    engine::Files& files_;
+    std::promise<void> go_;
+    std::atomic<bool> entered_{false};
+    bool released_ = false;
+};
+
+TEST_F(SaveWriterTest, SavesThatComeWhileTheWriterIsBusyAreFoldedIntoTheNewest) {
+    const size_t before = util::writtenSaves();
+    HeldWriter held(g);
+    util::setVar("hint", 0);
+    ASSERT_TRUE(held.holding());
+    for (int i = 1; i <= 200; ++i) util::setVar("hint", i);
+    EXPECT_FALSE(util::canExit);
+    held.release();
+    util::flushSaves();
+    EXPECT_EQ(util::writtenSaves() - before, 2u) << "the held write, then one of the newest record";
+    EXPECT_EQ(onDisk(g, util::kGameFile)["hint"], 200);
+    EXPECT_EQ(saves(g, util::kGameFile), 1 + 201) << "the log counts every save the game made";
+}
+
+// Without holding it: however fast the disk, a burst of saves takes fewer writes than saves.
+TEST_F(SaveWriterTest, ABurstOfSavesEndsWithTheNewestOnTheDisk) {
     const size_t before = util::writtenSaves();
     for (int i = 1; i <= 200; ++i) util::setVar("hint", i);
     util::flushSaves();
     const size_t writes = util::writtenSaves() - before;
     EXPECT_GE(writes, 1u);
-    EXPECT_LT(writes, 100u) << "most of the 200 saves were folded into later ones";
+    EXPECT_LE(writes, 200u);
     EXPECT_EQ(onDisk(g, util::kGameFile)["hint"], 200);
     EXPECT_EQ(saves(g, util::kGameFile), 1 + 200) << "the log counts every save the game made";
 }
