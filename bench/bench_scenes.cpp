@@ -1,6 +1,6 @@
 // The cost of one frame of the game's real scenes, drawn headless on the 569 x 320 canvas with the
 // build's art: the main menu, the heaviest rooms of chapter 1 with a line of dialogue on the
-// board, and chapter 1's title card while its picture colours in from sepia.
+// board, and the title cards of chapters 1 and 2 while their pictures colour in from sepia.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -41,10 +41,10 @@ BENCHMARK(BM_SceneTommy)->Unit(benchmark::kMillisecond);
 void BM_SceneTony(benchmark::State& state) { roomWithDialogue(state, "cap1_tony", nullptr); }
 BENCHMARK(BM_SceneTony)->Unit(benchmark::kMillisecond);
 
-// Chapter 1's title card from the menu: each iteration enters the card and times the frames of
+// A chapter's title card from the menu: each iteration enters the card and times the frames of
 // its fade; the time reported is one frame's. Memory is read in the menu before the first card,
 // at its peak while the cards run, and back in the menu after the last one.
-void BM_TitleCardFade(benchmark::State& state) {
+void titleCardFade(benchmark::State& state, const std::string& card) {
     auto g = bench::playingGame(true);
     auto& scenes = g->eng().scenes();
     scenes.gotoScene("menu");
@@ -53,13 +53,13 @@ void BM_TitleCardFade(benchmark::State& state) {
     bench::resetPeak();
     for (auto _ : state) {
         scenes.removeScene(scenes.currentName());
-        scenes.gotoScene("cap1");
+        scenes.gotoScene(card);
         g->advance();
         const auto start = std::chrono::steady_clock::now();
         g->advance(kFadeFrames);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count() / kFadeFrames);
-        scenes.removeScene("cap1");
+        scenes.removeScene(card);
         scenes.gotoScene("menu");
         g->advance(2);
     }
@@ -68,6 +68,13 @@ void BM_TitleCardFade(benchmark::State& state) {
     state.counters["after_MiB"] = bench::residentMiB();
     state.counters["filtered"] = static_cast<double>(g->eng().renderer().cacheStats().filtered);
 }
+
+// Chapter 1's card: its picture colours in from sepia.
+void BM_TitleCardFade(benchmark::State& state) { titleCardFade(state, "cap1"); }
 BENCHMARK(BM_TitleCardFade)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Chapter 2's card: the forest and its four rows of bushes, each with a sepia of its own.
+void BM_TitleCardFadeForest(benchmark::State& state) { titleCardFade(state, "cap2"); }
+BENCHMARK(BM_TitleCardFadeForest)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

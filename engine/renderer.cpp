@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/filter.h"
@@ -166,6 +167,8 @@ public:
     void draw(const Group& stage, Color background) override {
         ++frame_;
         serial_ = ++drawSerial;
+        sharedFiltered_.clear();
+        drawnThisFrame_.clear();
         // The frame after a scene change: the old scene is freed by now.
         if (purgeScheduled_) purge();
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -438,6 +441,13 @@ private:
         return same;
     }
 
+    // Whether another object drew these pixels this frame with the same tint at the same shape.
+    // (A rare clash of the hash only makes a copy that is not needed: the copies have exact keys.)
+    bool repeated(const Source& source, SDL_Color col, uint64_t shape) {
+        const uint64_t k = (source.version * 0x9e3779b97f4a7c15ull ^ packed(col)) * 1099511628211ull ^ shape;
+        return !drawnThisFrame_.insert(k).second;
+    }
+
     static uint64_t shapeOf(const SDL_Rect& src, int w, int h) {
         uint64_t k = 1469598103934665603ull;
         for (int v : {src.x, src.y, src.w, src.h, w, h}) k = (k ^ static_cast<uint32_t>(v)) * 1099511628211ull;
@@ -484,7 +494,11 @@ private:
                                   std::all_of(rows_.begin(), rows_.end(), [](const Span& s) { return s.srcLen == s.dstLen; });
             const bool onePiece = rows_.size() == 1 && cols_.size() == 1;
             const SDL_Rect piece = onePiece ? SDL_Rect{cols_[0].dst, rows_[0].dst, cols_[0].dstLen, rows_[0].dstLen} : SDL_Rect{};
-            const bool steady = onePiece && this->steady(o, source, col, shapeOf(src, piece.w, piece.h) ^ flip);
+            const uint64_t shape = shapeOf(src, piece.w, piece.h) ^ flip;
+            const bool steady = onePiece && this->steady(o, source, col, shape);
+            // Scaled as another object drew it this frame (a row of the same bush fading in): the
+            // copy at its size on screen serves them all.
+            const bool repeats = onePiece && !steady && !unscaled && software_ && repeated(source, col, shape);
             if (!onePiece) o.drawNote = {};
             if (ownPass && (flip != 0 || (modulates(col) && !steady && unscaled))) {
                 SDL_RenderFlush(renderer_);
@@ -495,10 +509,11 @@ private:
                 return;
             }
             const bool opaque = source.opaque && col.a == 255;
-            if (steady && software_ && flip == 0 && !linear) {
+            if ((steady || repeats) && software_ && flip == 0 && !linear) {
                 if (!unscaled && inside(piece, clip_)) {
-                    // Scaled, the same as in the frame before, and not cut by the view or a clip: a
-                    // copy at its size on screen, with the tint and alpha in, is copied 1:1.
+                    // Scaled, the same as in the frame before (or as another object this frame), and
+                    // not cut by the view or a clip: a copy at its size on screen, with the tint and
+                    // alpha in, is copied 1:1.
                     const SDL_Rect part{cols_[0].src, rows_[0].src, cols_[0].srcLen, rows_[0].srcLen};
                     if (SDL_Texture* copy = copyFor(source, col, part, piece.w, piece.h)) {
                         prepare(copy, {255, 255, 255, 255}, false);
@@ -507,7 +522,7 @@ private:
                         SDL_RenderCopy(renderer_, copy, &all, &piece);
                         return;
                     }
-                } else if (modulates(col)) {
+                } else if (steady && modulates(col)) {
                     if (SDL_Texture* baked = copyFor(source, col, SDL_Rect{0, 0, texW, texH}, texW, texH)) {
                         t = baked;
                         col = {255, 255, 255, 255};
@@ -946,6 +961,8 @@ private:
     };
 
     void destroyFiltered(FilteredEntry& e) {
+        if (e.tex && !sharedFiltered_.empty())
+            std::erase_if(sharedFiltered_, [&e](const auto& kv) { return kv.second.tex == e.tex; });
         destroyTexture(e.tex, e.version);
         if (e.pixels) SDL_FreeSurface(e.pixels);
         e.tex = nullptr;
@@ -981,7 +998,26 @@ private:
         FilteredEntry& e = it->second;
         e.lastFrame = frame_;
         const SDL_Surface* pixelsOut = software_ ? e.pixels : nullptr;
-        if (e.tex && e.key == key) return {e.tex, pixelsOut, e.opaque, e.version};
+        if (e.tex && e.key == key) {
+            const Source own{e.tex, pixelsOut, e.opaque, e.version};
+            sharedFiltered_.try_emplace(key, own);
+            return own;
+        }
+        // Objects that show the same pixels through the same filter at the same values (a row of
+        // bushes fading in together) are drawn this frame from the copy the first of them made;
+        // a copy of their own would be stale now.
+        if (auto shared = sharedFiltered_.find(key); shared != sharedFiltered_.end()) {
+            if (e.tex || e.pixels) destroyFiltered(e);
+            return shared->second;
+        }
+        const Source made = filterInto(e, tex, sheet, f, texture, key);
+        if (made.tex) sharedFiltered_.emplace(key, made);
+        return made;
+    }
+
+    // Filters tex into e's copy (made or reused) and uploads it.
+    Source filterInto(FilteredEntry& e, const Texture& tex, const ImageSheet* sheet, const Filter& f,
+                      const std::string& texture, const std::string& key) {
 
         const SDL_Surface* from = tex.surface();
         if (e.pixels && (e.pixels->w != from->w || e.pixels->h != from->h)) destroyFiltered(e);
@@ -1170,6 +1206,8 @@ private:
     std::unordered_map<uint64_t, Uploaded> textures_;
     std::unordered_map<const TextObject*, TextEntry> texts_;
     std::unordered_map<const DisplayObject*, FilteredEntry> filtered_;
+    std::unordered_map<std::string, Source> sharedFiltered_;  // this frame's filtered copies by key
+    std::unordered_set<uint64_t> drawnThisFrame_;              // this frame's draws that may repeat
     BakedMap baked_;
     size_t bakedBytes_ = 0;
     bool canvasOrder_ = false;      // textures are kept in the canvas's channel order

@@ -51,7 +51,7 @@ public:
     // What the renderer keeps between frames (tests, benchmarks, debugging).
     struct CacheStats {
         size_t textures = 0;       // uploaded images and sheets
-        size_t filtered = 0;       // filtered copies, one per object drawn with a filter
+        size_t filtered = 0;       // objects drawn with a filter (those with the same pixels and values share a copy)
         size_t texts = 0;          // rasterised texts
         size_t baked = 0;          // copies with a steady tint or alpha multiplied in (software)
         size_t filteredBytes = 0;  // what the filtered copies take

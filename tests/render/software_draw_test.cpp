@@ -199,6 +199,42 @@ TEST_F(SoftwareDraw, AnAnimatedFilterFiltersIntoOneCopy) {
     }
 }
 
+// A row of the same picture, scaled, faded and each with a sepia of its own easing off together
+// (bushes as a title card colours in): one filtered copy serves the row every frame, and the row
+// looks as a row of pictures of their own does, drawn without anything shared.
+TEST_F(SoftwareDraw, ObjectsShowingOnePictureThroughTheSameFilterShareOneCopyAndLookAsApart) {
+    constexpr int kRow = 6, kSteps = 4;
+    auto play = [&](bool onePicture) {
+        root = std::make_shared<Group>();
+        renderer->purge();  // the copies of the row before go with it
+        const auto picture = patchwork();
+        std::vector<std::shared_ptr<Filter>> sepias;
+        for (int i = 0; i < kRow; ++i) {
+            auto img = add(std::make_shared<ImageObject>(onePicture ? picture : patchwork(), 12, 12));
+            img->x = 6 + 12 * (i % 3);
+            img->y = 6 + 12 * (i / 3);
+            img->xScale = img->yScale = 0.5;  // 6 x 6 on screen, from 4 x 4 texels
+            img->alpha = 0.8;
+            sepias.push_back(makeFilter(FilterKind::Sepia));
+            img->setFilter(sepias.back());
+        }
+        std::vector<std::vector<Rgb>> frames;
+        size_t oneCopy = 0;
+        for (int k = 0; k < kSteps; ++k) {
+            for (auto& f : sepias) f->setNumber("intensity", 1 - k / double(kSteps));
+            frames.push_back(frame());
+            const auto stats = renderer->cacheStats();
+            EXPECT_EQ(stats.filtered, size_t(kRow)) << "step " << k;
+            if (k == 0) oneCopy = stats.filteredBytes / (onePicture ? 1 : kRow);
+            EXPECT_EQ(stats.filteredBytes, onePicture ? oneCopy : kRow * oneCopy) << "step " << k;
+        }
+        return frames;
+    };
+    const auto shared = play(true);
+    const auto apart = play(false);
+    for (int k = 0; k < kSteps; ++k) EXPECT_LE(worst(shared[k], apart[k]), kBlendRounding) << "step " << k;
+}
+
 TEST_F(SoftwareDraw, AFilteredCopyGoesWithItsObject) {
     auto keep = add(std::make_shared<ImageObject>(image(1, 1, {kRed}), 2, 2));
     auto gone = add(std::make_shared<ImageObject>(image(1, 1, {kBlue}), 2, 2));
