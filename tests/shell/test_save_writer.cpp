@@ -30,6 +30,19 @@
 
 extern char** environ;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SAVE_WRITER_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SAVE_WRITER_SANITIZED 1
+#endif
+#endif
+#ifdef SAVE_WRITER_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 using nlohmann::json;
 using namespace shelltest;
 
@@ -259,7 +272,8 @@ TEST(SaveWriterKill, AWriterKilledAtAnyMomentLeavesAWholeOldOrNewRecord) {
         return n;
     };
 
-    constexpr int kRounds = 100;
+    // A sanitized test program takes half a second to start: there, fewer children are killed.
+    constexpr int kRounds = kSanitized ? 12 : 100;
     long last = -1;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
