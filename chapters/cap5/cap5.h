@@ -47,8 +47,8 @@ inline constexpr play::SceneId kNextChapter{"cap6"};
 
 // The scenes built so far (the rooms of the night grounds, the locker room, the corridors and the
 // memories join the list as they are built).
-inline constexpr play::SceneId kScenes[] = {kPrologue,      kTitleCard,      kFirstScene, kReception, kRegistry,
-                                            kInterrogation, kNightReception, kLaundry,    kEnd,       kDen};
+inline constexpr play::SceneId kScenes[] = {kPrologue,       kTitleCard, kFirstScene, kReception, kRegistry, kInterrogation,
+                                            kNightReception, kLaundry,   kNightFront, kBack,      kEnd,      kDen};
 
 // ---- Items -------------------------------------------------------------------------------------------
 

@@ -148,4 +148,21 @@ TEST_F(Cap5Screens, TheChaptersEndAndTimmysDen) {
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
+TEST_F(Cap5Screens, TheNightGrounds) {
+    Camera cam(g, p, fs::path(screensDir()) / "cap5night", {});
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kNightFront, cap5::kNightReception));
+    ASSERT_TRUE(p.walkTo(g.eng().centerX() - 120)) << p.where();
+    cam.shot("onThePath");
+    ASSERT_TRUE(p.walkTo(g.eng().centerX() + 160)) << p.where();
+    g.advance(10);
+    cam.shot("onThePavement");
+    const nlohmann::json windows[] = {nlohmann::json::object(), {{"talkedRasta", true}}, {{"needBadge", true}}};
+    for (const auto& keys : windows) {
+        ASSERT_NO_FATAL_FAILURE(enter(cap5::kBack, "", keys));
+        g.advance(40);
+        cam.shot("window");
+    }
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
 }  // namespace
