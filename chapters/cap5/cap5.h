@@ -48,7 +48,7 @@ inline constexpr play::SceneId kNextChapter{"cap6"};
 // The scenes built so far (the rooms of the night grounds, the locker room, the corridors and the
 // memories join the list as they are built).
 inline constexpr play::SceneId kScenes[] = {kPrologue,       kTitleCard, kFirstScene, kReception, kRegistry, kInterrogation,
-                                            kNightReception, kLaundry,   kNightFront, kBack,      kEnd,      kDen};
+                                            kNightReception, kLaundry,   kNightFront, kBack,      kInnerGarden, kEnd, kDen};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -79,6 +79,7 @@ inline constexpr play::Flag kDoorOpened{"cap5_ospizioRoomDoorOpened"};
 inline constexpr play::Flag kTalkedRasta{"talkedRasta"};
 inline constexpr play::Flag kUniformGiven{"divisaTaken"};
 inline constexpr play::Value kRastaState{"rasta"};              // Rasta's smart item (2: ticket shown)
+inline constexpr play::Flag kReneeDied{"reinaDied"};            // Renee has gone out of the window
 
 // The nurse's costume, the hero's prefix from the disguise to the chapter's end.
 inline const std::string kNurseCostume = "infermiera";
@@ -116,6 +117,8 @@ inline constexpr int kTalkSpot = 956, kRastaHello = 957, kRasta2a = 960, kRasta2
                      kRasta3b = 969, kBeforeTicket = 972, kShowTicket = 975, kTicketLine = 976, kTicketLine2 = 977,
                      kAfterTicket = 978, kUniformLine = 979, kUniformLineLast = 980, kNotATicket = 981,
                      kInCostume = 990;
+// The inner garden.
+inline constexpr int kFountain = 1647, kGardenEnd = 1065, kGardenEndLast = 1066, kSplash = 1067;
 // The chapter's end: the office, the morgue, the popup, the vision, the street.
 inline constexpr int kEndFirst = 1068, kOfficeEnd = 1071, kMorgue = 1072, kToTheDesk = 1073, kTattoo = 1079,
                      kTattooDone = 1080, kTattooAfter = 1081, kPentacle = 1091, kAnacleto = 1092, kFaces = 1094,

@@ -162,6 +162,15 @@ TEST_F(Cap5Screens, TheNightGrounds) {
         g.advance(40);
         cam.shot("window");
     }
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kInnerGarden, cap5::kBack));
+    g.advance(60);
+    cam.shot("garden");
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kInnerGarden, "", {{"reinaDied", true}}));
+    ASSERT_TRUE(p.dismiss(cap5::lines::kGardenEnd)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap5::lines::kGardenEndLast)) << p.where();
+    ASSERT_TRUE(g.runUntil([&] { return g.find("gardenShout") != nullptr; }, 30 * 12)) << p.where();
+    g.advanceMs(700);
+    cam.shot("splash");
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
