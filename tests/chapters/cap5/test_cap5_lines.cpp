@@ -46,6 +46,7 @@ const std::vector<SceneTexts>& chapter5() {
              {}, {"Junior", "Receptionist"}},
             {"night desk", ids(932, 938), {}, {"Junior", "Receptionist"}},
             {"laundry", {956, 976, 977, 979, 980, 981, 990}, {957, 960, 963, 966, 969, 972, 975, 978}, {"Junior", "Rasta"}},
+            {"shopping street", {939, 1658}, {}, {"Junior"}},
             {"inner garden", {1647, 1065, 1066}, {}, {"Junior"}},
             {"end, office", ids(1068, 1071), {}, {"Junior", "Boss"}},
             {"end, morgue", ids(1072, 1091), {}, {"Junior", "Boss", "Coroner"}},
@@ -101,7 +102,7 @@ TEST_F(Cap5Lines, EnglishSaysEveryLineBySomeoneOnStage) {
             EXPECT_EQ(english.at(o)->talkerId, "") << "a row is nobody's line: " << o;
         }
     }
-    for (const auto& list : {kRegistryTexts, kItems, std::vector<int>{866, 867, 1067, 1100}})
+    for (const auto& list : {kRegistryTexts, kItems, std::vector<int>{866, 867, 946, 1067, 1100}})
         for (int id : list) {
             ASSERT_TRUE(english.count(id)) << id;
             EXPECT_EQ(english.at(id)->talkerId, "") << id;

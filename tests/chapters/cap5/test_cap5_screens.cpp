@@ -162,6 +162,13 @@ TEST_F(Cap5Screens, TheNightGrounds) {
         g.advance(40);
         cam.shot("window");
     }
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kShoppingStreet, cap5::kNightFront, {{"askForPruno", true}}));
+    g.advanceMs(1500);
+    cam.shot("cameo");
+    ASSERT_TRUE(p.dismiss(cap5::lines::kCameo)) << p.where();
+    ASSERT_TRUE(p.walkTo(g.eng().centerX() - 13)) << p.where();
+    g.advance(45);
+    cam.shot("doorOpen");
     ASSERT_NO_FATAL_FAILURE(enter(cap5::kInnerGarden, cap5::kBack));
     g.advance(60);
     cam.shot("garden");
