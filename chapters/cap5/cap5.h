@@ -48,7 +48,7 @@ inline constexpr play::SceneId kNextChapter{"cap6"};
 // The scenes built so far (the rooms of the night grounds, the locker room, the corridors and the
 // memories join the list as they are built).
 inline constexpr play::SceneId kScenes[] = {kPrologue,       kTitleCard, kFirstScene, kReception, kRegistry, kInterrogation,
-                                            kNightReception, kLaundry,   kNightFront, kShoppingStreet, kBack, kInnerGarden, kEnd, kDen};
+                                            kNightReception, kLaundry,   kNightFront, kShoppingStreet, kBack, kKitchen, kInnerGarden, kEnd, kDen};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -81,6 +81,7 @@ inline constexpr play::Flag kUniformGiven{"divisaTaken"};
 inline constexpr play::Value kRastaState{"rasta"};              // Rasta's smart item (2: ticket shown)
 inline constexpr play::Flag kReneeDied{"reinaDied"};            // Renee has gone out of the window
 inline constexpr play::Flag kPrunoShown{"prunoShowed"};         // the cameo on the shopping street
+inline constexpr play::Flag kBadgeTaken{"badgeTaken"};          // the kitchen table's badge
 
 // The nurse's costume, the hero's prefix from the disguise to the chapter's end.
 inline const std::string kNurseCostume = "infermiera";
@@ -120,6 +121,8 @@ inline constexpr int kTalkSpot = 956, kRastaHello = 957, kRasta2a = 960, kRasta2
                      kInCostume = 990;
 // The shopping street: the LED sign, the phone booth, the cameo.
 inline constexpr int kLedSign = 946, kStreetBooth = 939, kCameo = 1658;
+// The kitchen: the badge on the table, the newspaper.
+inline constexpr int kBadgeOnTable = 986, kNewspaper = 450;
 // The inner garden.
 inline constexpr int kFountain = 1647, kGardenEnd = 1065, kGardenEndLast = 1066, kSplash = 1067;
 // The chapter's end: the office, the morgue, the popup, the vision, the street.

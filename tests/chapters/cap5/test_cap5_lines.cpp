@@ -47,6 +47,7 @@ const std::vector<SceneTexts>& chapter5() {
             {"night desk", ids(932, 938), {}, {"Junior", "Receptionist"}},
             {"laundry", {956, 976, 977, 979, 980, 981, 990}, {957, 960, 963, 966, 969, 972, 975, 978}, {"Junior", "Rasta"}},
             {"shopping street", {939, 1658}, {}, {"Junior"}},
+            {"kitchen", {450, 986, 987, 988}, {}, {"Junior"}},
             {"inner garden", {1647, 1065, 1066}, {}, {"Junior"}},
             {"end, office", ids(1068, 1071), {}, {"Junior", "Boss"}},
             {"end, morgue", ids(1072, 1091), {}, {"Junior", "Boss", "Coroner"}},

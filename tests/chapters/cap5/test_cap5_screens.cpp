@@ -169,6 +169,9 @@ TEST_F(Cap5Screens, TheNightGrounds) {
     ASSERT_TRUE(p.walkTo(g.eng().centerX() - 13)) << p.where();
     g.advance(45);
     cam.shot("doorOpen");
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kKitchen, cap5::kBack));
+    g.advanceMs(8000);  // the street's achievement card goes first
+    cam.shot("kitchen");
     ASSERT_NO_FATAL_FAILURE(enter(cap5::kInnerGarden, cap5::kBack));
     g.advance(60);
     cam.shot("garden");
