@@ -47,8 +47,8 @@ inline constexpr play::SceneId kNextChapter{"cap6"};
 
 // The scenes built so far (the rooms of the night grounds, the locker room, the corridors and the
 // memories join the list as they are built).
-inline constexpr play::SceneId kScenes[] = {kPrologue,      kTitleCard,      kFirstScene, kReception, kRegistry,
-                                            kInterrogation, kNightReception, kLaundry,    kEnd,       kDen};
+inline constexpr play::SceneId kScenes[] = {kPrologue,       kTitleCard, kFirstScene, kReception, kRegistry, kInterrogation,
+                                            kNightReception, kLaundry,   kNightFront, kShoppingStreet, kBack, kKitchen, kInnerGarden, kEnd, kDen};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -79,6 +79,9 @@ inline constexpr play::Flag kDoorOpened{"cap5_ospizioRoomDoorOpened"};
 inline constexpr play::Flag kTalkedRasta{"talkedRasta"};
 inline constexpr play::Flag kUniformGiven{"divisaTaken"};
 inline constexpr play::Value kRastaState{"rasta"};              // Rasta's smart item (2: ticket shown)
+inline constexpr play::Flag kReneeDied{"reinaDied"};            // Renee has gone out of the window
+inline constexpr play::Flag kPrunoShown{"prunoShowed"};         // the cameo on the shopping street
+inline constexpr play::Flag kBadgeTaken{"badgeTaken"};          // the kitchen table's badge
 
 // The nurse's costume, the hero's prefix from the disguise to the chapter's end.
 inline const std::string kNurseCostume = "infermiera";
@@ -116,6 +119,12 @@ inline constexpr int kTalkSpot = 956, kRastaHello = 957, kRasta2a = 960, kRasta2
                      kRasta3b = 969, kBeforeTicket = 972, kShowTicket = 975, kTicketLine = 976, kTicketLine2 = 977,
                      kAfterTicket = 978, kUniformLine = 979, kUniformLineLast = 980, kNotATicket = 981,
                      kInCostume = 990;
+// The shopping street: the LED sign, the phone booth, the cameo.
+inline constexpr int kLedSign = 946, kStreetBooth = 939, kCameo = 1658;
+// The kitchen: the badge on the table, the newspaper.
+inline constexpr int kBadgeOnTable = 986, kNewspaper = 450;
+// The inner garden.
+inline constexpr int kFountain = 1647, kGardenEnd = 1065, kGardenEndLast = 1066, kSplash = 1067;
 // The chapter's end: the office, the morgue, the popup, the vision, the street.
 inline constexpr int kEndFirst = 1068, kOfficeEnd = 1071, kMorgue = 1072, kToTheDesk = 1073, kTattoo = 1079,
                      kTattooDone = 1080, kTattooAfter = 1081, kPentacle = 1091, kAnacleto = 1092, kFaces = 1094,
@@ -125,6 +134,16 @@ inline constexpr int kDenFirst = 1101, kMenuA1 = 1102, kMenuA2 = 1105, kSquint =
                      kAfterReveal = 1114, kStandUp = 1117, kMenuC = 1124, kVomit1 = 1125, kVomit2 = 1128,
                      kAfterVomit = 1131, kDenLast = 1134;
 }  // namespace lines
+
+// ---- The shopping street's LED sign -----------------------------------------------------------------
+
+// The sign's text padded with blanks at its end to 32 characters (25 in Greek); a longer text
+// stays whole. Characters are UTF-8 characters.
+std::string padSign(const std::string& text, const std::string& lang);
+// The text with its first character moved to its end.
+std::string rotateSign(const std::string& text);
+// Whether the sign scrolls in that language (Arabic's stands still).
+inline bool signScrolls(const std::string& lang) { return lang != "ARA"; }
 
 // ---- The chapter's room ------------------------------------------------------------------------------
 

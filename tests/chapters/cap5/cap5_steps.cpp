@@ -213,4 +213,9 @@ void dragPiece(harness::Game& g, int piece, double x, double y) {
     g.drag({img->x, img->y + dy}, {x, y + dy});
 }
 
+bool headedFor(harness::Game& g, const std::string& scene, int maxFrames) {
+    const std::string unbuilt = "there is no scene named \"" + scene + "\"";
+    return g.runUntil([&] { return g.currentScene() == scene || g.consoleHas(unbuilt); }, maxFrames);
+}
+
 }  // namespace cap5steps

@@ -59,6 +59,10 @@ void playDen(harness::Player& p, int menuA = 1102, int menuB = 1111);
 // Waits for the menu row of that id, chooses it and hears its two answers.
 void choose(harness::Player& p, int id);
 
+// Waits until the game goes to that scene, or tries to while the scene is one still to be built
+// (the console names it); false when neither happens within maxFrames.
+bool headedFor(harness::Game& g, const std::string& scene, int maxFrames = 30 * 3);
+
 // Drags a tattoo piece (1 to 4) to a point (the canvas's units).
 void dragPiece(harness::Game& g, int piece, double x, double y);
 

@@ -1,7 +1,7 @@
 // Chapter 5's first third as a player plays it: from the prologue through the title card, the
 // front, the reception, the booth's call, the registry and the wait for Renee's shift on the
-// device's clock, the interrogation and the night reception, to the laundry. The saved game is
-// checked at each milestone.
+// device's clock, the interrogation and the night reception, across the grounds and the shopping
+// street to the laundry. The saved game is checked at each milestone.
 #include <gtest/gtest.h>
 
 #include "chapters/cap5/cap5.h"
@@ -56,10 +56,26 @@ TEST_F(Cap5FirstThird, FromThePrologueToTheLaundry) {
     EXPECT_EQ(p.savedVar("reception2"), 2);
     EXPECT_TRUE(p.inventoryNames().empty()) << "the coffee is on the floor";
 
-    // The night grounds lie between the reception and the shopping street; the laundry is
-    // entered as the street enters it.
-    ASSERT_NO_FATAL_FAILURE(enter(cap5::kLaundry, cap5::kShoppingStreet));
+    // Out by the left to the grounds, along to the shopping street (where the name typed at the
+    // desk brings the cameo), and in through the laundry's sliding door.
+    const double W = g.eng().contentWidth(), cx = g.eng().centerX();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.walkTo(30)) << p.where();
+    p.pressAction();
+    ASSERT_TRUE(p.waitForScene(cap5::kNightFront.name)) << p.where();
+    EXPECT_EQ(p.savedVar("lastScene"), cap5::kNightFront.name);
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.walkTo(W - 30)) << p.where();
+    p.pressAction();
+    ASSERT_TRUE(p.waitForScene(cap5::kShoppingStreet.name)) << p.where();
+    EXPECT_EQ(p.savedVar("prunoShowed"), true);
+    ASSERT_TRUE(p.dismiss(cap5::lines::kCameo)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.walkTo(cx - 13)) << p.where();
+    p.pressAction();
+    ASSERT_TRUE(p.waitForScene(cap5::kLaundry.name)) << p.where();
     EXPECT_EQ(p.savedVar("lastScene"), cap5::kLaundry.name);
+    g.advanceMs(8000);  // the cameo's achievement card, shown as the street was left, goes away
     ASSERT_NO_FATAL_FAILURE(talkToRasta(p, cap5::lines::kRasta3a, cap5::lines::kBeforeTicket));
     EXPECT_EQ(p.savedVar("talkedRasta"), true);
     EXPECT_EQ(p.savedVar("divisaTaken"), nullptr);

@@ -46,6 +46,9 @@ const std::vector<SceneTexts>& chapter5() {
              {}, {"Junior", "Receptionist"}},
             {"night desk", ids(932, 938), {}, {"Junior", "Receptionist"}},
             {"laundry", {956, 976, 977, 979, 980, 981, 990}, {957, 960, 963, 966, 969, 972, 975, 978}, {"Junior", "Rasta"}},
+            {"shopping street", {939, 1658}, {}, {"Junior"}},
+            {"kitchen", {450, 986, 987, 988}, {}, {"Junior"}},
+            {"inner garden", {1647, 1065, 1066}, {}, {"Junior"}},
             {"end, office", ids(1068, 1071), {}, {"Junior", "Boss"}},
             {"end, morgue", ids(1072, 1091), {}, {"Junior", "Boss", "Coroner"}},
             {"end, vision", ids(1092, 1096), {}, {"", "Junior", "Anacleto"}},
@@ -59,7 +62,7 @@ const std::vector<SceneTexts>& chapter5() {
 }
 
 // Captions in boxes of their own: the registry's headings and names (80 wide, size 12, one line),
-// the items (an eleventh of the canvas, size 9, two lines), the shout of the knock-out.
+// the items (an eleventh of the canvas, size 9, two lines), the shouts of the fall and the knock-out.
 const std::vector<int> kRegistryTexts = ids(885, 892);
 const std::vector<int> kItems = {1408, 1411, 1412, 1413, 1414, 1415};
 
@@ -100,7 +103,7 @@ TEST_F(Cap5Lines, EnglishSaysEveryLineBySomeoneOnStage) {
             EXPECT_EQ(english.at(o)->talkerId, "") << "a row is nobody's line: " << o;
         }
     }
-    for (const auto& list : {kRegistryTexts, kItems, std::vector<int>{866, 867, 1100}})
+    for (const auto& list : {kRegistryTexts, kItems, std::vector<int>{866, 867, 946, 1067, 1100}})
         for (int id : list) {
             ASSERT_TRUE(english.count(id)) << id;
             EXPECT_EQ(english.at(id)->talkerId, "") << id;

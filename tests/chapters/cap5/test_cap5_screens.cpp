@@ -148,4 +148,40 @@ TEST_F(Cap5Screens, TheChaptersEndAndTimmysDen) {
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
+TEST_F(Cap5Screens, TheNightGrounds) {
+    Camera cam(g, p, fs::path(screensDir()) / "cap5night", {});
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kNightFront, cap5::kNightReception));
+    ASSERT_TRUE(p.walkTo(g.eng().centerX() - 120)) << p.where();
+    cam.shot("onThePath");
+    ASSERT_TRUE(p.walkTo(g.eng().centerX() + 160)) << p.where();
+    g.advance(10);
+    cam.shot("onThePavement");
+    const nlohmann::json windows[] = {nlohmann::json::object(), {{"talkedRasta", true}}, {{"needBadge", true}}};
+    for (const auto& keys : windows) {
+        ASSERT_NO_FATAL_FAILURE(enter(cap5::kBack, "", keys));
+        g.advance(40);
+        cam.shot("window");
+    }
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kShoppingStreet, cap5::kNightFront, {{"askForPruno", true}}));
+    g.advanceMs(1500);
+    cam.shot("cameo");
+    ASSERT_TRUE(p.dismiss(cap5::lines::kCameo)) << p.where();
+    ASSERT_TRUE(p.walkTo(g.eng().centerX() - 13)) << p.where();
+    g.advance(45);
+    cam.shot("doorOpen");
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kKitchen, cap5::kBack));
+    g.advanceMs(8000);  // the street's achievement card goes first
+    cam.shot("kitchen");
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kInnerGarden, cap5::kBack));
+    g.advance(60);
+    cam.shot("garden");
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kInnerGarden, "", {{"reinaDied", true}}));
+    ASSERT_TRUE(p.dismiss(cap5::lines::kGardenEnd)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap5::lines::kGardenEndLast)) << p.where();
+    ASSERT_TRUE(g.runUntil([&] { return g.find("gardenShout") != nullptr; }, 30 * 12)) << p.where();
+    g.advanceMs(700);
+    cam.shot("splash");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
 }  // namespace
