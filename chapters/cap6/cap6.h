@@ -45,7 +45,7 @@ inline constexpr play::SceneId kAfterTheEnd{"menu"};
 // the woods and the end join the list as they are built.
 inline constexpr play::SceneId kScenes[] = {kTitleCard, kAbduction, kTrampStreet, kWalletStreet, kVillaGate,
                                             kVillaSide, kShed,       kGarage,      kVillaDoor,    kHall,
-                                            kCorridor,  kBustsRoom};
+                                            kCorridor,  kBustsRoom,  kCompassRoom, kTwinsRoom};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -83,6 +83,13 @@ inline constexpr play::Value kFrontDoor{"portaVilla"};  // the door's smart item
 inline constexpr play::Value kStatueState{"statuaViolinista"};
 inline constexpr play::Value kPlacedGems{"placedGems"};
 inline constexpr play::Flag kBustsSolved{"coloredStatues"};
+// The compass room: the table's smart item (2: the penguin on it) and the penguin's failed runs
+// (unset before the first, then 0, 1, 2...).
+inline constexpr play::Value kPenguinTable{"tavoloPinguino"};
+inline constexpr play::Value kPenguinMisses{"hintPinguino"};
+// The twins' room: the table's smart item (1 + the dolls on it) and the dolls' meeting.
+inline constexpr play::Value kTwinsTable{"tavoloGemelle"};
+inline constexpr play::Flag kDollsMet{"tavoloGemelleDone"};
 
 // ---- Lines the scenes name ---------------------------------------------------------------------------
 
@@ -108,6 +115,14 @@ inline constexpr int kCuttersOnGate = 701, kKeyTurns = 338;
 inline constexpr int kScratchingPost = 1420, kStatueEmpty = 1422, kStatueFull = 1423, kGemSet = 1424,
                      kLastGemSet = 1425, kButtonTaken = 1426, kBustsOpen = 1427, kGemFound = 1430,
                      kPenguinFound = 1431, kDollFound = 1432, kNewspaper = 451, kPetBed = 1221;
+// The compass room: the table empty or laid, the penguin set down, back without a gem, with one;
+// a gem lying in a room; the hint after the fourth miss.
+inline constexpr int kCompassTableEmpty = 1434, kTableLaid = 1435, kPenguinSetDown = 1436, kPenguinEmptyHanded = 1437,
+                     kPenguinBringsAGem = 1438, kGemLying = 1439, kPenguinHint = 1667;
+// The twins' room: the table empty or with one doll, a doll set down, a stepper pressed, a run
+// without a meeting, the meeting.
+inline constexpr int kTwinsTableEmpty = 1441, kDollSetDown = 1442, kDollStepped = 1443, kDollsMissed = 1444,
+                     kTwinsTableOneDoll = 1445, kDollsMeet = 1446;
 }  // namespace lines
 
 // ---- The chapter's room ------------------------------------------------------------------------------

@@ -198,6 +198,61 @@ void playBustsRoom(harness::Player& p) {
     ASSERT_TRUE(p.waitForScene(cap6::kHall)) << p.where();
 }
 
+void playCompassRoom(harness::Player& p) {
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kCompassRoom)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    auto table = p.hotspot("penguinTable");
+    ASSERT_TRUE(table) << p.where();
+    ASSERT_TRUE(p.dragItemTo(cap6::kPenguin.name, table)) << p.where();
+    ASSERT_TRUE(p.dismiss(kPenguinSetDown)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(table, kTableLaid)) << p.where();
+    ASSERT_TRUE(p.dismiss(kTableLaid)) << p.where();
+    ASSERT_TRUE(p.waitForLine(kPenguinBringsAGem, 30 * 10)) << p.where();
+    ASSERT_TRUE(p.dismiss(kPenguinBringsAGem)) << p.where();
+    ASSERT_TRUE(p.look(engine::centerX() - 20, kGemLying)) << p.where();
+    ASSERT_TRUE(p.dismiss(kGemLying)) << p.where();
+    ASSERT_TRUE(p.look(engine::contentWidth() - 30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kHall)) << p.where();
+}
+
+void playTwinsRoom(harness::Player& p) {
+    auto& g = p.game();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(engine::centerX())) << p.where();  // down the stairs
+    g.advanceMs(2100);
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kTwinsRoom)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    auto table = p.hotspot("twinsTable");
+    ASSERT_TRUE(table) << p.where();
+    for (const char* doll : {cap6::kDoll1.name, cap6::kDoll2.name}) {
+        ASSERT_TRUE(p.dragItemTo(doll, table)) << doll << ": " << p.where();
+        ASSERT_TRUE(p.dismiss(kDollSetDown)) << p.where();
+        ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    }
+    for (const char* stepper : {"leftStepper", "leftStepper", "rightStepper"}) {
+        ASSERT_TRUE(p.look(p.hotspot(stepper), kDollStepped)) << stepper << ": " << p.where();
+        ASSERT_TRUE(p.dismiss(kDollStepped)) << p.where();
+        ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    }
+    ASSERT_TRUE(p.look(table, kTableLaid)) << p.where();
+    ASSERT_TRUE(p.dismiss(kTableLaid)) << p.where();
+    ASSERT_TRUE(p.waitForLine(kDollsMeet, 30 * 12)) << p.where();
+    ASSERT_TRUE(p.dismiss(kDollsMeet)) << p.where();
+    for (const char* gem : {cap6::kGem3.name, cap6::kGem4.name}) {
+        auto spot = p.hotspot(gem);
+        ASSERT_TRUE(spot) << gem << ": " << p.where();
+        ASSERT_TRUE(p.look(*spot->x(), kGemLying)) << gem << ": " << p.where();
+        ASSERT_TRUE(p.dismiss(kGemLying)) << p.where();
+    }
+    ASSERT_TRUE(p.look(engine::contentWidth() - 30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kHall)) << p.where();
+}
+
 int timesPlayed(harness::Game& g, const std::string& name) {
     int n = 0;
     for (const auto& r : dynamic_cast<engine::RecordingAudio&>(g.eng().audio()).recordsOf("play"))

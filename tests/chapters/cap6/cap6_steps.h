@@ -56,6 +56,15 @@ void playHallUpToTheBusts(harness::Player& p);
 // The busts put on their colours in the fewest moves, the four gifts taken, back to the hall.
 void playBustsRoom(harness::Player& p);
 
+// From the hall's upper floor (walking) into the compass room: the penguin set on the table and
+// wound up on a device without compass headings, the gem he brings taken, back to the hall.
+void playCompassRoom(harness::Player& p);
+
+// From the hall's upper floor (walking) down the stairs and into the twins' room: both dolls set
+// down, the left one stepped twice and the right one once, the run that makes them meet, both
+// gems taken, back to the hall's ground floor.
+void playTwinsRoom(harness::Player& p);
+
 // How many times sound/<name>.wav has been played so far.
 int timesPlayed(harness::Game& g, const std::string& name);
 // The items in the pockets.

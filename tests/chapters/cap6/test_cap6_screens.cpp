@@ -209,4 +209,41 @@ TEST_F(Cap6Screens, TheHallWithItsGemsAndTheCorridor) {
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
+// The compass room: the penguin on his table under the wind rose, his walk, the gem he brings.
+TEST_F(Cap6Screens, TheCompassRoom) {
+    Photographer cam(g, p, fs::path(screensDir()) / "compass");
+    ASSERT_NO_FATAL_FAILURE(enter(cap6::kCompassRoom, cap6::kHall, {{"tavoloPinguino", 2}}));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    auto table = p.hotspot("penguinTable");
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(p.look(table, cap6::lines::kTableLaid)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap6::lines::kTableLaid)) << p.where();
+    g.advanceMs(1000);
+    cam.shot("penguinWalking");
+    ASSERT_TRUE(p.waitForLine(cap6::lines::kPenguinBringsAGem, 30 * 10)) << p.where();
+    cam.shot("gem");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+// The twins' room: both dolls on their table, the run, the meeting and its gems.
+TEST_F(Cap6Screens, TheTwinsRoom) {
+    Photographer cam(g, p, fs::path(screensDir()) / "twins");
+    ASSERT_NO_FATAL_FAILURE(enter(cap6::kTwinsRoom, cap6::kHall, {{"tavoloGemelle", 3}}));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    for (const char* stepper : {"leftStepper", "leftStepper", "rightStepper"}) {
+        ASSERT_TRUE(p.look(p.hotspot(stepper), cap6::lines::kDollStepped)) << p.where();
+        ASSERT_TRUE(p.dismiss(cap6::lines::kDollStepped)) << p.where();
+        ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    }
+    auto table = p.hotspot("twinsTable");
+    ASSERT_TRUE(p.look(table, cap6::lines::kTableLaid)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap6::lines::kTableLaid)) << p.where();
+    g.advanceMs(2000);
+    cam.shot("dollsRunning");
+    ASSERT_TRUE(p.waitForLine(cap6::lines::kDollsMeet, 30 * 12)) << p.where();
+    g.advanceMs(600);
+    cam.shot("dollsMet");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
 }  // namespace

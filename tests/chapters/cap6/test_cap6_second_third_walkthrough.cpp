@@ -1,0 +1,78 @@
+// Chapter 6's second third as a player plays it, as far as it is built: chosen on the chapter
+// selection, through the street, the villa's grounds and the room of the busts to the hall's upper
+// floor, then into the compass room, where the penguin (the desktop gives no compass headings,
+// so the clock shows "S") brings the second gem, and down to the twins' room, where the dolls
+// meet and leave the last two; back in the hall with the four gems. Only
+// player actions; the scene and the saved game are checked at each milestone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chapters/cap6/cap6.h"
+#include "chapters/cap6/cap6_villaAtrio.h"
+#include "play/room.h"
+#include "shell/util_storage.h"
+#include "tests/chapters/cap6/cap6_steps.h"
+#include "tests/harness/menu_harness.h"
+
+namespace {
+
+using namespace cap6::lines;
+
+class Chapter6SecondThird : public ::testing::Test {
+protected:
+    static harness::Options booting() {
+        harness::Options o;
+        o.boot = true;
+        return o;
+    }
+    harness::Game g{booting()};
+    harness::Player p{g};
+    harness::MenuPlayer menu{g};
+};
+
+TEST_F(Chapter6SecondThird, FromTheTitleCardThroughTheCompassAndTheTwinsRooms) {
+    ASSERT_TRUE(util::saveTable(nlohmann::json::array({"cap1", "cap6"}), "unlockedChapters.txt"));
+    ASSERT_TRUE(menu.waitForMenu());
+    ASSERT_TRUE(menu.openChapters());
+    ASSERT_TRUE(menu.selectChapter("cap6"));
+    ASSERT_TRUE(menu.confirmChapter());
+    ASSERT_TRUE(menu.chooseDifficulty(false));
+    ASSERT_TRUE(p.waitForScene(cap6::kTitleCard, 30 * 3)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playTitleCard(p));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playAbduction(p));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playTrampFirstTalk(p, kSendHimOff));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::walkToTheWallet(p));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::pickUpTheWallet(p));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playGrounds(p));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playHallUpToTheBusts(p));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playBustsRoom(p));
+
+    // ---- The compass room. ----
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playCompassRoom(p));
+    EXPECT_EQ(p.savedVar("tavoloPinguino"), 2);
+    EXPECT_EQ(p.savedVar("gemma2Taken"), true);
+    EXPECT_TRUE(p.savedVar("hintPinguino").is_null()) << "the first run found the way";
+    EXPECT_FALSE(cap6steps::carries(p, cap6::kPenguin.name));
+    EXPECT_TRUE(cap6steps::carries(p, cap6::kGem2.name));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    auto* hall = play::currentRoomAs<cap6::Hall>();
+    ASSERT_TRUE(hall);
+    EXPECT_TRUE(hall->onUpperFloor());
+    EXPECT_EQ(p.savedVar("lastScene"), "cap6_villaAtrio");
+
+    // ---- The twins' room. ----
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playTwinsRoom(p));
+    EXPECT_EQ(p.savedVar("tavoloGemelle"), 3);
+    EXPECT_EQ(p.savedVar("tavoloGemelleDone"), true);
+    for (const play::Item* gem : cap6::kGems) EXPECT_TRUE(cap6steps::carries(p, gem->name)) << gem->name;
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    hall = play::currentRoomAs<cap6::Hall>();
+    ASSERT_TRUE(hall);
+    EXPECT_FALSE(hall->onUpperFloor());
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+    EXPECT_EQ(g.missingTextIds(), std::vector<int>{}) << "every line the chapter asked for has a text";
+}
+
+}  // namespace
