@@ -238,6 +238,9 @@ TEST(SaveWriterChild, SavesUntilKilled) {
     long n = 0;
     if (util::loadGame() && util::getVar("progress").is_object()) n = util::getVar("progress")["n"].get<long>();
     else if (!util::gameData.is_object()) util::newGame();
+    // One new record on the disk before the parent's kill can come, so that every round moves the
+    // saved game on however slowly the writer is scheduled (ctest runs many tests at once).
+    util::setVar("progress", progressFor(++n));
     util::flushSaves();
     const char ready[] = "ready\n";
     ASSERT_EQ(::write(STDOUT_FILENO, ready, sizeof ready - 1), static_cast<ssize_t>(sizeof ready - 1));
