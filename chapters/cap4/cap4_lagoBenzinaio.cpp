@@ -80,15 +80,11 @@ protected:
 private:
     void addPump() {
         using util::Reaction;
-        const auto hit = [] { util::playSoundEffect("metallico", 0); };
         const std::string crowbar = cap4::kCrowbar.name, lighter = cap4::kLighter.name;
         util::createSmartItem(
             -1, [this](int id) { say(id); }, *hotspots, util::makeHotspot(pump_), {kPump}, {}, {}, {}, cap4::kPump.key, {},
             {Reaction{crowbar, false, kCrowbarWhack,
-                      [hit] {
-                          hit();
-                          achievements::unlock(achievements::keyAt(cap4::kCrowbarAchievement));
-                      }},
+                      [] { achievements::unlock(achievements::keyAt(cap4::kCrowbarAchievement)); }},
              Reaction{cap4::kPumpKey.name, false, kNotThatKey, {}},
              Reaction{cap4::kBackRoomKey.name, false, kNotThatKey, {}},
              Reaction{cap4::kWatermelon.name, false, kNotHungry, {}}, Reaction{cap4::kCoffee.name, false, kNotHungry, {}},

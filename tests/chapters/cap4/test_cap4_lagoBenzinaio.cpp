@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "play/fields.h"
 #include "play/inventario.h"
 #include "play/storyboard.h"
 #include "shell/achievements.h"
@@ -48,10 +49,11 @@ TEST_F(PetrolStation, EachWayInPutsTheDetectiveWhereHeBelongs) {
 
     ASSERT_NO_FATAL_FAILURE(walkingIn(cap4::kServiceStation.name, {{"clearAutogrill", 2}}));
     EXPECT_NEAR(p.heroX(), W() - 170, 1) << "in the shutter's doorway";
+    EXPECT_EQ(play::text(p.hero(), "dir"), "l") << "as he came out, not turned";
 
     ASSERT_NO_FATAL_FAILURE(walkingIn(""));
     EXPECT_NEAR(p.heroX(), engine::centerX(), 1) << "Continue: the centre";
-    EXPECT_GT(p.hero()->xScale, 0) << "facing right";
+    EXPECT_EQ(play::text(p.hero(), "dir"), "r") << "turned to face right";
 }
 
 TEST_F(PetrolStation, TheBusTheNoticeThePumpAndTheShutterEachHaveTheirComment) {
@@ -93,12 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
                       OnThePump{"chiaveModerna", kNotThatKey, 0}, OnThePump{"chiaveModerna2", kNotThatKey, 0},
                       OnThePump{"anguria", kNotHungry, 0}, OnThePump{"coffy", kNotHungry, 0},
                       OnThePump{"energyDrink2", kNotHungry, 0}, OnThePump{"tanica", kPumpLocked, 0},
-                      OnThePump{"gettone", play::lines::kNoEffect, 0}));
+                      OnThePump{"fotoDrag2", play::lines::kNoEffect, 0}));
 
 TEST_F(PetrolStation, TheCrowbarLiftsTheShutterForGoodAndOpensTheDoorway) {
     ASSERT_NO_FATAL_FAILURE(walkingIn(cap4::kCrossing.name));
-    inventario::addItem({"gettone", 1405}, true);
-    ASSERT_TRUE(p.dragItemTo("gettone", p.hotspot("shutter"))) << p.where();
+    inventario::addItem(cap4::kStrangersPhoto.record(), true);
+    ASSERT_TRUE(p.dragItemTo(cap4::kStrangersPhoto.name, p.hotspot("shutter"))) << p.where();
     ASSERT_TRUE(p.waitForLine(play::lines::kNoEffect)) << p.where();
     p.tapMessage();
     ASSERT_TRUE(p.waitUntilWalking()) << p.where();
@@ -110,7 +112,7 @@ TEST_F(PetrolStation, TheCrowbarLiftsTheShutterForGoodAndOpensTheDoorway) {
     ASSERT_TRUE(p.waitForLine(kShutterOpens)) << p.where();
     EXPECT_EQ(plays("clearUp").size(), rolls + 1);
     EXPECT_EQ(p.savedVar("clearAutogrill"), 2);
-    EXPECT_EQ(p.inventoryNames(), std::vector<std::string>{"gettone"}) << "the crowbar is used up";
+    EXPECT_EQ(p.inventoryNames(), std::vector<std::string>{"fotoDrag2"}) << "the crowbar is used up";
     EXPECT_EQ(p.hotspot("shutter"), nullptr) << "the open shutter is no hotspot";
     auto shutter = std::dynamic_pointer_cast<engine::SpriteObject>(g.find("shutter"));
     ASSERT_TRUE(shutter);
