@@ -134,7 +134,7 @@ inline constexpr int kCrossingOpening = 676, kBoatTaken = 679, kIntoTheLake = 68
                      kGoatAteCabbage = 682, kWolfAteGoat = 683, kCrossed = 684;
 
 // The petrol station's front: the bus, the notice, the pump and what it says to things, the shutter.
-inline constexpr int kBus = 692, kNotice = 693, kPump = 694, kCrowbarWhack = 700, kNotHungry = 701,
+inline constexpr int kBus = 692, kNotice = 693, kPump = 694, kCrowbarWhack = 700, kWontWork = 701,
                      kShutter = 702, kShutterOpens = 703, kNotThatKey = 727, kNakedFlame = 728, kPumpLocked = 731;
 }  // namespace lines
 

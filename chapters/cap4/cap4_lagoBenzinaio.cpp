@@ -87,8 +87,8 @@ private:
                       [] { achievements::unlock(achievements::keyAt(cap4::kCrowbarAchievement)); }},
              Reaction{cap4::kPumpKey.name, false, kNotThatKey, {}},
              Reaction{cap4::kBackRoomKey.name, false, kNotThatKey, {}},
-             Reaction{cap4::kWatermelon.name, false, kNotHungry, {}}, Reaction{cap4::kCoffee.name, false, kNotHungry, {}},
-             Reaction{cap4::kEnergyDrink.name, false, kNotHungry, {}},
+             Reaction{cap4::kWatermelon.name, false, kWontWork, {}}, Reaction{cap4::kCoffee.name, false, kWontWork, {}},
+             Reaction{cap4::kEnergyDrink.name, false, kWontWork, {}},
              Reaction{lighter, false, kNakedFlame, [] { achievements::unlock(achievements::keyAt(cap4::kLighterAchievement)); }},
              Reaction{cap4::kJerryCan.name, false, kPumpLocked, {}}},
             play::lines::kNoEffect);

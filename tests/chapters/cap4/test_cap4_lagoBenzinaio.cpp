@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
     PetrolStation, PumpReplies,
     ::testing::Values(OnThePump{"piedePorco", kCrowbarWhack, 11}, OnThePump{"zippoAperto", kNakedFlame, 12},
                       OnThePump{"chiaveModerna", kNotThatKey, 0}, OnThePump{"chiaveModerna2", kNotThatKey, 0},
-                      OnThePump{"anguria", kNotHungry, 0}, OnThePump{"coffy", kNotHungry, 0},
-                      OnThePump{"energyDrink2", kNotHungry, 0}, OnThePump{"tanica", kPumpLocked, 0},
+                      OnThePump{"anguria", kWontWork, 0}, OnThePump{"coffy", kWontWork, 0},
+                      OnThePump{"energyDrink2", kWontWork, 0}, OnThePump{"tanica", kPumpLocked, 0},
                       OnThePump{"fotoDrag2", play::lines::kNoEffect, 0}));
 
 TEST_F(PetrolStation, TheCrowbarLiftsTheShutterForGoodAndOpensTheDoorway) {
