@@ -52,14 +52,27 @@ inline constexpr play::SceneId kBikeRun{"cap4_bikeRunGame"};
 inline constexpr play::SceneId kNextChapter{"cap5_ospizioNonni"};
 
 // The scenes built so far (each later part of the chapter adds its own here).
-inline constexpr play::SceneId kScenes[] = {kTitleCard, kLakeside,   kWood,   kHouses,    kHouses2,   kIrmaHouse,
-                                            kPier,      kPierEnd,    kCrossing, kSwingWood, kRailwayWood};
+inline constexpr play::SceneId kScenes[] = {kTitleCard, kLakeside, kWood,      kHouses,      kHouses2,
+                                            kIrmaHouse, kPier,     kPierEnd,   kCrossing,    kPetrolStation,
+                                            kSwingWood, kRailwayWood};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
 // The two photos the detective carries on the pier: the man he is after, and the strangers.
 inline constexpr play::Item kEliseoPhoto{"fotoDrag1", 1409, 0.5, 0.5};
 inline constexpr play::Item kStrangersPhoto{"fotoDrag2", 1410, 0.5, 0.5};
+
+// What the petrol station and the service station give: the open lighter, the crowbar, the jerry
+// can, the coffee, the watermelon, the energy drink, the pump key, the back-room key and the token.
+inline constexpr play::Item kLighter{"zippoAperto", 1404};
+inline constexpr play::Item kCrowbar{"piedePorco", 1406};
+inline constexpr play::Item kJerryCan{"tanica", 1407};
+inline constexpr play::Item kCoffee{"coffy", 1408};
+inline constexpr play::Item kWatermelon{"anguria", 1402};
+inline constexpr play::Item kEnergyDrink{"energyDrink2", 1403};
+inline constexpr play::Item kPumpKey{"chiaveModerna", 1393};
+inline constexpr play::Item kBackRoomKey{"chiaveModerna2", 1393};
+inline constexpr play::Item kToken{"gettone", 1405};
 
 // ---- Saved keys --------------------------------------------------------------------------------------
 
@@ -76,6 +89,11 @@ inline constexpr play::Flag kFarmerTalks{"contadinoOn"};  // the fishmonger's qu
 inline constexpr play::Counter kSinkings{"ach_sinkedCount"};  // figures sunk in the crossing
 inline constexpr int kSinkingsAchievement = 9;                // at exactly 5
 inline constexpr int kSinkingsForAchievement = 5;
+// The petrol station's smart items: the pump (always 1) and the shutter (2 once the crowbar opened it).
+inline constexpr play::Value kPump{"gas"};
+inline constexpr play::Value kShutter{"clearAutogrill"};
+inline constexpr int kCrowbarAchievement = 11;  // the crowbar on the pump or the coffee machine
+inline constexpr int kLighterAchievement = 12;  // the open lighter on either
 
 // ---- Lines the scenes name ---------------------------------------------------------------------------
 
@@ -114,6 +132,10 @@ inline constexpr int kFarmerBusy = 651, kFarmer = 652, kFarmerAsk1 = 653, kFarme
 // The crossing: the opening (676 to 678), the refusals, the two ways to lose, the win (684 to 691).
 inline constexpr int kCrossingOpening = 676, kBoatTaken = 679, kIntoTheLake = 680, kFarmerStaysAshore = 681,
                      kGoatAteCabbage = 682, kWolfAteGoat = 683, kCrossed = 684;
+
+// The petrol station's front: the bus, the notice, the pump and what it says to things, the shutter.
+inline constexpr int kBus = 692, kNotice = 693, kPump = 694, kCrowbarWhack = 700, kWontWork = 701,
+                     kShutter = 702, kShutterOpens = 703, kNotThatKey = 727, kNakedFlame = 728, kPumpLocked = 731;
 }  // namespace lines
 
 // ---- The chapter's room ------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
-// The lines of chapter 4's first third (the lake's rooms, Irma's house, the pier, the farmer and the
-// crossing) in the shipped tables: every line is in every table and spoken by someone on stage,
+// The lines of chapter 4 built so far (the lake's rooms, Irma's house, the pier, the farmer, the
+// crossing and the petrol station's front) in the shipped tables: every line is in every table and
+// spoken by someone on stage,
 // option rows, item captions and the hint are nobody's lines, each speaker has one label in a table,
 // and every text fits the box it is shown in and is in the table's font.
 #include <gtest/gtest.h>
@@ -48,11 +49,12 @@ const std::vector<Stretch>& firstThird() {
          {"Junior", "Pescatore", "Omone"}},
         {"cap4_lagoFineMolo", join({{651, 652}, span(665, 675)}), {653, 656, 659, 662}, {"Junior", "Contadino"}},
         {"cap4_lagoGiocoContadino", span(676, 691), {}, {"Junior", "Contadino"}},
+        {"cap4_lagoBenzinaio", {692, 693, 694, 700, 701, 702, 703, 727, 728, 731}, {}, {"Junior"}},
     };
     return stretches;
 }
 
-const std::vector<int> kItemCaptions = {1409, 1410};  // the two photos
+const std::vector<int> kItemCaptions = {1409, 1410, 1406};  // the two photos, the crowbar
 const std::vector<int> kHints = {1665};              // the offline hint on the way back from Irma's
 
 std::vector<int> spokenIds() {

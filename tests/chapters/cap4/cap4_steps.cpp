@@ -10,6 +10,7 @@
 #include "play/conversation_menu.h"
 #include "play/room.h"
 #include "play/storyboard.h"
+#include "shell/scene_registry.h"
 
 namespace cap4steps {
 
@@ -17,7 +18,8 @@ using namespace cap4::lines;
 
 void standIn(harness::Game& g, play::SceneId scene) {
     auto& scenes = g.eng().scenes();
-    if (!scenes.isRegistered(scene)) scenes.registerScene(scene, [] { return std::make_unique<engine::Scene>(); });
+    if (!scenes.isRegistered(scene))
+        game::registerRunScene(scenes, scene.str(), game::SceneKind::Room, [] { return std::make_unique<engine::Scene>(); });
 }
 
 void setOnline(bool online) {

@@ -30,7 +30,8 @@ namespace cap4steps {
 // The chapter's room tests play on the harness's room fixture.
 using Chapter4Test = harness::RoomTest;
 
-// Registers an empty scene under name while the build has none (the rooms of the next thirds).
+// Registers an empty room under name while the build has none (the rooms of the next thirds), so
+// that it may be left, and be the previous scene of the room entered next.
 void standIn(harness::Game& g, play::SceneId scene);
 // The device's network connection, as the harness's fake network reports it (headless runs start
 // offline).

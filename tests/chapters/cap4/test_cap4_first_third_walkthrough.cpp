@@ -1,7 +1,7 @@
 // The first third of chapter 4 as a player plays it: from the chapter selection's title card "cap4"
 // along the lake to Irma's, her door opened with the device offline and her quiz, the pier with
 // its photos and the fishmonger's quiz, the farmer's questions and the river crossing, to the
-// petrol station where the next third begins; only through what a player does. At each milestone
+// petrol station's front, shut, and round to its back where the next third goes on; only through what a player does. At each milestone
 // the scene and the saved game are checked.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ namespace {
 class Chapter4FirstThird : public cap4steps::Chapter4Test {};
 
 TEST_F(Chapter4FirstThird, FromTheTitleCardToThePetrolStation) {
-    cap4steps::standIn(g, cap4::kPetrolStation);
+    cap4steps::standIn(g, cap4::kPetrolStationBack);
+    cap4steps::standIn(g, cap4::kServiceStation);
     util::setPlayedFrom(2);  // a game begun in chapter 2
     ASSERT_TRUE(g.gotoScene(cap4::kTitleCard));
     g.advance();
@@ -64,6 +65,16 @@ TEST_F(Chapter4FirstThird, FromTheTitleCardToThePetrolStation) {
     EXPECT_EQ(g.currentScene(), "cap4_lagoBenzinaio");
     EXPECT_EQ(p.savedVar("totalGameOver"), nullptr) << "played without a single game over";
     EXPECT_EQ(p.savedVar("ach_sinkedCount"), nullptr);
+
+    // ---- The petrol station's front: walked into from the left, shut, its back to the right. ----
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    EXPECT_EQ(p.savedVar("lastScene"), "cap4_lagoBenzinaio");
+    EXPECT_EQ(p.savedVar("walkingFileName"), "jr_walk_outside");
+    EXPECT_EQ(p.savedVar("theme"), "amb_grilli");
+    EXPECT_EQ(p.savedVar("clearAutogrill"), 1);
+    ASSERT_TRUE(p.look(p.hotspot("shutter"), cap4::lines::kShutter)) << p.where();
+    p.tapMessage();
+    ASSERT_NO_FATAL_FAILURE(cap4steps::leaveBy(p, engine::contentWidth() - 30, cap4::kPetrolStationBack));
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 

@@ -28,7 +28,7 @@ using cap4steps::driveToSide;
 
 class CrossingTest : public cap4steps::Chapter4Test {
 protected:
-    void SetUp() override { cap4steps::standIn(g, cap4::kPetrolStation); }
+    void SetUp() override { cap4steps::standIn(g, cap4::kPetrolStationBack); }
     double W() const { return engine::contentWidth(); }
     double cy() const { return engine::centerY(); }
     void startPlaying() {

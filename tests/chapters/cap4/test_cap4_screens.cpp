@@ -94,7 +94,8 @@ protected:
     Cap4Screens() : RoomTest(tourOptions()) {}
     void SetUp() override {
         if (screensDir().empty()) GTEST_SKIP() << "set BRINDLEMOOR_SCREENS=<dir> to take the screenshot tour";
-        cap4steps::standIn(g, cap4::kPetrolStation);
+        cap4steps::standIn(g, cap4::kPetrolStationBack);
+        cap4steps::standIn(g, cap4::kServiceStation);
         cap4steps::standIn(g, cap4::kTunnel);
     }
 };
@@ -168,6 +169,15 @@ TEST_F(Cap4Screens, TheFirstThirdAsThePlayerSeesIt) {
     tour.shot("wolfInTheLake");
     ASSERT_NO_FATAL_FAILURE(cap4steps::waitForRestart(p));
     ASSERT_NO_FATAL_FAILURE(cap4steps::playCrossing(p));
+
+    // The petrol station's front, shut, then with the shutter rolled up.
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    tour.shot("petrolStation");
+    inventario::addItem(cap4::kCrowbar.record(), true);
+    ASSERT_TRUE(p.dragItemTo(cap4::kCrowbar.name, p.hotspot("shutter"))) << p.where();
+    g.advanceMs(2500);
+    tour.shot("shutterOpen");
+    p.tapMessage();
 
     // The swing wood and the railway wood, at the chapter's end.
     enter(cap4::kSwingWood, cap4::kVision);
