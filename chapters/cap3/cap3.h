@@ -52,7 +52,7 @@ inline constexpr play::SceneId kNextChapter{"cap4"};
 // The scenes built so far (each name here must be a registered scene): add a scene when its
 // module is written.
 inline constexpr play::SceneId kScenes[] = {kTitleCard, kArrival, kWalkingCorridor, kBellsCorridor, kBellsOff,
-                                            kAgneseRoom, kCourtyard, kPark, kWell, kShed};
+                                            kAgneseRoom, kCourtyard, kPark, kWell, kShed, kCemetery};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -131,6 +131,8 @@ inline constexpr int kWheel = 454, kBucket = 455, kAxe = 456, kPaint = 457, kTap
 inline constexpr int kAskCrypt = 466, kAskWhoHeIs = 469, kAskGirls = 472, kAskPainting = 475, kAskBanana = 478,
                      kAskTapMended = 481, kAskTonight = 484, kAskTape = 487, kAskAxe = 490, kBuyPainting = 493,
                      kPayHere = 494, kSold = 495, kByeCustodian = 497;
+// The cemetery's gate: the newspaper on the bench.
+inline constexpr int kNewspaper = 205;
 // The shoes: muddy in the courtyard, clean at the pond.
 inline constexpr int kMuddyShoes = 1416, kCleanShoes = 1417;
 // The smart items' replies to an item that does nothing: the well, the mud, the tap.
