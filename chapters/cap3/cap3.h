@@ -52,7 +52,7 @@ inline constexpr play::SceneId kNextChapter{"cap4"};
 // The scenes built so far (each name here must be a registered scene): add a scene when its
 // module is written.
 inline constexpr play::SceneId kScenes[] = {kTitleCard, kArrival, kWalkingCorridor, kBellsCorridor, kBellsOff,
-                                            kAgneseRoom, kCourtyard, kPark, kWell};
+                                            kAgneseRoom, kCourtyard, kPark, kWell, kShed, kCemetery};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -85,6 +85,11 @@ inline constexpr play::Flag kShedSeen{"custodeVisited"};           // the custod
 inline constexpr play::Value kWellState{"pozzo"};                  // smart item: 1 bare, 2 scarves tied
 inline constexpr play::Flag kScarvesInWell{"sciarpeUsed"};         // the scarves hang down the well
 inline constexpr play::Flag kMummySeen{"mummiaVisited"};           // the mummy at the bottom examined
+// The custodian's shed.
+inline constexpr play::Flag kCustodianPaid{"custodePagato"};       // the canvas bought
+inline constexpr play::Value kCustodianItem{"custode"};            // smart item: 2 once the money was dropped on him
+inline constexpr play::Value kLadderTape{"scotch"};                // smart item: 1 on the ladder, 2 knocked down
+inline constexpr play::Flag kBananaBroken{"bananaRotta"};          // the banana knocked off the boxes
 
 // ---- Lines the scenes name ---------------------------------------------------------------------------
 
@@ -117,6 +122,17 @@ inline constexpr int kWillow = 444, kWell = 445, kOneScarfIsShort = 446, kScarve
                      kBall = 449;
 // The bottom of the well.
 inline constexpr int kScarvesHanging = 500, kMoneyHeap = 501, kMummy = 945;
+// The custodian's shed: its things, the tape and the banana, the custodian himself.
+inline constexpr int kWheel = 454, kBucket = 455, kAxe = 456, kPaint = 457, kTapeUpThere = 458, kBanana = 459,
+                     kTapeInTheMush = 461, kCustodianEyesPocket = 462, kNotThatForHim = 161, kThrow = 225,
+                     kLunchIsOver = 496, kWhoSquashedMyLunch = 1418;
+// The custodian's menu, in list order (a row's answer is the two lines after it); 494 and 495
+// are also the exchange when the money is dropped on him.
+inline constexpr int kAskCrypt = 466, kAskWhoHeIs = 469, kAskGirls = 472, kAskPainting = 475, kAskBanana = 478,
+                     kAskTapMended = 481, kAskTonight = 484, kAskTape = 487, kAskAxe = 490, kBuyPainting = 493,
+                     kPayHere = 494, kSold = 495, kByeCustodian = 497;
+// The cemetery's gate: the newspaper on the bench.
+inline constexpr int kNewspaper = 205;
 // The shoes: muddy in the courtyard, clean at the pond.
 inline constexpr int kMuddyShoes = 1416, kCleanShoes = 1417;
 // The smart items' replies to an item that does nothing: the well, the mud, the tap.

@@ -245,4 +245,39 @@ TEST_F(Cap3Screens, TheFirstThirdAsThePlayerSeesIt) {
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
+TEST_F(Cap3Screens, TheCustodiansShed) {
+    Album cam(g, p, fs::path(screensDir()) / "cap3shed");
+    cap3steps::standInForTheNextRooms(g);
+    ASSERT_TRUE(menu.waitForMenu());
+    util::setVar("soldiTaken", true);
+    for (const play::Item& item : {cap3::kBall, cap3::kMoney}) inventario::addItem(item.record(), true);
+    util::setLastScene(cap3::kPark.str());
+    ASSERT_TRUE(g.gotoScene(cap3::kShed));
+    ASSERT_TRUE(p.waitUntilWalking());
+    cam.shot("shed");
+    ASSERT_TRUE(p.dragItemTo("palla", p.hotspot("tape")));
+    g.advanceMs(200);
+    cam.shot("ballFlying");
+    ASSERT_TRUE(p.waitForLine(496, 30 * 3));
+    cam.shot("bananaBroken");
+    ASSERT_TRUE(p.dismiss(496));
+    ASSERT_TRUE(p.look(60, 443));
+    ASSERT_TRUE(p.dismiss(443));
+    g.advanceMs(800);
+    cam.shot("custodianMenu");
+    ASSERT_NO_FATAL_FAILURE(cap3steps::ask(p, 469));
+    cam.shot("afterAnswer");
+    ASSERT_NO_FATAL_FAILURE(cap3steps::ask(p, 497));
+    ASSERT_TRUE(g.runUntil([] { return !personaggiConversation::showing(); }, 30));
+    ASSERT_TRUE(p.waitUntilWalking(30 * 3));
+    g.advanceMs(600);
+    ASSERT_TRUE(p.look(engine::contentWidth() - 20));
+    ASSERT_TRUE(p.waitForScene(cap3::kCemetery, 30 * 3));
+    ASSERT_TRUE(p.waitUntilWalking(30 * 5));
+    cam.shot("cemetery");
+    ASSERT_TRUE(p.look(engine::contentWidth() - 80, 205));
+    cam.shot("newspaper");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
 }  // namespace
