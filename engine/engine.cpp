@@ -363,6 +363,10 @@ void Engine::dispatchWindowEvents() {
                 break;
             }
             case SDL_TEXTINPUT: queueText(ev.text.text); break;
+            // A phone sends its app to the background with these (and often a minimised window as
+            // well): the game hears one suspend and one resume, and saves before it is frozen.
+            case SDL_APP_WILLENTERBACKGROUND: suspend(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: suspend(false); break;
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -379,14 +383,20 @@ void Engine::dispatchWindowEvents() {
                         fingers_.clear();
                         mouseDown_ = false;
                         break;
-                    case SDL_WINDOWEVENT_MINIMIZED: dispatchSystemEvent("applicationSuspend"); break;
-                    case SDL_WINDOWEVENT_RESTORED: dispatchSystemEvent("applicationResume"); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: suspend(true); break;
+                    case SDL_WINDOWEVENT_RESTORED: suspend(false); break;
                     default: break;
                 }
                 break;
             default: break;
         }
     }
+}
+
+void Engine::suspend(bool on) {
+    if (suspended_ == on) return;
+    suspended_ = on;
+    dispatchSystemEvent(on ? "applicationSuspend" : "applicationResume");
 }
 
 // ---- The frame -------------------------------------------------------------------------------------

@@ -183,6 +183,7 @@ public:
     bool saveScreenshot(const std::string& path);
 
 private:
+    void suspend(bool on);  // one applicationSuspend / applicationResume for each change
     void dispatchWindowEvents();
     void dispatchInput(const InputEvent& e);
     Point windowToCanvas(double x, double y, bool normalised) const;
@@ -216,6 +217,7 @@ private:
     std::string resourceDir_;
     bool sdlVideo_ = false;
     bool mouseDown_ = false;
+    bool suspended_ = false;  // the game is in the background (minimised, or the phone sent it there)
     std::vector<std::pair<int64_t, int>> fingers_;  // SDL finger id -> our touch id
     std::vector<std::pair<int, Point>> touchesDown_;  // window touches in progress, last point
     std::vector<std::string> keysDown_;               // window keys held

@@ -25,6 +25,14 @@ namespace play {
 
 void leaveScene(const std::string& from, const std::string& to) {
     if (!engine::Engine::exists()) return;
+    if (!engine::scenes().isRegistered(to)) {
+        // A way out into a part of the story that is not in this build: rather than leave the player
+        // on no scene at all, back to the menu as the exit button does. The room stays the resume
+        // point, so Continue comes back to it.
+        engine::log("Room: the scene \"" + to + "\" is not in this build; back to the menu");
+        exiter::exitPlease();
+        return;
+    }
     const std::string next = to;  // from may name the caller, which goes now
     engine::scenes().removeScene(from);
     engine::scenes().gotoScene(next);

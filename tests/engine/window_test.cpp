@@ -135,4 +135,27 @@ TEST_F(WindowEvents, ClosingTheWindowQuits) {
     EXPECT_EQ(eng->frame(), 0);
 }
 
+
+// Going to the background and back, as a phone says it (often with a minimised window as well):
+// the game hears one suspend and one resume.
+TEST_F(WindowEvents, ThePhonesBackgroundIsOneSuspendAndOneResume) {
+    std::vector<std::string> heard;
+    eng->addSystemListener([&heard](const std::string& type) {
+        if (type == "applicationSuspend" || type == "applicationResume") heard.push_back(type);
+    });
+    auto push = [](Uint32 type, Uint8 windowEvent = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    };
+    push(SDL_APP_WILLENTERBACKGROUND);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+    push(SDL_APP_DIDENTERFOREGROUND);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);  // the desktop's own way
+    EXPECT_EQ(eng->run(), 0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"applicationSuspend", "applicationResume", "applicationSuspend"}));
+}
+
 }  // namespace

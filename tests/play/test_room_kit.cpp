@@ -4,6 +4,7 @@
 // manifest's grid, and the typed saved keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -262,6 +263,22 @@ TEST_F(RoomKit, ATweenOfTheRoomNeverEndsAfterTheRoomIsGone) {
     g.advanceMs(1500);
     EXPECT_EQ(g.currentScene(), kElsewhere.name);
     EXPECT_FALSE(seen.tweenDone);
+}
+
+// A way out into a scene this build does not have (a chapter built only in part) never leaves the
+// player on no scene: back to the menu with one console line, the room still the resume point.
+TEST_F(RoomKit, AWayOutIntoASceneThatIsNotBuiltGoesBackToTheMenu) {
+    ASSERT_NO_FATAL_FAILURE(enter(kRules));
+    ASSERT_EQ(util::getLastScene(), kRules.name);
+    room()->leaveTo(play::SceneId{"kit_not_built_yet"});
+    g.advanceMs(3000);
+    EXPECT_EQ(g.currentScene(), "menu");
+    const auto& lines = g.console();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "Room: the scene \"kit_not_built_yet\" is not in this build; back to the menu"),
+              1);
+    EXPECT_FALSE(g.consoleHas("there is no scene named"));
+    EXPECT_EQ(util::getLastScene(), kRules.name);
 }
 
 TEST_F(RoomKit, AMiniGameGivesBackEverySharedSwitchItChanged) {
