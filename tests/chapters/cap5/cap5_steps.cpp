@@ -214,7 +214,7 @@ void dragPiece(harness::Game& g, int piece, double x, double y) {
 }
 
 bool headedFor(harness::Game& g, const std::string& scene, int maxFrames) {
-    const std::string unbuilt = "there is no scene named \"" + scene + "\"";
+    const std::string unbuilt = "the scene \"" + scene + "\" is not in this build";
     return g.runUntil([&] { return g.currentScene() == scene || g.consoleHas(unbuilt); }, maxFrames);
 }
 
