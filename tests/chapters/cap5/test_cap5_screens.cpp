@@ -198,6 +198,14 @@ TEST_F(Cap5Screens, TheLockerRoom) {
     ASSERT_TRUE(p.walkTo(190)) << p.where();
     g.advance(10);
     cam.shot("atRenee");
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kLockerToilets, cap5::kLockerRoom, {{"bigliettoLavanderiaTaken", false}}));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    cam.shot("toilets");
+    ASSERT_TRUE(p.walkTo(g.eng().centerX() + 50, 1)) << p.where();
+    g.advance(3);
+    p.pressAction();
+    g.advance(10);
+    cam.shot("ghosts");
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
