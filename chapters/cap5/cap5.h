@@ -48,7 +48,7 @@ inline constexpr play::SceneId kNextChapter{"cap6"};
 // The scenes built so far (the rooms of the night grounds, the locker room, the corridors and the
 // memories join the list as they are built).
 inline constexpr play::SceneId kScenes[] = {kPrologue,       kTitleCard, kFirstScene, kReception, kRegistry, kInterrogation,
-                                            kNightReception, kLaundry,   kNightFront, kShoppingStreet, kBack, kKitchen, kInnerGarden, kEnd, kDen};
+                                            kNightReception, kLaundry,   kNightFront, kShoppingStreet, kBack, kKitchen, kInnerGarden, kLockerRoom, kLockerToilets, kEnd, kDen};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -82,6 +82,12 @@ inline constexpr play::Value kRastaState{"rasta"};              // Rasta's smart
 inline constexpr play::Flag kReneeDied{"reinaDied"};            // Renee has gone out of the window
 inline constexpr play::Flag kPrunoShown{"prunoShowed"};         // the cameo on the shopping street
 inline constexpr play::Flag kBadgeTaken{"badgeTaken"};          // the kitchen table's badge
+// The locker room and its toilets.
+inline constexpr play::Flag kGrandpaTalked{"nonnoFigoTalked"};            // the old man's talk is over
+inline constexpr play::Flag kReneeLockerOpened{"armadioReneeOpened"};
+inline constexpr play::Flag kColleagueLockerOpened{"armadioCollegaOpened"};
+inline constexpr play::Flag kKitTaken{"trousseTaken"};
+inline constexpr play::Flag kTicketTaken{"bigliettoLavanderiaTaken"};
 
 // The nurse's costume, the hero's prefix from the disguise to the chapter's end.
 inline const std::string kNurseCostume = "infermiera";
@@ -123,6 +129,13 @@ inline constexpr int kTalkSpot = 956, kRastaHello = 957, kRasta2a = 960, kRasta2
 inline constexpr int kLedSign = 946, kStreetBooth = 939, kCameo = 1658;
 // The kitchen: the badge on the table, the newspaper.
 inline constexpr int kBadgeOnTable = 986, kNewspaper = 450;
+// The locker room: the door, the lockers and what they hold, the return after the old man's talk.
+inline constexpr int kLockerDoor = 947, kLockerDoorLater = 1064, kReneeLockerShut = 948, kReneeLockerTry = 991,
+                     kNewspaperPage = 949, kColleagueLockerTry = 950, kColleagueLockerShut = 1169, kReneeLetter = 951,
+                     kMakeUpKitInLocker = 954, kReneeLockerAfter = 955, kLockerOpened = 992, kLockerReturn = 1052,
+                     kLockerReturnLast = 1053;
+// The locker room's toilets: the ticket in the first stall, the ghosts, the second stall's paper.
+inline constexpr int kTicketInStall = 953, kAfterGhosts = 952, kStallNewspaper = 460;
 // The inner garden.
 inline constexpr int kFountain = 1647, kGardenEnd = 1065, kGardenEndLast = 1066, kSplash = 1067;
 // The chapter's end: the office, the morgue, the popup, the vision, the street.

@@ -48,6 +48,8 @@ const std::vector<SceneTexts>& chapter5() {
             {"laundry", {956, 976, 977, 979, 980, 981, 990}, {957, 960, 963, 966, 969, 972, 975, 978}, {"Junior", "Rasta"}},
             {"shopping street", {939, 1658}, {}, {"Junior"}},
             {"kitchen", {450, 986, 987, 988}, {}, {"Junior"}},
+            {"locker room", {947, 948, 949, 950, 951, 954, 955, 991, 992, 1052, 1053, 1064, 1169}, {}, {"Junior"}},
+            {"locker room's toilets", {460, 952, 953}, {}, {"Junior"}},
             {"inner garden", {1647, 1065, 1066}, {}, {"Junior"}},
             {"end, office", ids(1068, 1071), {}, {"Junior", "Boss"}},
             {"end, morgue", ids(1072, 1091), {}, {"Junior", "Boss", "Coroner"}},

@@ -184,4 +184,29 @@ TEST_F(Cap5Screens, TheNightGrounds) {
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
+TEST_F(Cap5Screens, TheLockerRoom) {
+    Camera cam(g, p, fs::path(screensDir()) / "cap5lockers", {});
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kLockerRoom, cap5::kBack, {{"talkedRasta", true}}));
+    g.advanceMs(2500);
+    cam.shot("lockers");
+    const nlohmann::json opened = {{"armadioReneeOpened", true}, {"armadioCollegaOpened", true}, {"nonnoFigoTalked", true}};
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kLockerRoom, cap5::kLockerToilets, opened));
+    g.advanceMs(2500);
+    cam.shot("opened");
+    ASSERT_TRUE(p.tapUntilLine(cap5::lines::kLockerReturnLast)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap5::lines::kLockerReturnLast)) << p.where();
+    ASSERT_TRUE(p.walkTo(190)) << p.where();
+    g.advance(10);
+    cam.shot("atRenee");
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kLockerToilets, cap5::kLockerRoom, {{"bigliettoLavanderiaTaken", false}}));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    cam.shot("toilets");
+    ASSERT_TRUE(p.walkTo(g.eng().centerX() + 50, 1)) << p.where();
+    g.advance(3);
+    p.pressAction();
+    g.advance(10);
+    cam.shot("ghosts");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
 }  // namespace
