@@ -214,7 +214,8 @@ void dragPiece(harness::Game& g, int piece, double x, double y) {
 }
 
 bool headedFor(harness::Game& g, const std::string& scene, int maxFrames) {
-    const std::string unbuilt = "there is no scene named \"" + scene + "\"";
+    // A way out into a scene not built yet goes back to the menu with this line.
+    const std::string unbuilt = "Room: the scene \"" + scene + "\" is not in this build";
     return g.runUntil([&] { return g.currentScene() == scene || g.consoleHas(unbuilt); }, maxFrames);
 }
 
