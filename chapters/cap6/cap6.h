@@ -37,6 +37,8 @@ inline constexpr play::SceneId kBustsRoom{"cap6_villaStanzaStatue"};
 inline constexpr play::SceneId kCompassRoom{"cap6_villaStanzaBussola"};
 inline constexpr play::SceneId kTwinsRoom{"cap6_villaStanzaGemelli"};
 inline constexpr play::SceneId kMusicBoxRoom{"cap6_villaStanzaCarillon"};
+// Beyond the music box: the piano room.
+inline constexpr play::SceneId kPianoRoom{"cap6_villaStanzaPiano"};
 inline constexpr play::SceneId kEnd{"fineCap6"};
 // The game ends on the main menu.
 inline constexpr play::SceneId kAfterTheEnd{"menu"};
@@ -45,7 +47,7 @@ inline constexpr play::SceneId kAfterTheEnd{"menu"};
 // the woods and the end join the list as they are built.
 inline constexpr play::SceneId kScenes[] = {kTitleCard, kAbduction, kTrampStreet, kWalletStreet, kVillaGate,
                                             kVillaSide, kShed,       kGarage,      kVillaDoor,    kHall,
-                                            kCorridor,  kBustsRoom,  kCompassRoom, kTwinsRoom};
+                                            kCorridor,  kBustsRoom,  kCompassRoom, kTwinsRoom,   kMusicBoxRoom};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -90,6 +92,9 @@ inline constexpr play::Value kPenguinMisses{"hintPinguino"};
 // The twins' room: the table's smart item (1 + the dolls on it) and the dolls' meeting.
 inline constexpr play::Value kTwinsTable{"tavoloGemelle"};
 inline constexpr play::Flag kDollsMet{"tavoloGemelleDone"};
+// The music box: its popup opened once (from then on the talk goes straight to it), its discs lined up.
+inline constexpr play::Flag kMusicBoxTried{"carillonGameTryed"};
+inline constexpr play::Flag kMusicBoxDone{"carillonGameDone"};
 
 // ---- Lines the scenes name ---------------------------------------------------------------------------
 
@@ -123,6 +128,9 @@ inline constexpr int kCompassTableEmpty = 1434, kTableLaid = 1435, kPenguinSetDo
 // without a meeting, the meeting.
 inline constexpr int kTwinsTableEmpty = 1441, kDollSetDown = 1442, kDollStepped = 1443, kDollsMissed = 1444,
                      kTwinsTableOneDoll = 1445, kDollsMeet = 1446;
+// The music box: its talk until the popup has once been opened (1222 to 1224), the line before the
+// popup (every time), and the line once it has played.
+inline constexpr int kMusicBoxTalk = 1222, kMusicBoxTalkEnd = 1224, kMusicBoxOpens = 1225, kMusicBoxPlayed = 1226;
 }  // namespace lines
 
 // ---- The chapter's room ------------------------------------------------------------------------------

@@ -20,10 +20,13 @@
 
 #include "chapters/cap6/cap6.h"
 #include "chapters/cap6/cap6_piantaGame.h"
+#include "chapters/cap6/cap6_carillonGame.h"
 #include "chapters/cap6/cap6_sassiGame.h"
+#include "chapters/cap6/cap6_villaStanzaCarillon.h"
 #include "engine/engine.h"
 #include "play/conversation_menu.h"
 #include "play/inventario.h"
+#include "play/room.h"
 #include "play/storyboard.h"
 #include "play/walker.h"
 #include "tests/chapters/cap6/cap6_steps.h"
@@ -243,6 +246,28 @@ TEST_F(Cap6Screens, TheTwinsRoom) {
     ASSERT_TRUE(p.waitForLine(cap6::lines::kDollsMeet, 30 * 12)) << p.where();
     g.advanceMs(600);
     cam.shot("dollsMet");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+// The music-box room: the box on its table, its popup with the discs at their start and lined up.
+TEST_F(Cap6Screens, TheMusicBoxRoom) {
+    Photographer cam(g, p, fs::path(screensDir()) / "musicBox");
+    ASSERT_NO_FATAL_FAILURE(enter(cap6::kMusicBoxRoom, cap6::kCorridor, {{"carillonGameTryed", true}}));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    cam.shot("room");
+    auto* room = play::currentRoomAs<cap6::MusicBoxRoom>();
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(p.look(room->boxSpot(), cap6::lines::kMusicBoxOpens)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap6::lines::kMusicBoxOpens)) << p.where();
+    ASSERT_TRUE(g.runUntil([] { return carillonGame::isShowing(); }, 30)) << p.where();
+    g.advance(2);
+    cam.shot("discsAtTheStart");
+    auto& box = carillonGame::get();
+    box.disc(cap6::CarillonGame::kOuter)->rotation = 2;
+    box.disc(cap6::CarillonGame::kMiddle)->rotation = 358;
+    box.disc(cap6::CarillonGame::kInner)->rotation = 1;
+    g.advance(2);
+    cam.shot("discsLinedUp");
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
