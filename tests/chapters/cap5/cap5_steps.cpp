@@ -214,8 +214,11 @@ void dragPiece(harness::Game& g, int piece, double x, double y) {
 }
 
 bool headedFor(harness::Game& g, const std::string& scene, int maxFrames) {
+    // A room's way out into a scene not in this build says so and goes back to the menu.
     const std::string unbuilt = "there is no scene named \"" + scene + "\"";
-    return g.runUntil([&] { return g.currentScene() == scene || g.consoleHas(unbuilt); }, maxFrames);
+    const std::string notBuilt = "the scene \"" + scene + "\" is not in this build";
+    return g.runUntil([&] { return g.currentScene() == scene || g.consoleHas(unbuilt) || g.consoleHas(notBuilt); },
+                      maxFrames);
 }
 
 }  // namespace cap5steps
