@@ -52,7 +52,7 @@ inline constexpr play::SceneId kNextChapter{"cap4"};
 // The scenes built so far (each name here must be a registered scene): add a scene when its
 // module is written.
 inline constexpr play::SceneId kScenes[] = {kTitleCard, kArrival, kWalkingCorridor, kBellsCorridor, kBellsOff,
-                                            kAgneseRoom, kCourtyard, kPark, kWell, kShed, kCemetery};
+                                            kAgneseRoom, kCourtyard, kPark, kWell, kShed, kCemetery, kHills, kCrypt};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -90,6 +90,8 @@ inline constexpr play::Flag kCustodianPaid{"custodePagato"};       // the canvas
 inline constexpr play::Value kCustodianItem{"custode"};            // smart item: 2 once the money was dropped on him
 inline constexpr play::Value kLadderTape{"scotch"};                // smart item: 1 on the ladder, 2 knocked down
 inline constexpr play::Flag kBananaBroken{"bananaRotta"};          // the banana knocked off the boxes
+// The hills: the first visit's sneeze at the cat has been had (the key is spelt as stored).
+inline constexpr play::Flag kCatSeen{"catVisietd"};
 
 // ---- Lines the scenes name ---------------------------------------------------------------------------
 
@@ -133,6 +135,11 @@ inline constexpr int kAskCrypt = 466, kAskWhoHeIs = 469, kAskGirls = 472, kAskPa
                      kPayHere = 494, kSold = 495, kByeCustodian = 497;
 // The cemetery's gate: the newspaper on the bench.
 inline constexpr int kNewspaper = 205;
+// The hills: the first visit's sneeze, the graves 1 to 5 (kGrave + n), the gravedigger's menu in
+// list order (a row's answer is the two lines after it).
+inline constexpr int kCatSneeze = 162, kGrave = 510, kAskDigging = 502, kAskCryptSeen = 505, kByeGravedigger = 508;
+// The crypt's gate, shut.
+inline constexpr int kCryptGate = 516;
 // The shoes: muddy in the courtyard, clean at the pond.
 inline constexpr int kMuddyShoes = 1416, kCleanShoes = 1417;
 // The smart items' replies to an item that does nothing: the well, the mud, the tap.

@@ -277,6 +277,21 @@ TEST_F(Cap3Screens, TheCustodiansShed) {
     cam.shot("cemetery");
     ASSERT_TRUE(p.look(engine::contentWidth() - 80, 205));
     cam.shot("newspaper");
+    ASSERT_TRUE(p.dismiss(205));
+    ASSERT_TRUE(p.waitUntilWalking());
+    ASSERT_TRUE(p.look(engine::centerX()));
+    ASSERT_TRUE(p.waitForScene(cap3::kHills, 30 * 3));
+    ASSERT_TRUE(p.waitForLine(162, 30 * 5));
+    cam.shot("hillsSneeze");
+    ASSERT_TRUE(p.dismiss(162));
+    ASSERT_TRUE(p.waitUntilWalking());
+    ASSERT_TRUE(p.look(engine::centerX() + 50, 514));
+    cam.shot("hillsGrave");
+    ASSERT_TRUE(p.dismiss(514));
+    ASSERT_TRUE(p.look(engine::contentWidth() - 120, 443));
+    ASSERT_TRUE(p.dismiss(443));
+    g.advanceMs(800);
+    cam.shot("gravediggerMenu");
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
