@@ -153,6 +153,21 @@ TEST_F(Cap6MusicBox, DiscsLinedUpAcrossZeroPlayTheBoxAndTheHeroSpeaksTenSecondsL
     EXPECT_FALSE(room()->shaking());
 }
 
+TEST_F(Cap6MusicBox, TheCloseButtonLeavesTheBoxAsItWasAndItOpensAgainAtTheStart) {
+    ASSERT_NO_FATAL_FAILURE(inTheRoom());
+    ASSERT_NO_FATAL_FAILURE(openTheBox(kMusicBoxTalk));
+    ASSERT_NO_FATAL_FAILURE(turn(Box::kInner, -4));
+    ASSERT_TRUE(g.tap("exitButton"));
+    g.advanceMs(600);
+    EXPECT_FALSE(carillonGame::isShowing());
+    EXPECT_TRUE(util::isInPopupGameMode);
+    EXPECT_TRUE(p.savedVar("carillonGameDone").is_null());
+    ASSERT_TRUE(room()->boxSpot());
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_NO_FATAL_FAILURE(openTheBox(kMusicBoxOpens));
+    EXPECT_DOUBLE_EQ(box().rotation(Box::kInner), 120);
+}
+
 TEST_F(Cap6MusicBox, ASolvedBoxHasNoHotspotAndTheDoorwayLeadsOn) {
     ASSERT_NO_FATAL_FAILURE(inTheRoom({{"carillonGameTryed", true}, {"carillonGameDone", true}}));
     EXPECT_FALSE(room()->boxSpot());
