@@ -7,14 +7,9 @@
 //
 // It is slow and writes files, so it runs only on demand:
 //     BRINDLEMOOR_SCREENS=/tmp/shots ctest --test-dir build -R Cap2Screens --output-on-failure
-// (BRINDLEMOOR_SCREENS_LANG=<preference>, as "de-DE" or "ar-SA", chooses the device language.)
+// (tests/harness/tour_camera.h says how to choose the screen and the language.)
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
 
 #include "chapters/cap2/cap2.h"
@@ -23,64 +18,17 @@
 #include "play/inventario.h"
 #include "play/storyboard.h"
 #include "tests/chapters/cap2/cap2_steps.h"
+#include "tests/harness/tour_camera.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string screensDir() {
-    const char* d = std::getenv("BRINDLEMOOR_SCREENS");
-    return d ? d : "";
-}
-
-harness::Options tourOptions() {
-    harness::Options o;
-    if (const char* l = std::getenv("BRINDLEMOOR_SCREENS_LANG"); l && *l) o.lang = l;
-    return o;
-}
-
-// Pictures on every new scene (once settled) and every line the first time it is whole.
-class Camera {
-public:
-    Camera(harness::Game& g, fs::path dir) : g_(g), dir_(std::move(dir)) {
-        fs::create_directories(dir_);
-        log_.open(dir_ / "shots.txt");
-        listener_ = g_.eng().addFrameListener([this] { watch(); });
-    }
-    ~Camera() { g_.eng().removeFrameListener(listener_); }
-
-    void shot(const std::string& what) {
-        char name[160];
-        std::snprintf(name, sizeof name, "%03d-%s-%s.png", ++count_, g_.currentScene().c_str(), what.c_str());
-        g_.screenshot((dir_ / name).string());
-        log_ << name << "  line " << storyboard::currentId() << " \"" << storyboard::fullText() << "\"\n";
-    }
-
-private:
-    void watch() {
-        if (g_.currentScene() != scene_) {
-            scene_ = g_.currentScene();
-            sceneFrames_ = 0;
-        }
-        if (++sceneFrames_ == 50) shot("settled");
-        const int id = storyboard::currentId();
-        if (id > 0 && storyboard::tapEnabled() && !storyboard::isTyping() && lines_.insert(id).second)
-            shot("line" + std::to_string(id));
-    }
-
-    harness::Game& g_;
-    fs::path dir_;
-    std::ofstream log_;
-    int listener_ = 0, count_ = 0, sceneFrames_ = 0;
-    std::string scene_;
-    std::set<int> lines_;
-};
+using harness::tour::Camera;
 
 class Cap2Screens : public cap2steps::Chapter2Test {
 protected:
-    Cap2Screens() : RoomTest(tourOptions()) {}
+    Cap2Screens() : RoomTest(harness::tour::deviceOptions()) {}
     void SetUp() override {
-        if (screensDir().empty()) GTEST_SKIP() << "set BRINDLEMOOR_SCREENS=<dir> to take the screenshot tour";
+        BRINDLEMOOR_SKIP_UNLESS_TOUR();
     }
     void pockets(Camera& cam) {
         ASSERT_TRUE(p.waitUntilWalking()) << p.where();
@@ -94,7 +42,7 @@ protected:
 
 TEST_F(Cap2Screens, TheFirstHalfAsThePlayerSeesIt) {
     using namespace cap2::lines;
-    Camera cam(g, fs::path(screensDir()) / "cap2");
+    Camera cam(g, p, "cap2", Camera::Lines::Each);
     cap2steps::setAccelerometer(true);
     ASSERT_TRUE(g.gotoScene("cap2"));
     g.advance();
@@ -174,7 +122,7 @@ TEST_F(Cap2Screens, TheFirstHalfAsThePlayerSeesIt) {
 
 TEST_F(Cap2Screens, TheSecondHalfAsThePlayerSeesIt) {
     using namespace cap2::lines;
-    Camera cam(g, fs::path(screensDir()) / "cap2b");
+    Camera cam(g, p, "cap2b", Camera::Lines::Each);
     cap2steps::setAccelerometer(false);
     // As the first half leaves the garden: painting 1 hung, the goat open, the bucket in the pockets.
     inventario::addItem(cap2::kBucket.record(), true);

@@ -6,13 +6,9 @@
 //
 // It is slow and writes files, so it runs only on demand:
 //     BRINDLEMOOR_SCREENS=/tmp/shots ctest --test-dir build -R Cap3Screens --output-on-failure
-// (BRINDLEMOOR_SCREENS_LANG=<preference> chooses the device language, as "de-DE" or "ar-SA".)
+// (tests/harness/tour_camera.h says how to choose the screen and the language.)
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "chapters/cap3/cap3.h"
@@ -26,62 +22,23 @@
 #include "shell/util_storage.h"
 #include "tests/chapters/cap3/cap3_steps.h"
 #include "tests/harness/menu_harness.h"
+#include "tests/harness/tour_camera.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using harness::tour::Camera;
 
-std::string screensDir() {
-    const char* d = std::getenv("BRINDLEMOOR_SCREENS");
-    return d ? d : "";
-}
-
+// From the real start-up, on the screen and in the language the tour asks for.
 harness::Options tourOptions() {
     harness::Options o;
     o.boot = true;
-    if (const char* l = std::getenv("BRINDLEMOOR_SCREENS_LANG"); l && *l) o.lang = l;
-    return o;
+    return harness::tour::deviceOptions(o);
 }
-
-// Numbered pictures with a line of notes each.
-class Album {
-public:
-    Album(harness::Game& g, harness::Player& p, fs::path dir) : g_(g), p_(p), dir_(std::move(dir)) {
-        fs::create_directories(dir_);
-        notes_.open(dir_ / "shots.txt");
-    }
-
-    void shot(const std::string& what) {
-        char file[160];
-        std::snprintf(file, sizeof file, "%03d-%s-%s.png", ++n_, g_.currentScene().c_str(), what.c_str());
-        g_.screenshot((dir_ / file).string());
-        notes_ << file << "\n  line " << storyboard::currentId() << " " << p_.talkerLabel() << " \""
-               << storyboard::fullText() << "\"\n";
-        const play::Room* r = play::currentRoom();
-        const double floor = r && r->background() ? r->background()->contentBounds().yMax : 0;
-        for (const auto& c : personaggi::personaggiAttivi())
-            if (c && c->isOnStage())
-                notes_ << "  " << c->data.value("name", c->name) << " x " << c->x << " feet " << c->contentBounds().yMax
-                       << " floor " << floor << "\n";
-        notes_.flush();
-    }
-    // A picture of the line id once it is typed in full.
-    void line(int id) {
-        if (p_.waitForLine(id)) shot("line" + std::to_string(id));
-    }
-
-private:
-    harness::Game& g_;
-    harness::Player& p_;
-    fs::path dir_;
-    std::ofstream notes_;
-    int n_ = 0;
-};
 
 class Cap3Screens : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (screensDir().empty()) GTEST_SKIP() << "set BRINDLEMOOR_SCREENS=<dir> to take the screenshot tour";
+        BRINDLEMOOR_SKIP_UNLESS_TOUR();
     }
     harness::Game g{tourOptions()};
     harness::Player p{g};
@@ -89,7 +46,7 @@ protected:
 };
 
 TEST_F(Cap3Screens, TheFirstThirdAsThePlayerSeesIt) {
-    Album cam(g, p, fs::path(screensDir()) / "cap3");
+    Camera cam(g, p, "cap3", Camera::Lines::Wanted);
     cap3steps::standInForTheNextRooms(g);
     ASSERT_TRUE(util::saveTable(nlohmann::json::array({"cap1", "cap2", "cap3"}), "unlockedChapters.txt"));
     ASSERT_TRUE(menu.waitForMenu());
@@ -246,7 +203,7 @@ TEST_F(Cap3Screens, TheFirstThirdAsThePlayerSeesIt) {
 }
 
 TEST_F(Cap3Screens, TheCustodiansShed) {
-    Album cam(g, p, fs::path(screensDir()) / "cap3shed");
+    Camera cam(g, p, "cap3shed", Camera::Lines::Wanted);
     cap3steps::standInForTheNextRooms(g);
     ASSERT_TRUE(menu.waitForMenu());
     util::setVar("soldiTaken", true);

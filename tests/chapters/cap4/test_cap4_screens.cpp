@@ -6,94 +6,26 @@
 //
 // It is slow and writes files, so it runs only on demand:
 //     BRINDLEMOOR_SCREENS=/tmp/shots ctest --test-dir build -R Cap4Screens --output-on-failure
-// (BRINDLEMOOR_SCREENS_LANG=<preference>, as "ru-RU" or "ar-SA", chooses the device language;
-// BRINDLEMOOR_SCREENS_DEVICE=<width>x<height> the screen.)
+// (tests/harness/tour_camera.h says how to choose the screen and the language.)
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
 
 #include "play/conversation_menu.h"
 #include "play/inventario.h"
 #include "play/storyboard.h"
 #include "tests/chapters/cap4/cap4_steps.h"
+#include "tests/harness/tour_camera.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string screensDir() {
-    const char* d = std::getenv("BRINDLEMOOR_SCREENS");
-    return d ? d : "";
-}
-
-harness::Options tourOptions() {
-    harness::Options o;
-    if (const char* l = std::getenv("BRINDLEMOOR_SCREENS_LANG"); l && *l) o.lang = l;
-    if (const char* d = std::getenv("BRINDLEMOOR_SCREENS_DEVICE")) {
-        int w = 0, h = 0;
-        if (std::sscanf(d, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
-            o.deviceWidth = w;
-            o.deviceHeight = h;
-        }
-    }
-    return o;
-}
-
-// Watches every frame and takes a picture of each new line once it is whole, of each scene 50
-// frames after it was entered, and of each choice menu as it opens.
-class Tour {
-public:
-    Tour(harness::Game& g, harness::Player& p, fs::path dir) : g_(g), p_(p), dir_(std::move(dir)) {
-        fs::create_directories(dir_);
-        log_.open(dir_ / "shots.txt");
-        listener_ = g_.eng().addFrameListener([this] { watch(); });
-    }
-    ~Tour() { g_.eng().removeFrameListener(listener_); }
-
-    void shot(const std::string& what) {
-        char name[160];
-        std::snprintf(name, sizeof name, "%03d-%s-%s.png", ++count_, g_.currentScene().c_str(), what.c_str());
-        g_.screenshot((dir_ / name).string());
-        log_ << name << "  frame " << g_.frame();
-        if (storyboard::currentId() > 0) log_ << "  line " << storyboard::currentId() << " \"" << storyboard::fullText() << "\"";
-        log_ << "\n";
-    }
-
-private:
-    void watch() {
-        if (g_.currentScene() != scene_) {
-            scene_ = g_.currentScene();
-            enteredAt_ = g_.frame();
-        }
-        if (g_.frame() - enteredAt_ == 50) shot("room");
-        const int id = storyboard::currentId();
-        if (id > 0 && p_.isLineComplete() && lines_.insert(id).second) shot("line" + std::to_string(id));
-        const bool menu = personaggiConversation::showing() && personaggiConversation::phase() == 0;
-        if (menu && !menuShown_) shot("menu");
-        menuShown_ = menu;
-    }
-
-    harness::Game& g_;
-    harness::Player& p_;
-    fs::path dir_;
-    std::ofstream log_;
-    int listener_ = 0, count_ = 0;
-    std::string scene_;
-    long long enteredAt_ = 0;
-    std::set<int> lines_;
-    bool menuShown_ = false;
-};
+using harness::tour::Camera;
 
 class Cap4Screens : public cap4steps::Chapter4Test {
 protected:
-    Cap4Screens() : RoomTest(tourOptions()) {}
+    Cap4Screens() : RoomTest(harness::tour::deviceOptions()) {}
     void SetUp() override {
-        if (screensDir().empty()) GTEST_SKIP() << "set BRINDLEMOOR_SCREENS=<dir> to take the screenshot tour";
+        BRINDLEMOOR_SKIP_UNLESS_TOUR();
         cap4steps::standIn(g, cap4::kPetrolStationBack);
         cap4steps::standIn(g, cap4::kServiceStation);
         cap4steps::standIn(g, cap4::kTunnel);
@@ -101,7 +33,7 @@ protected:
 };
 
 TEST_F(Cap4Screens, TheFirstThirdAsThePlayerSeesIt) {
-    Tour tour(g, p, fs::path(screensDir()) / "cap4");
+    Camera tour(g, p, "cap4", Camera::Lines::Each);
     ASSERT_TRUE(g.gotoScene(cap4::kTitleCard));
     g.advance();
     g.advanceMs(3500);

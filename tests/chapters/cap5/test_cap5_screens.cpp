@@ -7,10 +7,6 @@
 //     BRINDLEMOOR_SCREENS=/tmp/shots ctest --test-dir build -R Cap5Screens --output-on-failure
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <set>
 #include <string>
 
 #include "chapters/cap5/cap5.h"
@@ -21,71 +17,23 @@
 #include "play/personaggi.h"
 #include "play/storyboard.h"
 #include "tests/chapters/cap5/cap5_steps.h"
+#include "tests/harness/tour_camera.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using harness::tour::Camera;
 using namespace cap5steps;
-
-std::string screensDir() {
-    const char* d = std::getenv("BRINDLEMOOR_SCREENS");
-    return d ? d : "";
-}
-
-// Watches the frames and saves the pictures.
-class Camera {
-public:
-    Camera(harness::Game& g, harness::Player& p, fs::path dir, std::set<int> lines)
-        : g_(g), p_(p), dir_(std::move(dir)), lines_(std::move(lines)) {
-        fs::create_directories(dir_);
-        listener_ = g_.eng().addFrameListener([this] { watch(); });
-    }
-    ~Camera() { g_.eng().removeFrameListener(listener_); }
-
-    void shot(const std::string& what) {
-        char file[200];
-        std::snprintf(file, sizeof file, "%03d-%s-%s.png", ++count_, g_.currentScene().c_str(), what.c_str());
-        g_.screenshot((dir_ / file).string());
-    }
-
-private:
-    void watch() {
-        if (g_.currentScene() != scene_) {
-            scene_ = g_.currentScene();
-            enteredAt_ = g_.frame();
-            speakers_.clear();
-        }
-        if (g_.frame() - enteredAt_ == 30) shot("settled");
-        const int id = storyboard::currentId();
-        if (id > 0 && id != lastLine_ && p_.isLineComplete()) {
-            lastLine_ = id;
-            if (lines_.count(id) || speakers_.insert(p_.talkerLabel()).second) shot("line" + std::to_string(id));
-        }
-        const bool menu = personaggiConversation::showing() && personaggiConversation::phase() == 0;
-        if (menu && !menuShown_) shot("menu");
-        menuShown_ = menu;
-    }
-
-    harness::Game& g_;
-    harness::Player& p_;
-    fs::path dir_;
-    std::set<int> lines_;
-    std::set<std::string> speakers_;
-    std::string scene_;
-    long long enteredAt_ = 0;
-    int listener_ = 0, count_ = 0, lastLine_ = 0;
-    bool menuShown_ = false;
-};
 
 class Cap5Screens : public Chapter5Test {
 protected:
     void SetUp() override {
-        if (screensDir().empty()) GTEST_SKIP() << "set BRINDLEMOOR_SCREENS=<dir> to take the screenshot tour";
+        BRINDLEMOOR_SKIP_UNLESS_TOUR();
     }
 };
 
 TEST_F(Cap5Screens, TheFirstThirdAsThePlayerSeesIt) {
-    Camera cam(g, p, fs::path(screensDir()) / "cap5", {838, 842, 805, 807, 876, 877, 882, 920, 943, 1637});
+    Camera cam(g, p, "cap5", Camera::Lines::Speakers);
+    cam.wantLines({838, 842, 805, 807, 876, 877, 882, 920, 943, 1637});
     setClock(g, 10, 35);
     ASSERT_NO_FATAL_FAILURE(enter(cap5::kPrologue));
     ASSERT_NO_FATAL_FAILURE(playPrologue(p));
@@ -126,7 +74,8 @@ TEST_F(Cap5Screens, TheFirstThirdAsThePlayerSeesIt) {
 }
 
 TEST_F(Cap5Screens, TheChaptersEndAndTimmysDen) {
-    Camera cam(g, p, fs::path(screensDir()) / "cap5end", {1072, 1080, 1092, 1094, 1096, 1098, 1099, 1114, 1118, 1131});
+    Camera cam(g, p, "cap5end", Camera::Lines::Speakers);
+    cam.wantLines({1072, 1080, 1092, 1094, 1096, 1098, 1099, 1114, 1118, 1131});
     ASSERT_NO_FATAL_FAILURE(enter(cap5::kEnd, cap5::kInnerGarden));
     ASSERT_TRUE(p.tapUntilLine(cap5::lines::kTattoo)) << p.where();
     ASSERT_TRUE(p.dismiss(cap5::lines::kTattoo)) << p.where();
@@ -149,7 +98,8 @@ TEST_F(Cap5Screens, TheChaptersEndAndTimmysDen) {
 }
 
 TEST_F(Cap5Screens, TheNightGrounds) {
-    Camera cam(g, p, fs::path(screensDir()) / "cap5night", {});
+    Camera cam(g, p, "cap5night", Camera::Lines::Speakers);
+    cam.wantLines({});
     ASSERT_NO_FATAL_FAILURE(enter(cap5::kNightFront, cap5::kNightReception));
     ASSERT_TRUE(p.walkTo(g.eng().centerX() - 120)) << p.where();
     cam.shot("onThePath");
@@ -185,7 +135,8 @@ TEST_F(Cap5Screens, TheNightGrounds) {
 }
 
 TEST_F(Cap5Screens, TheLockerRoom) {
-    Camera cam(g, p, fs::path(screensDir()) / "cap5lockers", {});
+    Camera cam(g, p, "cap5lockers", Camera::Lines::Speakers);
+    cam.wantLines({});
     ASSERT_NO_FATAL_FAILURE(enter(cap5::kLockerRoom, cap5::kBack, {{"talkedRasta", true}}));
     g.advanceMs(2500);
     cam.shot("lockers");

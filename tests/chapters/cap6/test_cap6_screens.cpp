@@ -6,14 +6,9 @@
 //
 // It is slow and writes files, so it runs only on demand:
 //     BRINDLEMOOR_SCREENS=/tmp/shots_cap6 ctest --test-dir build -R Cap6Screens --output-on-failure
-// (BRINDLEMOOR_SCREENS_LANG=<preference>, as "ru-RU", chooses the device language.)
+// (tests/harness/tour_camera.h says how to choose the screen and the language.)
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -30,113 +25,30 @@
 #include "play/storyboard.h"
 #include "play/walker.h"
 #include "tests/chapters/cap6/cap6_steps.h"
+#include "tests/harness/tour_camera.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using harness::tour::Camera;
 
-std::string screensDir() {
-    const char* d = std::getenv("BRINDLEMOOR_SCREENS");
-    return d ? d : "";
-}
-
-harness::Options deviceOptions() {
-    harness::Options o;
-    if (const char* l = std::getenv("BRINDLEMOOR_SCREENS_LANG"); l && *l) o.lang = l;
-    return o;
-}
-
-// Watches every frame for the moments worth a picture; the tour adds its own.
-class Photographer {
-public:
-    Photographer(harness::Game& g, harness::Player& p, fs::path dir) : g_(g), p_(p), dir_(std::move(dir)) {
-        fs::create_directories(dir_);
-        log_.open(dir_ / "shots.txt", std::ios::app);
-        listener_ = g_.eng().addFrameListener([this] { watch(); });
+// The tour's camera, with a picture of each time the plant's and the stones' popups show.
+struct Photographer : Camera {
+    Photographer(harness::Game& g, harness::Player& p, const std::string& name) : Camera(g, p, name) {
+        watchFor("plantPopup", [] { return piantaGame::isShowing(); });
+        watchFor("stonesPopup", [] { return sassiGame::isShowing(); });
     }
-    ~Photographer() { g_.eng().removeFrameListener(listener_); }
-
-    void shot(const std::string& what) {
-        char num[16];
-        std::snprintf(num, sizeof num, "%03d", ++count_);
-        std::string file = std::string(num) + "-" + g_.currentScene() + "-" + what + ".png";
-        g_.screenshot((dir_ / file).string());
-        log_ << file << "  frame " << g_.frame();
-        if (storyboard::currentId() > 0) log_ << "  line " << storyboard::currentId() << " \"" << storyboard::fullText() << "\"";
-        log_ << "  hero x " << p_.heroX() << "\n";
-        log_.flush();
-    }
-
-private:
-    void watch() {
-        const std::string scene = g_.currentScene();
-        if (scene != scene_) {
-            scene_ = scene;
-            enteredAt_ = g_.frame();
-            settled_ = menuShot_ = false;
-            speakers_.clear();
-        }
-        if (!settled_ && (g_.frame() - enteredAt_ > 60 || storyboard::currentId() > 0 ||
-                          (!storyboard::narrationOn && walker::canWalk && g_.frame() - enteredAt_ > 20))) {
-            settled_ = true;
-            shot("settled");
-        }
-        const int id = storyboard::currentId();
-        if (id > 0 && p_.isLineComplete() && id != lastLine_) {
-            lastLine_ = id;
-            if (speakers_.insert(p_.talkerLabel()).second) shot("line" + std::to_string(id));
-        }
-        if (id == 0) lastLine_ = 0;
-        const auto& f = storyboard::focusedItem;
-        if (f && f.get() != lastFocus_) {
-            lastFocus_ = f.get();
-            if (focused_.insert(scene + "/" + std::to_string(int(f->x().value_or(-1)))).second)
-                shot("focus" + std::to_string(f->index));
-        }
-        if (!f) lastFocus_ = nullptr;
-        if (personaggiConversation::showing() && personaggiConversation::phase() == 0) {
-            if (menuSince_ < 0) menuSince_ = g_.frame();
-            if (!menuShot_ && g_.frame() - menuSince_ >= 2) {
-                menuShot_ = true;
-                shot("choiceMenu");
-            }
-        } else {
-            menuSince_ = -1;
-        }
-        for (auto [showing, name, seen] : {std::tuple{piantaGame::isShowing(), "plantPopup", &plantSeen_},
-                                           std::tuple{sassiGame::isShowing(), "stonesPopup", &stonesSeen_}}) {
-            if (showing && !*seen) {
-                *seen = true;
-                shot(name);
-            }
-        }
-    }
-
-    harness::Game& g_;
-    harness::Player& p_;
-    fs::path dir_;
-    std::ofstream log_;
-    int listener_ = 0;
-    int count_ = 0;
-    std::string scene_;
-    long long enteredAt_ = 0;
-    bool settled_ = false, menuShot_ = false, plantSeen_ = false, stonesSeen_ = false;
-    std::set<std::string> speakers_, focused_;
-    int lastLine_ = 0;
-    const util::Hotspot* lastFocus_ = nullptr;
-    long long menuSince_ = -1;
 };
 
 class Cap6Screens : public cap6steps::Chapter6Test {
 protected:
-    Cap6Screens() : RoomTest(deviceOptions()) {}
+    Cap6Screens() : RoomTest(harness::tour::deviceOptions()) {}
     void SetUp() override {
-        if (screensDir().empty()) GTEST_SKIP() << "set BRINDLEMOOR_SCREENS=<dir> to take the screenshot tour";
+        BRINDLEMOOR_SKIP_UNLESS_TOUR();
     }
 };
 
 TEST_F(Cap6Screens, TheFirstThirdAsThePlayerSeesIt) {
-    Photographer cam(g, p, fs::path(screensDir()) / "cap6");
+    Photographer cam(g, p, "cap6");
     ASSERT_TRUE(g.gotoScene("cap6"));
     g.advanceMs(2500);
     cam.shot("titleCard");
@@ -192,7 +104,7 @@ TEST_F(Cap6Screens, TheFirstThirdAsThePlayerSeesIt) {
 
 // The corridor behind the statue and the hall with all four gems set.
 TEST_F(Cap6Screens, TheHallWithItsGemsAndTheCorridor) {
-    Photographer cam(g, p, fs::path(screensDir()) / "corridor");
+    Photographer cam(g, p, "corridor");
     const double cx = engine::centerX();
     nlohmann::json placed = nlohmann::json::array();
     const char* gems[] = {"gemma1", "gemma2", "gemma3", "gemma4"};
@@ -214,7 +126,7 @@ TEST_F(Cap6Screens, TheHallWithItsGemsAndTheCorridor) {
 
 // The compass room: the penguin on his table under the wind rose, his walk, the gem he brings.
 TEST_F(Cap6Screens, TheCompassRoom) {
-    Photographer cam(g, p, fs::path(screensDir()) / "compass");
+    Photographer cam(g, p, "compass");
     ASSERT_NO_FATAL_FAILURE(enter(cap6::kCompassRoom, cap6::kHall, {{"tavoloPinguino", 2}}));
     ASSERT_TRUE(p.waitUntilWalking()) << p.where();
     auto table = p.hotspot("penguinTable");
@@ -230,7 +142,7 @@ TEST_F(Cap6Screens, TheCompassRoom) {
 
 // The twins' room: both dolls on their table, the run, the meeting and its gems.
 TEST_F(Cap6Screens, TheTwinsRoom) {
-    Photographer cam(g, p, fs::path(screensDir()) / "twins");
+    Photographer cam(g, p, "twins");
     ASSERT_NO_FATAL_FAILURE(enter(cap6::kTwinsRoom, cap6::kHall, {{"tavoloGemelle", 3}}));
     ASSERT_TRUE(p.waitUntilWalking()) << p.where();
     for (const char* stepper : {"leftStepper", "leftStepper", "rightStepper"}) {
@@ -251,7 +163,7 @@ TEST_F(Cap6Screens, TheTwinsRoom) {
 
 // The music-box room: the box on its table, its popup with the discs at their start and lined up.
 TEST_F(Cap6Screens, TheMusicBoxRoom) {
-    Photographer cam(g, p, fs::path(screensDir()) / "musicBox");
+    Photographer cam(g, p, "musicBox");
     ASSERT_NO_FATAL_FAILURE(enter(cap6::kMusicBoxRoom, cap6::kCorridor, {{"carillonGameTryed", true}}));
     ASSERT_TRUE(p.waitUntilWalking()) << p.where();
     cam.shot("room");
