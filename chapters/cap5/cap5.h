@@ -48,7 +48,8 @@ inline constexpr play::SceneId kNextChapter{"cap6"};
 // The scenes built so far (the rooms of the night grounds, the locker room, the corridors and the
 // memories join the list as they are built).
 inline constexpr play::SceneId kScenes[] = {kPrologue,       kTitleCard, kFirstScene, kReception, kRegistry, kInterrogation,
-                                            kNightReception, kLaundry,   kNightFront, kShoppingStreet, kBack, kKitchen, kInnerGarden, kLockerRoom, kLockerToilets, kEnd, kDen};
+                                            kNightReception, kLaundry,   kNightFront, kShoppingStreet, kBack, kKitchen, kInnerGarden, kLockerRoom, kLockerToilets, kEnd, kDen,
+                                            kCorridor, kCorridor2, kCorridor3, kCorridor4};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -157,6 +158,18 @@ std::string padSign(const std::string& text, const std::string& lang);
 std::string rotateSign(const std::string& text);
 // Whether the sign scrolls in that language (Arabic's stands still).
 inline bool signScrolls(const std::string& lang) { return lang != "ARA"; }
+
+// ---- The corridors ----------------------------------------------------------------------------------
+
+// The memory behind the second corridor's door has been seen: the door offers nothing more.
+inline constexpr play::Flag kMemorySeen{"ricordoNonniDone"};
+// Ten old ladies put down in one visit of the first or the third corridor.
+inline constexpr int kTenLadiesAchievement = 14;
+
+namespace lines {
+// The first old lady put down in a visit; the crowd of the third corridor on arrival.
+inline constexpr int kLadyPutDown = 993, kCrowd = 1013;
+}  // namespace lines
 
 // ---- The chapter's room ------------------------------------------------------------------------------
 

@@ -4,7 +4,9 @@
 #include "chapters/cap5/cap5.h"
 #include "chapters/cap5/cap5_coronerGame.h"
 #include "chapters/cap5/cap5_ospizioReceptionRoom.h"
+#include "engine/audio_recording.h"
 #include "engine/engine.h"
+#include "engine/sensors.h"
 #include "play/conversation_menu.h"
 #include "play/room.h"
 #include "play/storyboard.h"
@@ -211,6 +213,33 @@ void dragPiece(harness::Game& g, int piece, double x, double y) {
     // centre on pieces 1 and 3, above it on 2 and 4.
     const double dy = piece % 2 == 1 ? 12 : -12;
     g.drag({img->x, img->y + dy}, {x, y + dy});
+}
+
+void liftAndDrop(harness::Game& g, const engine::DisplayObjectPtr& lady, double x, double y, bool cancel, int steps) {
+    constexpr int kFinger = 7;
+    const engine::Point from = harness::Game::centreOf(*lady);
+    g.touch(engine::TouchPhase::Began, from.x, from.y, kFinger);
+    for (int i = 1; i <= steps; ++i)
+        g.touch(engine::TouchPhase::Moved, from.x + (x - from.x) * i / steps, from.y + (y - from.y) * i / steps, kFinger);
+    g.touch(cancel ? engine::TouchPhase::Cancelled : engine::TouchPhase::Ended, x, y, kFinger);
+}
+
+void tilt(harness::Game& g, double yGravity) {
+    engine::AccelerometerEvent e;
+    e.yGravity = yGravity;
+    e.zGravity = -0.6;
+    e.deltaTime = 1.0 / 30;
+    g.eng().sensors().inject(e);
+    g.advance();
+}
+
+int timesPlayed(const std::string& sound) {
+    auto* audio = engine::recordingAudio();
+    int n = 0;
+    if (audio)
+        for (const auto& r : audio->recordsOf("play"))
+            if (r.sound == "sound/" + sound + ".wav") ++n;
+    return n;
 }
 
 bool headedFor(harness::Game& g, const std::string& scene, int maxFrames) {

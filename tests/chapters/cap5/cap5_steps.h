@@ -59,6 +59,17 @@ void playDen(harness::Player& p, int menuA = 1102, int menuB = 1111);
 // Waits for the menu row of that id, chooses it and hears its two answers.
 void choose(harness::Player& p, int id);
 
+// ---- The corridors ----------------------------------------------------------------------------
+
+// A finger on an old lady (or anything she stands for): down at her centre, moved in steps to
+// (x, y), lifted there (Ended; Cancelled when cancel). One frame each.
+void liftAndDrop(harness::Game& g, const engine::DisplayObjectPtr& lady, double x, double y, bool cancel = false,
+                 int steps = 4);
+// The device tilted: one accelerometer reading with that gravity along its y axis, and a frame.
+void tilt(harness::Game& g, double yGravity);
+// How often the sound was played (on any channel) so far.
+int timesPlayed(const std::string& sound);
+
 // Waits until the game goes to that scene, or tries to while the scene is one still to be built
 // (the console names it); false when neither happens within maxFrames.
 bool headedFor(harness::Game& g, const std::string& scene, int maxFrames = 30 * 3);

@@ -51,6 +51,7 @@ const std::vector<SceneTexts>& chapter5() {
             {"locker room", {947, 948, 949, 950, 951, 954, 955, 991, 992, 1052, 1053, 1064, 1169}, {}, {"Junior"}},
             {"locker room's toilets", {460, 952, 953}, {}, {"Junior"}},
             {"inner garden", {1647, 1065, 1066}, {}, {"Junior"}},
+            {"corridors", {993, 1013}, {}, {"Junior"}},
             {"end, office", ids(1068, 1071), {}, {"Junior", "Boss"}},
             {"end, morgue", ids(1072, 1091), {}, {"Junior", "Boss", "Coroner"}},
             {"end, vision", ids(1092, 1096), {}, {"", "Junior", "Anacleto"}},

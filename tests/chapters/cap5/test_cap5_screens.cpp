@@ -160,4 +160,48 @@ TEST_F(Cap5Screens, TheLockerRoom) {
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
+TEST_F(Cap5Screens, TheCorridors) {
+    Camera cam(g, p, fs::path(screensDir()) / "cap5corridors", {993, 1013});
+    personaggi::setJrPrefix(cap5::kNurseCostume);
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kCorridor, cap5::kNightReception));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    auto lady = g.find("oldLady");
+    ASSERT_TRUE(lady);
+    const engine::Point c = harness::Game::centreOf(*lady);
+    g.touch(engine::TouchPhase::Began, c.x, c.y, 7);
+    g.touch(engine::TouchPhase::Moved, c.x - 60, c.y - 70, 7);
+    cam.shot("ladyLifted");
+    g.touch(engine::TouchPhase::Ended, c.x - 60, c.y - 70, 7);
+    ASSERT_TRUE(p.dismiss(cap5::lines::kLadyPutDown)) << p.where();
+
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kCorridor2, cap5::kCorridor));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.walkTo(200)) << p.where();
+    g.advance(5);
+    cam.shot("memoryDoor");
+    ASSERT_TRUE(p.walkTo(g.eng().contentWidth() - 80)) << p.where();
+    cam.shot("onTheStairs");
+    ASSERT_TRUE(p.walkTo(g.eng().contentWidth() - 30)) << p.where();
+    cam.shot("topOfTheStairs");
+
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kCorridor3, cap5::kCorridor2));
+    ASSERT_TRUE(p.dismiss(cap5::lines::kCrowd)) << p.where();
+    cam.shot("crowd");
+    for (int i = 0; i < 12; ++i) tilt(g, -0.8);
+    cam.shot("tiltedRight");
+    for (int i = 0; i < 12; ++i) tilt(g, 0.6);
+    cam.shot("tiltedLeft");
+
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kCorridor4, cap5::kCorridor3));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.walkTo(200)) << p.where();
+    g.advance(5);
+    cam.shot("grandpaDoor");
+    p.holdArrow("r");
+    g.advance(150);
+    p.releaseArrow();
+    cam.shot("footOfTheStairs");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
 }  // namespace
