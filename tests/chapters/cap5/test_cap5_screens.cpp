@@ -1,7 +1,8 @@
 // A screenshot tour of chapter 5's first third, for people to look at: it plays the rooms through
 // the player's steps and saves a picture a second after each scene begins, at the lines worth a
 // look (the first of each speaker in a scene, and the moments listed below), at every choice
-// menu and at a few steps of its own (the name box, the registry, the tattoo).
+// menu and at a few steps of its own (the name box, the registry, the tattoo, a lady lifted, the
+// stairs climbed, the crowd tilted).
 //
 // It runs only on demand:
 //     BRINDLEMOOR_SCREENS=/tmp/shots ctest --test-dir build -R Cap5Screens --output-on-failure
@@ -161,7 +162,8 @@ TEST_F(Cap5Screens, TheLockerRoom) {
 }
 
 TEST_F(Cap5Screens, TheCorridors) {
-    Camera cam(g, p, fs::path(screensDir()) / "cap5corridors", {993, 1013});
+    Camera cam(g, p, "cap5corridors", Camera::Lines::Speakers);
+    cam.wantLines({993, 1013});
     personaggi::setJrPrefix(cap5::kNurseCostume);
     ASSERT_NO_FATAL_FAILURE(enter(cap5::kCorridor, cap5::kNightReception));
     ASSERT_TRUE(p.waitUntilWalking()) << p.where();
