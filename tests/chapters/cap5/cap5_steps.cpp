@@ -10,6 +10,7 @@
 #include "play/conversation_menu.h"
 #include "play/room.h"
 #include "play/storyboard.h"
+#include "shell/scene_registry.h"
 #include "shell/util_shift.h"
 
 namespace cap5steps {
@@ -231,6 +232,17 @@ void tilt(harness::Game& g, double yGravity) {
     e.deltaTime = 1.0 / 30;
     g.eng().sensors().inject(e);
     g.advance();
+}
+
+namespace {
+class StandIn : public engine::Scene {};
+}  // namespace
+
+void standInUnlessBuilt(harness::Game& g, const std::string& scene) {
+    auto& scenes = g.eng().scenes();
+    if (!scenes.isRegistered(scene))
+        game::registerRunScene(scenes, scene, game::SceneKind::Room,
+                               [] { return std::unique_ptr<engine::Scene>(std::make_unique<StandIn>()); });
 }
 
 int timesPlayed(const std::string& sound) {

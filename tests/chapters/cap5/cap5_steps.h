@@ -67,6 +67,9 @@ void liftAndDrop(harness::Game& g, const engine::DisplayObjectPtr& lady, double 
                  int steps = 4);
 // The device tilted: one accelerometer reading with that gravity along its y axis, and a frame.
 void tilt(harness::Game& g, double yGravity);
+// Registers an empty room under that scene name unless the build has the scene, so that a saved
+// game may name it as the scene the hero comes from.
+void standInUnlessBuilt(harness::Game& g, const std::string& scene);
 // How often the sound was played (on any channel) so far.
 int timesPlayed(const std::string& sound);
 
