@@ -180,8 +180,7 @@ inline bool signScrolls(const std::string& lang) { return lang != "ARA"; }
 
 // ---- The corridors ----------------------------------------------------------------------------------
 
-// The memory behind the second corridor's door has been seen: the door offers nothing more.
-inline constexpr play::Flag kMemorySeen{"ricordoNonniDone"};
+// (The memory behind the second corridor's door, once seen, shuts it: kMemorySeen, above.)
 // Ten old ladies put down in one visit of the first or the third corridor.
 inline constexpr int kTenLadiesAchievement = 14;
 
