@@ -52,7 +52,8 @@ inline constexpr play::SceneId kNextChapter{"cap4"};
 // The scenes built so far (each name here must be a registered scene): add a scene when its
 // module is written.
 inline constexpr play::SceneId kScenes[] = {kTitleCard, kArrival, kWalkingCorridor, kBellsCorridor, kBellsOff,
-                                            kAgneseRoom, kCourtyard, kPark, kWell, kShed, kCemetery, kHills, kCrypt};
+                                            kAgneseRoom, kCourtyard, kPark, kWell, kShed, kCemetery, kHills, kCrypt,
+                                            kNightEntrance, kStealth};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -90,6 +91,8 @@ inline constexpr play::Flag kCustodianPaid{"custodePagato"};       // the canvas
 inline constexpr play::Value kCustodianItem{"custode"};            // smart item: 2 once the money was dropped on him
 inline constexpr play::Value kLadderTape{"scotch"};                // smart item: 1 on the ladder, 2 knocked down
 inline constexpr play::Flag kBananaBroken{"bananaRotta"};          // the banana knocked off the boxes
+// The stealth corridor: how often he has been caught there (achievement 6 at the fifth).
+inline constexpr play::Counter kCatches{"ach_stealth"};
 // The hills: the first visit's sneeze at the cat has been had (the key is spelt as stored).
 inline constexpr play::Flag kCatSeen{"catVisietd"};
 
@@ -140,6 +143,10 @@ inline constexpr int kNewspaper = 205;
 inline constexpr int kCatSneeze = 162, kGrave = 510, kAskDigging = 502, kAskCryptSeen = 505, kByeGravedigger = 508;
 // The crypt's gate, shut.
 inline constexpr int kCryptGate = 516;
+// The night entrance: the nuns' greeting, and his line when they have gone.
+inline constexpr int kNightGreeting = 517, kFollowThem = 518;
+// The stealth corridor: his line on the way in, the nun's cry at a catch.
+inline constexpr int kSneakIn = 519, kCaught = 520;
 // The shoes: muddy in the courtyard, clean at the pond.
 inline constexpr int kMuddyShoes = 1416, kCleanShoes = 1417;
 // The smart items' replies to an item that does nothing: the well, the mud, the tap.

@@ -1,12 +1,16 @@
 // The player's steps through the first third of chapter 3 (see cap3_steps.h).
 #include "tests/chapters/cap3/cap3_steps.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "chapters/cap3/cap3_istitutoStealth.h"
 #include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "play/conversation_menu.h"
 #include "play/storyboard.h"
+#include "play/walker.h"
 #include "shell/options_panel.h"
 #include "shell/scene_registry.h"
 #include "shell/util_saved.h"
@@ -93,6 +97,89 @@ void walkOutRight(harness::Player& p) {
     ASSERT_TRUE(p.walkTo(engine::contentWidth() - 22, 4)) << p.where();
     p.game().advance();
     p.pressAction();
+}
+
+namespace {
+
+// Whether walking right from x to target, from the next frame on, keeps him out of every nun's
+// sight, the nuns going on as he has watched them go (with a margin of a few units).
+bool clearWalk(const cap3::Stealth& s, double x, double target) {
+    const double W = engine::contentWidth();
+    double nx[2] = {s.patrol(1).nun->x, s.patrol(2).nun->x};
+    int dir[2] = {s.patrol(1).direction, s.patrol(2).direction};
+    const double step[2] = {s.patrol(1).step, s.patrol(2).step};
+    const auto columns = s.columnsStanding();
+    auto hidden = [&](double hx) {
+        for (double c : columns)
+            if (std::abs(hx - c) <= cap3::kColumnCover - 2) return true;
+        return false;
+    };
+    int window = s.windowFrames(), third = s.thirdNunFrames();
+    const bool thirdOut = s.stage() >= cap3::kStealthThirdNunStage;
+    for (int t = 1; x < target + 3 * 4; ++t) {
+        x = std::min(x + 3, W - 20);
+        for (int n = 0; n < 2; ++n) {
+            if (nx[n] < cap3::kPatrolTurn) dir[n] = 1;
+            else if (nx[n] > W - cap3::kPatrolTurn) dir[n] = -1;
+            nx[n] += step[n] * dir[n];
+            if (std::abs(nx[n] - x) < cap3::kPatrolSight + 4 && !hidden(x)) return false;
+        }
+        window = window >= cap3::kWindowLast ? 0 : window + 1;
+        if (window > cap3::kWindowOn - 3 && window <= cap3::kWindowOff + 1 &&
+            std::abs(s.windowNun()->x - x) < cap3::kWindowSight + 4)
+            return false;
+        if (thirdOut) {
+            third = third >= cap3::kThirdNunLast ? 0 : third + 1;
+            if (std::abs(third - cap3::kThirdNunLooks) <= 2 && std::abs(s.thirdNun()->x - x) < cap3::kThirdNunSight + 4)
+                return false;
+        }
+        if (x >= target) return true;
+    }
+    return true;
+}
+
+}  // namespace
+
+void playStealthCorridor(harness::Player& p) {
+    harness::Game& g = p.game();
+    auto stealth = [] { return play::currentRoomAs<cap3::Stealth>(); };
+    ASSERT_TRUE(g.runUntil([&] { return stealth() && walker::canWalk && walker::joystickOn; }, 30 * 5)) << p.where();
+    const double W = engine::contentWidth(), cx = engine::centerX();
+    bool walking = false;
+    double target = 0;
+    int stage = stealth()->stage();
+    for (int frame = 0; frame < 30 * 60 * 4; ++frame) {
+        cap3::Stealth* s = stealth();
+        if (!s) return;  // out of the corridor: on to the library
+        ASSERT_FALSE(s->isCaught()) << "caught in stage " << s->stage() << "; " << p.where();
+        if (s->stage() != stage) {
+            // Over the line: the pause, and in again from the left.
+            if (walking) p.releaseArrow();
+            walking = false;
+            stage = s->stage();
+            ASSERT_TRUE(g.runUntil([&] { return !stealth() || (walker::canWalk && walker::joystickOn); }, 30 * 4));
+            continue;
+        }
+        const double x = p.heroX();
+        if (walking) {
+            if (target < W - cap3::kColumnEdge && x >= target - 6) {
+                p.releaseArrow();
+                walking = false;
+            }
+        } else {
+            // The next place to stop: the middle column while it stands, else the finishing line.
+            const auto columns = s->columnsStanding();
+            target = W - cap3::kColumnEdge + 1;
+            if (columns.size() == 3 && x < cx - cap3::kColumnCover) target = cx;
+            if (clearWalk(*s, x, target)) {
+                p.holdArrow("r");
+                walking = true;
+                continue;  // holdArrow ran the frame
+            }
+        }
+        g.advance();
+    }
+    FAIL() << "still in the corridor: " << p.where();
 }
 
 std::vector<int> channelsOf(const std::string& sound) {

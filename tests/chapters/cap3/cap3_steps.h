@@ -43,6 +43,12 @@ void playAgneseRoom(harness::Player& p);
 // Walks to the right-hand exit of the room shown (the courtyard's path to the park).
 void walkOutRight(harness::Player& p);
 
+// The stealth corridor played as a careful player plays it, from his walk in to the way out into
+// the library: he waits at a column until the nuns he watches (their places, their pace, the
+// window nun's and the third nun's turns) leave the stretch to the next column clear for the whole
+// walk, then walks it. Fails at a catch.
+void playStealthCorridor(harness::Player& p);
+
 // What the player heard: the channels a sound was started on, in order (the effect channel is 3,
 // the ambience channel 5), and what a channel sounds now ("" when free).
 std::vector<int> channelsOf(const std::string& sound);

@@ -246,6 +246,50 @@ TEST_F(ShedTest, TheBallFromAfarBringsTheTapeDownOntoTheBananaAndTheTapeIsTaken)
     ASSERT_TRUE(p.waitUntilWalking()) << p.where();
 }
 
+// The throw's two lines are remarks said outside the dialogue counter (which only the payment by
+// the item runs, 494 to 495, ending on the tap after 495): a tap on either only puts it away, so
+// taps never run on into 226 or into the custodian's option ids (497 is his goodbye).
+struct ThrowLine {
+    const char* what;
+    int line;
+    int tapAtMs;      // after the drop
+    bool whole;       // tapped once written out (225 is cut short by 496 before it is)
+};
+void PrintTo(const ThrowLine& t, std::ostream* os) { *os << t.what; }
+class ThrowLines : public ShedTest, public ::testing::WithParamInterface<ThrowLine> {};
+
+TEST_P(ThrowLines, AreRemarksATapOnlyPutsAway) {
+    const ThrowLine& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(enterFromPark(json{{"soldiTaken", true}}, {cap3::kBall, cap3::kMoney}));
+    ASSERT_TRUE(p.dragItemTo("palla", shed()->ladderTape())) << p.where();
+    g.advanceMs(c.tapAtMs);
+    ASSERT_TRUE(g.runUntil([&] { return p.lineId() == c.line && (!c.whole || p.isLineComplete()); }, 30 * 4))
+        << p.where();
+    EXPECT_EQ(shed()->dialogueCursor(), 0) << "said outside the counter";
+    p.tapMessage();
+    g.advance(3);
+    EXPECT_NE(p.lineId(), c.line + 1);
+    EXPECT_NE(p.lineId(), kByeCustodian);
+    // Whatever the tap hit, the throw ends with 496 and the shed as it was but for the banana.
+    ASSERT_TRUE(g.runUntil([&] { return !shed()->throwRunning(); }, 30 * 4));
+    if (p.lineId() == kLunchIsOver) {
+        ASSERT_TRUE(p.dismiss(kLunchIsOver)) << p.where();
+    }
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    EXPECT_EQ(p.lineId(), 0);
+    EXPECT_FALSE(personaggiConversation::showing());
+    EXPECT_EQ(p.savedVar("custodePagato"), nullptr);
+    EXPECT_EQ(custodianMark(kByeCustodian), json());
+    EXPECT_EQ(p.inventoryNames(), std::vector<std::string>{"soldi"});
+    EXPECT_TRUE(inventario::inventarioEnabled());
+    EXPECT_TRUE(isHotspot(shed()->easelSpot())) << "he can still be asked and paid";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shed, ThrowLines,
+                         ::testing::Values(ThrowLine{"the throw's line, tapped while the ball flies", kThrow, 0, false},
+                                           ThrowLine{"the line after the banana lands", kLunchIsOver, 1000, true}),
+                         [](const ::testing::TestParamInfo<ThrowLine>& info) { return "case" + std::to_string(info.index); });
+
 TEST_F(ShedTest, AnEntryWithTheBananaBrokenFindsTheTapeOnTheFloor) {
     ASSERT_NO_FATAL_FAILURE(enterFromPark(json{{"bananaRotta", true}}));
     EXPECT_FALSE(shed()->ladderTape());

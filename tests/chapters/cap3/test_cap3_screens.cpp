@@ -1,6 +1,7 @@
 // A screenshot tour of the first third of chapter 3, for people to look at: every room settled
 // after its entrance, a line of each speaker, the choice menus, the pockets, the bells' caption,
-// the options panel's bells switch, the footprints, the pond's ripples and the well's bottom.
+// the options panel's bells switch, the footprints, the pond's ripples and the well's bottom; the
+// custodian's shed and the graves beyond it; the night entrance and the stealth corridor.
 // Beside the pictures, shots.txt says what each shows (scene, line, where the characters stand
 // against the floor).
 //
@@ -12,12 +13,14 @@
 #include <string>
 
 #include "chapters/cap3/cap3.h"
+#include "chapters/cap3/cap3_istitutoStealth.h"
 #include "engine/engine.h"
 #include "play/conversation_menu.h"
 #include "play/inventario.h"
 #include "play/personaggi.h"
 #include "play/room.h"
 #include "play/storyboard.h"
+#include "play/walker.h"
 #include "shell/util_saved.h"
 #include "shell/util_storage.h"
 #include "tests/chapters/cap3/cap3_steps.h"
@@ -249,6 +252,62 @@ TEST_F(Cap3Screens, TheCustodiansShed) {
     ASSERT_TRUE(p.dismiss(443));
     g.advanceMs(800);
     cam.shot("gravediggerMenu");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+TEST_F(Cap3Screens, TheNightEntranceAndTheStealthCorridor) {
+    Camera cam(g, p, "cap3night", Camera::Lines::Wanted);
+    cap3steps::standInForTheNextRooms(g);
+    ASSERT_TRUE(menu.waitForMenu());
+    util::newGame();
+    util::setVar("criptaVisited", true);
+    util::setVar("fango", 2);
+    util::setLastScene(cap3::kPark.str());
+    ASSERT_TRUE(g.gotoScene(cap3::kCourtyard));
+    ASSERT_TRUE(p.waitUntilWalking(30 * 3));
+    ASSERT_TRUE(p.look(engine::centerX(), 442));
+    ASSERT_TRUE(p.dismiss(442));
+    ASSERT_TRUE(p.waitForScene(cap3::kNightEntrance, 30 * 3));
+    cam.line(517);
+    ASSERT_TRUE(p.dismiss(517));
+    g.advanceMs(2500);
+    cam.shot("nunsWalkOff");
+    cam.line(518);
+    g.advanceMs(1500);
+    cam.shot("followingThem");
+    ASSERT_TRUE(p.waitForScene(cap3::kStealth, 30 * 5));
+    g.advanceMs(1700);
+    cam.shot("corridor");
+    auto* stealth = play::currentRoomAs<cap3::Stealth>();
+    ASSERT_TRUE(stealth);
+    ASSERT_TRUE(g.runUntil([&] { return stealth->windowFrames() == 110; }, 400));
+    cam.shot("windowNunComing");
+    ASSERT_TRUE(g.runUntil([&] { return stealth->windowFrames() == 140; }, 400));
+    cam.shot("windowNunLooking");
+    // Over the line three times, then the fourth crossing: no middle column, the third nun.
+    for (int stage = 2; stage <= 4; ++stage) {
+        p.hero()->x = engine::contentWidth() - 31;
+        p.holdArrow("r");
+        ASSERT_TRUE(g.runUntil([&] { return stealth->stage() == stage; }, 10));
+        p.releaseArrow();
+        if (stage == 2) {
+            g.advanceMs(300);
+            cam.shot("crossed");
+        }
+        ASSERT_TRUE(g.runUntil([] { return walker::canWalk && walker::joystickOn; }, 30 * 4));
+    }
+    cam.shot("fourthCrossing");
+    ASSERT_TRUE(g.runUntil([&] { return stealth->thirdNunFrames() == 300; }, 400));
+    g.advance();
+    cam.shot("thirdNunLooks");
+    // Caught in the open.
+    p.hero()->x = engine::centerX() - 130;
+    stealth->patrol(1).nun->x = p.heroX() - 10;
+    g.advance();
+    ASSERT_TRUE(stealth->isCaught());
+    cam.line(520);
+    g.advanceMs(500);
+    cam.shot("caught");
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
