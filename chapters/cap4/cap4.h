@@ -10,6 +10,7 @@
 
 #include "engine/display.h"
 #include "play/catalogue.h"
+#include "play/inventario.h"
 #include "play/kit.h"
 #include "play/personaggi.h"
 #include "play/room.h"
@@ -54,7 +55,9 @@ inline constexpr play::SceneId kNextChapter{"cap5_ospizioNonni"};
 // The scenes built so far (each later part of the chapter adds its own here).
 inline constexpr play::SceneId kScenes[] = {kTitleCard, kLakeside, kWood,      kHouses,      kHouses2,
                                             kIrmaHouse, kPier,     kPierEnd,   kCrossing,    kPetrolStation,
-                                            kSwingWood, kRailwayWood};
+                                            kSwingWood, kRailwayWood,
+                                            // the back of the petrol station and the service station
+                                            kPetrolStationBack, kServiceStation};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -216,6 +219,80 @@ private:
     }
     engine::GroupPtr fore_, top_;
     bool fading_ = false;
+};
+
+
+// ---- The back of the petrol station and the service station's still -------------------------------
+
+// The back of the station: the cellar door (2 once the back-room key opened it) and the coffee
+// machine (2 once the token went in); whether the service station shows its back room (stored by
+// the back of the station: false on each visit, true on the way through the cellar door).
+inline constexpr play::Value kCellarDoor{"autogrillDoor"};
+inline constexpr play::Value kCoffeeMachine{"coffyMachine"};
+inline constexpr play::Flag kInBackRoom{"isInBackRoom"};
+// What no longer lies where it lay (these keys are the things', not "<item>Taken").
+inline constexpr play::Flag kLighterTaken{"zippoTaken"};
+inline constexpr play::Flag kCrowbarTaken{"piedePorcoTaken"};
+inline constexpr play::Flag kJerryCanTaken{"tanicaTaken"};
+inline constexpr play::Flag kCoffeeTaken{"coffyTaken"};
+inline constexpr play::Flag kWatermelonTaken{"anguriaTaken"};
+inline constexpr play::Flag kEnergyDrinkTaken{"energyDrinkTaken"};
+inline constexpr play::Flag kPumpKeyTaken{"chiavePompaTaken"};
+inline constexpr play::Flag kBackRoomKeyTaken{"chiaveRetrobottegaTaken"};
+inline constexpr play::Flag kTokenTaken{"gettoneTaken"};
+// The napkin holder knocked upright, and the visits made with it still lying on the key: unset,
+// then 0, 1, 2... (the hint at 3).
+inline constexpr play::Flag kHolderTouched{"portaTovaglioliTouched"};
+inline constexpr play::Value kHolderHint{"hintAutogril"};
+inline constexpr int kHolderHintAt = 3;
+// The still's three stages, each a smart item of its own: unlit (2 once lit), lit (1 to 4: one
+// more for each thing fed to it) and ready (2 once the jerry can is filled), and the pump control
+// panel (2 once it has the pump key).
+inline constexpr play::Value kStillUnlit{"alambiccoSpento"};
+inline constexpr play::Value kStillLit{"alambiccoAcceso"};
+inline constexpr play::Value kStillReady{"alambiccoPronto"};
+inline constexpr int kStillFed = 4;
+inline constexpr play::Value kPumpPanel{"controlloPompe"};
+
+namespace lines {
+// The back of the station: the poster, the bin, the jerry can, the crowbar, the cellar door's
+// keys and the things that bounce off it, the lighter, the coffee machine and its cup.
+inline constexpr int kPoster = 59, kBin = 696, kJerryCanFound = 698, kCrowbarFound = 699, kCellarDoorOpens = 338,
+                     kPumpKeyOnCellarDoor = 708, kLighterFound = 709, kCoffeeMachine = 711, kCoffeeMade = 712,
+                     kCupFound = 714, kNotOnTheDoor = 729, kCrowbarOnTheDoor = 730, kCoffeeOnMachine = 732,
+                     kJerryCanOnMachine = 733;
+// The service station: the watermelon, the holder lying on its side (697) and upright (705), the
+// pump key, the panel and its key, the token box, the energy drink, and the still by its stages.
+inline constexpr int kWatermelonFound = 695, kHolderLying = 697, kPumpKeyFound = 704, kBackRoomKeyFound = 705,
+                     kPanel = 706, kPanelHasItsKey = 707, kTokenFound = 710, kEnergyDrinkFound = 713,
+                     kPanelDrinkDrenched = 734, kPanelOutOfReach = 735, kNapkinHint = 1666;
+inline constexpr int kStill = 715, kCoffeeIn = 716, kWatermelonIn = 717, kEnergyDrinkIn = 718, kStillCatches = 719,
+                     kStillBrewed = 720, kCanFilled = 721, kCanNotYet = 722, kStillRefuses = 723, kStillHungry = 736,
+                     kStillCold = 737;
+}  // namespace lines
+
+// The rooms of the station's back and the service station: the chapter's room, with things to take
+// whose saved flag is their own.
+template <class Base = play::Room>
+class StationRoom : public Room<Base> {
+protected:
+    // A thing to take: comment index; the tap that dismisses it gives the item (with the pockets'
+    // sound), stores flag and takes the hotspot out of the list, and its picture off the screen
+    // unless keepPicture.
+    util::HotspotPtr takeAs(const engine::DisplayObjectPtr& obj, const play::Item& item, play::Flag flag, int index,
+                            bool keepPicture = false, std::function<void()> then = {}) {
+        return this->examine(obj, index, [this, item, flag, keepPicture, then = std::move(then)](util::Hotspot& h) {
+            if (flag.isSet()) return;
+            inventario::addItem(item.record());
+            flag.set();
+            if (auto self = h.weak_from_this().lock()) this->removeHotspot(self, keepPicture);
+            if (then) then();
+        });
+    }
+    // The reply of a smart item: its line said as a comment.
+    std::function<void(int)> sayer() {
+        return [this](int id) { this->say(id); };
+    }
 };
 
 }  // namespace cap4
