@@ -49,7 +49,8 @@ inline constexpr play::SceneId kNextChapter{"cap6"};
 // memories join the list as they are built).
 inline constexpr play::SceneId kScenes[] = {kPrologue,       kTitleCard, kFirstScene, kReception, kRegistry, kInterrogation,
                                             kNightReception, kLaundry,   kNightFront, kShoppingStreet, kBack, kKitchen, kInnerGarden, kLockerRoom, kLockerToilets, kEnd, kDen,
-                                            kCorridor, kCorridor2, kCorridor3, kCorridor4};
+                                            kCorridor, kCorridor2, kCorridor3, kCorridor4,
+                                            kMemory, kGrandpa, kReneeDead};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -147,6 +148,25 @@ inline constexpr int kEndFirst = 1068, kOfficeEnd = 1071, kMorgue = 1072, kToThe
 inline constexpr int kDenFirst = 1101, kMenuA1 = 1102, kMenuA2 = 1105, kSquint = 1108, kReveal = 1111,
                      kAfterReveal = 1114, kStandUp = 1117, kMenuC = 1124, kVomit1 = 1125, kVomit2 = 1128,
                      kAfterVomit = 1131, kDenLast = 1134;
+}  // namespace lines
+
+// ---- The ward: the memory, the old man and Renee's end ---------------------------------------------
+
+// The memory (from the second corridor's door), the old man's bed (from the fourth corridor) and
+// Renee's end (from the colleague's locker), all in the ward room. The memory, once seen, sets
+// kMemorySeen (the corridors' block).
+
+namespace lines {
+// The memory: the hero on arrival (994), the children and their grandfathers (995 to 1011), the
+// jacket (1009), the memory fading (1012); the next id (1013) is where he walks out.
+inline constexpr int kMemoryFirst = 994, kMemoryBegins = 995, kMemoryYoung = 996, kJacket = 1009,
+                     kMemoryFades = 1012, kMemoryLeaves = 1013;
+// The old man: the approach (1014 to 1018), his six menus by their options, the end of the talk
+// (1043 to 1051).
+inline constexpr int kGrandpaFirst = 1014, kGrandpaLastBefore = 1018, kGrandpaAfter = 1043, kGrandpaLast = 1051;
+inline constexpr int kGrandpaSets[6][2] = {{1019, 0}, {1022, 0}, {1025, 1028}, {1031, 1034}, {1037, 0}, {1040, 0}};
+// Renee's end: her arrival and the kill (1054 to 1057), the hero's cry (1058), one line a throw.
+inline constexpr int kReneeComes = 1054, kKill = 1057, kCry = 1058, kFirstThrow = 1059, kLastThrow = 1063;
 }  // namespace lines
 
 // ---- The shopping street's LED sign -----------------------------------------------------------------

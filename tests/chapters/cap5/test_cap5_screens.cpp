@@ -18,6 +18,7 @@
 #include "play/personaggi.h"
 #include "play/storyboard.h"
 #include "tests/chapters/cap5/cap5_steps.h"
+#include "tests/chapters/cap5/cap5_ward_steps.h"
 #include "tests/harness/tour_camera.h"
 
 namespace {
@@ -203,6 +204,41 @@ TEST_F(Cap5Screens, TheCorridors) {
     g.advance(150);
     p.releaseArrow();
     cam.shot("footOfTheStairs");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+TEST_F(Cap5Screens, TheWard) {
+    Camera cam(g, p, "cap5ward", Camera::Lines::Speakers);
+    cam.wantLines({996, 1009, 1012, 1043, 1057, 1058, 1059, 1063});
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kMemory, cap5::kCorridor2, {{"JrPrefix", cap5::kNurseCostume}}));
+    ASSERT_TRUE(p.dismiss(cap5::lines::kMemoryFirst)) << p.where();
+    g.advanceMs(3200);
+    cam.shot("memory");
+    ASSERT_TRUE(p.tapUntilLine(cap5::lines::kMemoryFades)) << p.where();
+    g.advanceMs(1500);
+    cam.shot("fading");
+    ASSERT_TRUE(p.dismiss(cap5::lines::kMemoryFades)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kGrandpa, cap5::kCorridor4));
+    ASSERT_NO_FATAL_FAILURE(playGrandpa(p));
+    ASSERT_NO_FATAL_FAILURE(enter(cap5::kReneeDead, cap5::kLockerRoom));
+    ASSERT_TRUE(p.tapUntilLine(cap5::lines::kKill)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap5::lines::kKill)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap5::lines::kCry)) << p.where();
+    const double cx = g.eng().centerX();
+    const double xs[] = {140, 50, cx, cx + 180};
+    for (double x : xs) {
+        auto renee = g.find("renee");
+        const engine::Point at = harness::Game::centreOf(*renee);
+        g.touch(engine::TouchPhase::Began, at.x, at.y, 7);
+        for (int i = 1; i <= 4; ++i) g.touch(engine::TouchPhase::Moved, at.x + (x - at.x) * i / 4, at.y + (100 - at.y) * i / 4, 7);
+        cam.shot("held");
+        g.touch(engine::TouchPhase::Ended, x, 100, 7);
+        g.advanceMs(800);
+        cam.shot("landed");
+    }
+    ASSERT_NO_FATAL_FAILURE(throwRenee(g, 100, 100));
+    g.advanceMs(290);
+    cam.shot("window");
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 

@@ -1,0 +1,32 @@
+// The player's steps through the ward: the memory, the old man's talk, the colleague's locker,
+// Renee's end and the garden, made only of what a player does (taps on the dialogue, arrows, the
+// action button, menu rows, the lock's wheels, a finger on Renee). Each starts where the one
+// before it ended; call them under ASSERT_NO_FATAL_FAILURE.
+#pragma once
+
+#include <vector>
+
+#include "tests/chapters/cap5/cap5_steps.h"
+
+namespace cap5steps {
+
+// The memory from the hero's walk in to his walk out (the corridor it heads for).
+void playMemory(harness::Player& p);
+// The old man's bed from the fourth corridor: up to the bed, the six menus (rows by id for the two
+// sets that offer two), his last words, and the walk out to the locker room.
+void playGrandpa(harness::Player& p, int third = 1025, int fourth = 1031);
+// The locker room after the talk: its two lines, the colleague's locker (7-0-1), and Renee's locker
+// to her.
+void playColleagueLocker(harness::Player& p);
+// Renee's end from her arrival: the kill, the cry, five throws from the given finger heights, the
+// fifth out of the window; until the garden.
+void playReneeDead(harness::Player& p);
+// The garden's end: its two lines; until the chapter's end scene.
+void playGardenEnd(harness::Player& p);
+
+// Turns the lock's wheels to the code and lets go of the last one.
+void dial(harness::Game& g, const std::vector<int>& code);
+// Takes Renee where she is, carries her to (x, y) and lets go.
+void throwRenee(harness::Game& g, double x, double y, int finger = 7);
+
+}  // namespace cap5steps
