@@ -58,7 +58,6 @@ inline constexpr play::SceneId kScenes[] = {kTitleCard, kLakeside, kWood,      k
                                             kSwingWood, kRailwayWood,
                                             // the back of the petrol station and the service station
                                             kPetrolStationBack, kServiceStation,
-
                                             // the motorboat ride, Eliseo's deck and his cabin
                                             kMotorboatRide, kEliseoBoat, kEliseoCabin};
 

@@ -49,7 +49,8 @@ inline constexpr play::SceneId kNextChapter{"cap6"};
 // memories join the list as they are built).
 inline constexpr play::SceneId kScenes[] = {kPrologue,       kTitleCard, kFirstScene, kReception, kRegistry, kInterrogation,
                                             kNightReception, kLaundry,   kNightFront, kShoppingStreet, kBack, kKitchen, kInnerGarden, kLockerRoom, kLockerToilets, kEnd, kDen,
-                                            kCorridor, kCorridor2, kCorridor3, kCorridor4, kMemory, kGrandpa, kReneeDead};
+                                            kCorridor, kCorridor2, kCorridor3, kCorridor4,
+                                            kMemory, kGrandpa, kReneeDead};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -152,8 +153,8 @@ inline constexpr int kDenFirst = 1101, kMenuA1 = 1102, kMenuA2 = 1105, kSquint =
 // ---- The ward: the memory, the old man and Renee's end ---------------------------------------------
 
 // The memory (from the second corridor's door), the old man's bed (from the fourth corridor) and
-// Renee's end (from the colleague's locker), all in the ward room.
-inline constexpr play::Flag kMemorySeen{"ricordoNonniDone"};  // the corridor's memory door stays shut
+// Renee's end (from the colleague's locker), all in the ward room. The memory, once seen, sets
+// kMemorySeen (the corridors' block).
 
 namespace lines {
 // The memory: the hero on arrival (994), the children and their grandfathers (995 to 1011), the
@@ -180,7 +181,8 @@ inline bool signScrolls(const std::string& lang) { return lang != "ARA"; }
 
 // ---- The corridors ----------------------------------------------------------------------------------
 
-// (The memory behind the second corridor's door, once seen, shuts it: kMemorySeen, above.)
+// The memory behind the second corridor's door has been seen: the door offers nothing more.
+inline constexpr play::Flag kMemorySeen{"ricordoNonniDone"};
 // Ten old ladies put down in one visit of the first or the third corridor.
 inline constexpr int kTenLadiesAchievement = 14;
 
