@@ -19,6 +19,8 @@ namespace {
 
 constexpr double kKeyGap = 50;  // the keys stand 50 apart, the third at the centre
 constexpr double kGrey = 0.5;
+// The keys' sounds, key 1 to key 5.
+const char* const kNotes[] = {"note1", "note2", "note3", "note4", "note5"};
 
 }  // namespace
 
@@ -105,7 +107,8 @@ void PianoGame::playNote(int key) {
     const double now = engine::eng().nowMs();
     if (now - lastNoteMs_ < kNoteGapMs) return;
     lastNoteMs_ = now;
-    util::playSoundEffect("note" + std::to_string(key), 0);
+    if (key < 1 || key > kKeys) return;
+    util::playSoundEffect(kNotes[key - 1], 0);
 }
 
 void PianoGame::fail(bool missed) {
