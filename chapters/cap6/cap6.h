@@ -39,6 +39,10 @@ inline constexpr play::SceneId kTwinsRoom{"cap6_villaStanzaGemelli"};
 inline constexpr play::SceneId kMusicBoxRoom{"cap6_villaStanzaCarillon"};
 // Beyond the music box: the piano room.
 inline constexpr play::SceneId kPianoRoom{"cap6_villaStanzaPiano"};
+// ---- The piano room's far side: the dark room behind the sliding bookcase, and the car it sends the
+// hero after (the chase).
+inline constexpr play::SceneId kDarkRoom{"cap6_villaStanzaTorture"};
+inline constexpr play::SceneId kChase{"cap6_incidenteAuto"};
 inline constexpr play::SceneId kEnd{"fineCap6"};
 // The game ends on the main menu.
 inline constexpr play::SceneId kAfterTheEnd{"menu"};
@@ -47,7 +51,8 @@ inline constexpr play::SceneId kAfterTheEnd{"menu"};
 // the woods and the end join the list as they are built.
 inline constexpr play::SceneId kScenes[] = {kTitleCard, kAbduction, kTrampStreet, kWalletStreet, kVillaGate,
                                             kVillaSide, kShed,       kGarage,      kVillaDoor,    kHall,
-                                            kCorridor,  kBustsRoom,  kCompassRoom, kTwinsRoom,   kMusicBoxRoom};
+                                            kCorridor,  kBustsRoom,  kCompassRoom, kTwinsRoom,   kMusicBoxRoom,
+                                            kPianoRoom, kDarkRoom};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -95,6 +100,10 @@ inline constexpr play::Flag kDollsMet{"tavoloGemelleDone"};
 // The music box: its popup opened once (from then on the talk goes straight to it), its discs lined up.
 inline constexpr play::Flag kMusicBoxTried{"carillonGameTryed"};
 inline constexpr play::Flag kMusicBoxDone{"carillonGameDone"};
+// ---- The piano: played through once (the bookcase stands open for good), and the failed attempts,
+// counted over every visit and never reset.
+inline constexpr play::Flag kPianoDone{"pianoGameDone"};
+inline constexpr play::Counter kPianoFailures{"ach_piano"};
 
 // ---- Lines the scenes name ---------------------------------------------------------------------------
 
@@ -131,6 +140,14 @@ inline constexpr int kTwinsTableEmpty = 1441, kDollSetDown = 1442, kDollStepped 
 // The music box: its talk until the popup has once been opened (1222 to 1224), the line before the
 // popup (every time), and the line once it has played.
 inline constexpr int kMusicBoxTalk = 1222, kMusicBoxTalkEnd = 1224, kMusicBoxOpens = 1225, kMusicBoxPlayed = 1226;
+// ---- The piano room: the closed bookcase, the piano's two lines (the popup opens after the second),
+// a wrong key, a missed note, the tune played through, the room's right-hand edge.
+inline constexpr int kBookcaseClosed = 1227, kPianoFirst = 1228, kPianoSecond = 1229, kPianoWrongKey = 1230,
+                     kPianoMissedNote = 1648, kPianoPlayed = 989, kPianoRoomEdge = 1231;
+// The dark room: the arrival, the switch and the run after it (1233 to 1238), the way out, the writing
+// on the bookcase's back.
+inline constexpr int kDarkRoomArrival = 1232, kLightSwitch = 1233, kLightsOn = 1234, kBookcaseSlides = 1235,
+                     kDarkRoomRunEnd = 1238, kDarkRoomExit = 1239, kBookcaseWriting = 1258;
 }  // namespace lines
 
 // ---- The chapter's room ------------------------------------------------------------------------------

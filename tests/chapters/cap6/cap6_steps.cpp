@@ -5,6 +5,14 @@
 #include "chapters/cap6/cap6_piantaGame.h"
 #include "chapters/cap6/cap6_sassiGame.h"
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "chapters/cap6/cap6_carillonGame.h"
+#include "chapters/cap6/cap6_pianoGame.h"
+#include "chapters/cap6/cap6_villaAtrio.h"
+#include "chapters/cap6/cap6_villaStanzaCarillon.h"
+#include "engine/input.h"
 
 #include "engine/audio_recording.h"
 #include "engine/engine.h"
@@ -251,6 +259,125 @@ void playTwinsRoom(harness::Player& p) {
     }
     ASSERT_TRUE(p.look(engine::contentWidth() - 30)) << p.where();
     ASSERT_TRUE(p.waitForScene(cap6::kHall)) << p.where();
+}
+
+void playStatueAndCorridor(harness::Player& p) {
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    for (const play::Item* gem : cap6::kGems) {
+        auto* hall = play::currentRoomAs<cap6::Hall>();
+        ASSERT_TRUE(hall) << p.where();
+        ASSERT_TRUE(p.dragItemTo(gem->name, hall->statueSpot())) << gem->name << ": " << p.where();
+        ASSERT_TRUE(p.waitForLine(gem == cap6::kGems[3] ? kLastGemSet : kGemSet)) << gem->name << ": " << p.where();
+        ASSERT_TRUE(p.dismiss()) << p.where();
+        ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    }
+    ASSERT_TRUE(p.look(engine::contentWidth() - 30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kCorridor)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(engine::contentWidth() - 30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kMusicBoxRoom)) << p.where();
+}
+
+namespace {
+
+// A finger put down on a disc's ring, `turns` move events clockwise (its angle growing a little
+// each time), or held still for as many (which turns the disc back), then lifted.
+void turnDisc(harness::Game& g, double radius, int turns) {
+    double a = 20;
+    auto at = [&] {
+        const double r = a * std::numbers::pi / 180;
+        return engine::Point{engine::centerX() + radius * std::cos(r), engine::centerY() + radius * std::sin(r)};
+    };
+    auto pt = at();
+    g.touch(engine::TouchPhase::Began, pt.x, pt.y, 4);
+    for (int i = 0; i < std::abs(turns); ++i) {
+        if (turns > 0) {
+            a += 0.5;
+            pt = at();
+        }
+        g.touch(engine::TouchPhase::Moved, pt.x, pt.y, 4);
+    }
+    g.touch(engine::TouchPhase::Ended, pt.x, pt.y, 4);
+}
+
+// The key lit yellow now (0: none).
+int yellowKey() {
+    for (int id = 1; id <= cap6::PianoGame::kKeys; ++id) {
+        auto k = pianoGame::get().key(id);
+        if (k && k->fill.r == 1 && k->fill.g == 1 && k->fill.b == 0) return id;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void playMusicBox(harness::Player& p) {
+    auto& g = p.game();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(engine::centerX() + 200, kMusicBoxTalk)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kMusicBoxOpens)) << p.where();
+    ASSERT_TRUE(p.dismiss(kMusicBoxOpens)) << p.where();
+    ASSERT_TRUE(g.runUntil([] { return carillonGame::isShowing(); }, 30)) << p.where();
+    g.advance(2);
+    // The outer disc already points at 90: the middle one a hundred degrees on (350 comes round to
+    // 90), the inner one thirty back.
+    turnDisc(g, 75, 100);
+    turnDisc(g, 30, -30);
+    ASSERT_TRUE(carillonGame::get().isSolved()) << p.where();
+    ASSERT_TRUE(p.waitForLine(kMusicBoxPlayed, 30 * 16)) << p.where();
+    ASSERT_TRUE(p.dismiss(kMusicBoxPlayed)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(engine::centerX() + 40)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kPianoRoom)) << p.where();
+}
+
+void playTune(harness::Player& p) {
+    auto& g = p.game();
+    int touched = 0;
+    const bool played = g.runUntil(
+        [&] {
+            if (!pianoGame::isShowing()) return true;
+            if (const int id = yellowKey()) {
+                auto k = pianoGame::get().key(id);
+                g.touch(engine::TouchPhase::Began, k->x, k->y, 5);
+                g.touch(engine::TouchPhase::Ended, k->x, k->y, 5);
+                ++touched;
+            }
+            return !pianoGame::isShowing();
+        },
+        30 * 40);
+    ASSERT_TRUE(played) << "keys touched: " << touched << "; " << p.where();
+    EXPECT_EQ(touched, static_cast<int>(cap6::PianoGame::kTune.size()));
+}
+
+void playPianoRoom(harness::Player& p) {
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(engine::centerX() - 100, kPianoFirst)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kPianoSecond)) << p.where();
+    ASSERT_TRUE(p.dismiss(kPianoSecond)) << p.where();
+    ASSERT_TRUE(p.game().runUntil([] { return pianoGame::isShowing(); }, 30)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(playTune(p));
+    ASSERT_TRUE(p.waitForLine(kPianoPlayed, 30 * 6)) << p.where();
+    ASSERT_TRUE(p.dismiss(kPianoPlayed)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    p.game().advanceMs(2500);  // the bookcase slides out of the way
+    ASSERT_TRUE(p.look(engine::centerX() - 42)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kDarkRoom)) << p.where();
+}
+
+void playDarkRoom(harness::Player& p) {
+    auto& g = p.game();
+    ASSERT_TRUE(p.waitForLine(kDarkRoomArrival, 30 * 4)) << p.where();
+    ASSERT_TRUE(p.dismiss(kDarkRoomArrival)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    // Groping in the dark until the switch can be found.
+    ASSERT_TRUE(g.runUntil([&] { return p.hotspot("lightSwitch") != nullptr; }, 30 * 25)) << p.where();
+    ASSERT_TRUE(p.look(p.hotspot("lightSwitch"), kLightSwitch)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kDarkRoomRunEnd)) << p.where();
+    ASSERT_TRUE(p.dismiss(kDarkRoomRunEnd)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(30, kDarkRoomExit)) << p.where();
+    ASSERT_TRUE(p.dismiss(kDarkRoomExit)) << p.where();
 }
 
 int timesPlayed(harness::Game& g, const std::string& name) {

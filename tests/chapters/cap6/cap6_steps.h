@@ -65,6 +65,23 @@ void playCompassRoom(harness::Player& p);
 // gems taken, back to the hall's ground floor.
 void playTwinsRoom(harness::Player& p);
 
+// ---- The villa's inner wing -----------------------------------------------------------------------
+
+// From the hall's ground floor with the four gems (walking): the gems set into the statue, through
+// the corridor into the music-box room.
+void playStatueAndCorridor(harness::Player& p);
+// The music-box room from the corridor (first visit): the box's whole talk, its discs lined up by
+// two fingers, the ten seconds until the hero speaks, the doorway to the piano room.
+void playMusicBox(harness::Player& p);
+// The piano popup shown: watches the keys and touches each one as it lights, the last one too.
+void playTune(harness::Player& p);
+// The piano room from the music box: the piano's two lines, the tune, the bookcase sliding away and
+// the line after it, through the passage into the dark room.
+void playPianoRoom(harness::Player& p);
+// The dark room on arrival: its first line, the twenty seconds until the switch can be found, the
+// switch and the run after it, the car's lights, and out by the left edge after the car.
+void playDarkRoom(harness::Player& p);
+
 // How many times sound/<name>.wav has been played so far.
 int timesPlayed(harness::Game& g, const std::string& name);
 // The items in the pockets.

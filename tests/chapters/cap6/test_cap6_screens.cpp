@@ -16,6 +16,9 @@
 #include "chapters/cap6/cap6.h"
 #include "chapters/cap6/cap6_piantaGame.h"
 #include "chapters/cap6/cap6_carillonGame.h"
+#include "chapters/cap6/cap6_pianoGame.h"
+#include "chapters/cap6/cap6_villaStanzaPiano.h"
+#include "chapters/cap6/cap6_villaStanzaTorture.h"
 #include "chapters/cap6/cap6_sassiGame.h"
 #include "chapters/cap6/cap6_villaStanzaCarillon.h"
 #include "engine/engine.h"
@@ -180,6 +183,59 @@ TEST_F(Cap6Screens, TheMusicBoxRoom) {
     box.disc(cap6::CarillonGame::kInner)->rotation = 1;
     g.advance(2);
     cam.shot("discsLinedUp");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+// The piano room: the bookcase closed, the popup with a key lit, a wrong key, the tune played
+// through and the bookcase slid aside.
+TEST_F(Cap6Screens, ThePianoRoom) {
+    Photographer cam(g, p, "piano");
+    cam.watchFor("pianoPopup", [] { return pianoGame::isShowing(); });
+    ASSERT_NO_FATAL_FAILURE(enter(cap6::kPianoRoom, cap6::kMusicBoxRoom, {{"carillonGameDone", true}}));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    cam.shot("room");
+    ASSERT_TRUE(p.look(engine::centerX() - 100, cap6::lines::kPianoFirst)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(cap6::lines::kPianoSecond)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap6::lines::kPianoSecond)) << p.where();
+    ASSERT_TRUE(g.runUntil([] { return pianoGame::isShowing(); }, 30)) << p.where();
+    g.advanceMs(cap6::PianoGame::kTickMs + 50);
+    cam.shot("firstNoteLit");
+    // A wrong key, and its line over the piano.
+    auto wrong = pianoGame::get().key(cap6::PianoGame::kTune[0] % cap6::PianoGame::kKeys + 1);
+    g.touch(engine::TouchPhase::Began, wrong->x, wrong->y, 7);
+    g.touch(engine::TouchPhase::Ended, wrong->x, wrong->y, 7);
+    g.advanceMs(700);
+    cam.shot("wrongKey");
+    ASSERT_TRUE(g.runUntil([] { return !pianoGame::get().isIdle(); }, 30 * 3)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playTune(p));
+    ASSERT_TRUE(p.waitForLine(cap6::lines::kPianoPlayed, 30 * 6)) << p.where();
+    g.advanceMs(2600);
+    cam.shot("bookcaseOpen");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+// The dark room: black, then lit, the bookcase's back with its writing in the alcove, the car's lights.
+TEST_F(Cap6Screens, TheDarkRoom) {
+    Photographer cam(g, p, "darkRoom");
+    ASSERT_NO_FATAL_FAILURE(enter(cap6::kDarkRoom, cap6::kPianoRoom));
+    ASSERT_TRUE(p.waitForLine(cap6::lines::kDarkRoomArrival, 30 * 4)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap6::lines::kDarkRoomArrival)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    cam.shot("dark");
+    g.advanceMs(cap6::DarkRoom::kSwitchAfterMs);
+    ASSERT_TRUE(p.look(p.hotspot("lightSwitch"), cap6::lines::kLightSwitch)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(cap6::lines::kLightsOn)) << p.where();
+    g.advanceMs(1500);
+    cam.shot("lit");
+    ASSERT_TRUE(p.tapUntilLine(cap6::lines::kBookcaseSlides)) << p.where();
+    g.advanceMs(cap6::DarkRoom::kSlideMs + 200);
+    cam.shot("writing");
+    ASSERT_TRUE(p.tapUntilLine(cap6::lines::kDarkRoomRunEnd)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap6::lines::kDarkRoomRunEnd)) << p.where();
+    g.advanceMs(250);
+    cam.shot("carLights");
+    g.advanceMs(400);
+    cam.shot("carLightsBack");
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 

@@ -2,8 +2,10 @@
 // selection, through the street, the villa's grounds and the room of the busts to the hall's upper
 // floor, then into the compass room, where the penguin (the desktop gives no compass headings,
 // so the clock shows "S") brings the second gem, and down to the twins' room, where the dolls
-// meet and leave the last two; back in the hall with the four gems. Only
-// player actions; the scene and the saved game are checked at each milestone.
+// meet and leave the last two; back in the hall, the four gems into the statue, through the
+// corridor to the music box, whose discs are lined up, the piano, whose tune is played through, and
+// the dark room behind the bookcase, out of which the hero runs after the car. Only player actions;
+// the scene and the saved game are checked at each milestone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,7 +34,7 @@ protected:
     harness::MenuPlayer menu{g};
 };
 
-TEST_F(Chapter6SecondThird, FromTheTitleCardThroughTheCompassAndTheTwinsRooms) {
+TEST_F(Chapter6SecondThird, FromTheTitleCardThroughTheVillaToTheCarLeavingIt) {
     ASSERT_TRUE(util::saveTable(nlohmann::json::array({"cap1", "cap6"}), "unlockedChapters.txt"));
     ASSERT_TRUE(menu.waitForMenu());
     ASSERT_TRUE(menu.openChapters());
@@ -71,6 +73,32 @@ TEST_F(Chapter6SecondThird, FromTheTitleCardThroughTheCompassAndTheTwinsRooms) {
     hall = play::currentRoomAs<cap6::Hall>();
     ASSERT_TRUE(hall);
     EXPECT_FALSE(hall->onUpperFloor());
+
+    // ---- The statue, the corridor and the music box. ----
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playStatueAndCorridor(p));
+    EXPECT_EQ(p.savedVar("statuaViolinista"), 5);
+    for (const play::Item* gem : cap6::kGems) EXPECT_FALSE(cap6steps::carries(p, gem->name)) << gem->name;
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playMusicBox(p));
+    EXPECT_EQ(p.savedVar("carillonGameTryed"), true);
+    EXPECT_EQ(p.savedVar("carillonGameDone"), true);
+
+    // ---- The piano. ----
+    EXPECT_EQ(p.savedVar("lastScene"), "cap6_villaStanzaPiano");
+    EXPECT_EQ(p.savedVar("theme"), "") << "the piano room is silent";
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playPianoRoom(p));
+    EXPECT_EQ(p.savedVar("pianoGameDone"), true);
+    EXPECT_TRUE(p.savedVar("ach_piano").is_null()) << "played through at the first attempt";
+
+    // ---- The dark room, and after the car. ----
+    EXPECT_EQ(p.savedVar("lastScene"), "cap6_villaStanzaTorture");
+    EXPECT_EQ(p.savedVar("theme"), "clockLoop") << "the villa's clock again";
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playDarkRoom(p));
+    if (!p.waitForScene("cap6_incidenteAuto", 30 * 3)) {
+        // The chase is not in this build yet: the way out ends on the menu, the game kept in the dark room.
+        ASSERT_TRUE(p.waitForScene("menu", 30 * 5)) << p.where();
+        EXPECT_TRUE(g.consoleHas("Room: the scene \"cap6_incidenteAuto\" is not in this build; back to the menu"));
+        EXPECT_EQ(p.savedVar("lastScene"), "cap6_villaStanzaTorture");
+    }
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
     EXPECT_EQ(g.missingTextIds(), std::vector<int>{}) << "every line the chapter asked for has a text";
 }
