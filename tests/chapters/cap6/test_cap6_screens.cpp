@@ -186,7 +186,7 @@ TEST_F(Cap6Screens, TheMusicBoxRoom) {
 // The chase and the woods: the window, the race, the crash; the forest road; the mayor in the
 // dark and shown; the endless forest scrolling, the ghosts behind the hero, the way to the rope.
 TEST_F(Cap6Screens, TheChaseAndTheWoods) {
-    Photographer cam(g, p, fs::path(screensDir()) / "woods");
+    Photographer cam(g, p, "woods");
     ASSERT_NO_FATAL_FAILURE(enter(cap6::kChase, "cap6_villaStanzaTorture"));
     g.advanceMs(300);
     cam.shot("window");
