@@ -42,7 +42,22 @@ inline constexpr play::SceneId kPianoRoom{"cap6_villaStanzaPiano"};
 // ---- The piano room's far side: the dark room behind the sliding bookcase, and the car it sends the
 // hero after (the chase).
 inline constexpr play::SceneId kDarkRoom{"cap6_villaStanzaTorture"};
+// ---- The chase and the woods: the car chase and its crash, the forest road by the wreck, the
+// woods behind it where the mayor hides, the endless snowy forest, and the rope beyond it.
 inline constexpr play::SceneId kChase{"cap6_incidenteAuto"};
+inline constexpr play::SceneId kForestRoad{"cap6_boscoLimo"};
+inline constexpr play::SceneId kBehindTheWreck{"cap6_boscoLimoBack"};
+inline constexpr play::SceneId kEndlessForest{"cap6_boscoLoop"};
+inline constexpr play::SceneId kRope{"cap6_boscoFune"};
+// Behind the wreck: the blood tracks have led to the mayor.
+inline constexpr play::Flag kMayorShown{"sindacoShowed"};
+namespace lines {
+// The crash (1240, 1241); the forest road's two comments; the blood tracks (1244 to 1248); the talk
+// by the mayor (1249 to 1254, the siren at 1253); the endless forest: arrival, the ghosts, the rope.
+inline constexpr int kAfterTheCrash = 1240, kAfterTheCrashEnd = 1241, kByTheWreck = 1242, kRoadEnds = 1243,
+                     kBloodTracks = 1244, kBloodTracksEnd = 1248, kMayorTalk = 1249, kMayorSiren = 1253,
+                     kMayorTalkEnd = 1254, kForestArrival = 1255, kGhostsCome = 1256, kGhostsFarEnough = 1450;
+}  // namespace lines
 inline constexpr play::SceneId kEnd{"fineCap6"};
 // The game ends on the main menu.
 inline constexpr play::SceneId kAfterTheEnd{"menu"};
@@ -52,7 +67,8 @@ inline constexpr play::SceneId kAfterTheEnd{"menu"};
 inline constexpr play::SceneId kScenes[] = {kTitleCard, kAbduction, kTrampStreet, kWalletStreet, kVillaGate,
                                             kVillaSide, kShed,       kGarage,      kVillaDoor,    kHall,
                                             kCorridor,  kBustsRoom,  kCompassRoom, kTwinsRoom,   kMusicBoxRoom,
-                                            kPianoRoom, kDarkRoom};
+                                            kPianoRoom, kDarkRoom,
+                                            kChase,     kForestRoad, kBehindTheWreck, kEndlessForest};
 
 // ---- Items -------------------------------------------------------------------------------------------
 

@@ -378,6 +378,66 @@ void playDarkRoom(harness::Player& p) {
     ASSERT_TRUE(p.waitUntilWalking()) << p.where();
     ASSERT_TRUE(p.look(30, kDarkRoomExit)) << p.where();
     ASSERT_TRUE(p.dismiss(kDarkRoomExit)) << p.where();
+// ---- The chase and the woods ----------------------------------------------------------------------
+
+void playChase(harness::Player& p) {
+    ASSERT_EQ(p.game().currentScene(), cap6::kChase);
+    // The race and the crash take a little over six seconds; nothing on the board meanwhile.
+    for (int i = 0; i < 4; ++i) {
+        p.game().advanceMs(1000);
+        p.tapMessage();
+        ASSERT_FALSE(p.lineReady()) << p.where();
+    }
+    ASSERT_TRUE(p.waitForLine(kAfterTheCrash, 30 * 8)) << p.where();
+    ASSERT_TRUE(p.dismiss(kAfterTheCrash)) << p.where();
+    ASSERT_TRUE(p.dismiss(kAfterTheCrashEnd)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kForestRoad, 30 * 3)) << p.where();
+}
+
+void walkBehindTheWreck(harness::Player& p) {
+    ASSERT_EQ(p.game().currentScene(), cap6::kForestRoad);
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kBehindTheWreck)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+}
+
+void followTheBloodTracks(harness::Player& p) {
+    ASSERT_TRUE(p.look(p.hotspot("bloodTracks"), kBloodTracks)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kBloodTracksEnd)) << p.where();
+    ASSERT_TRUE(p.dismiss(kBloodTracksEnd)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+}
+
+void talkToTheMayor(harness::Player& p) {
+    ASSERT_TRUE(p.look(p.hotspot("mayorSpot"), kMayorTalk)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kMayorTalkEnd)) << p.where();
+    ASSERT_TRUE(p.dismiss(kMayorTalkEnd)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kEndlessForest, 30 * 4)) << p.where();
+}
+
+bool marchUntilLine(harness::Player& p, const std::string& side, int id, int maxFrames) {
+    p.holdArrow(side);
+    const bool came = p.game().runUntil([&] { return p.lineReady(id); }, maxFrames);
+    p.releaseArrow();
+    return came;
+}
+
+void marchThroughTheForest(harness::Player& p) {
+    ASSERT_EQ(p.game().currentScene(), cap6::kEndlessForest);
+    ASSERT_TRUE(p.dismiss(kForestArrival)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    // A little over 33 s of marching right, and as long again with the ghosts behind.
+    ASSERT_TRUE(marchUntilLine(p, "r", kGhostsCome)) << p.where();
+    ASSERT_TRUE(p.dismiss(kGhostsCome)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(marchUntilLine(p, "r", kGhostsFarEnough)) << p.where();
+    ASSERT_TRUE(p.dismiss(kGhostsFarEnough)) << p.where();
+}
+
+bool headedFor(harness::Game& g, const std::string& scene, int maxFrames) {
+    const std::string unbuilt = "Room: the scene \"" + scene + "\" is not in this build";
+    return g.runUntil([&] { return g.currentScene() == scene || g.consoleHas(unbuilt); }, maxFrames);
 }
 
 int timesPlayed(harness::Game& g, const std::string& name) {

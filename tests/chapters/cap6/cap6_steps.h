@@ -81,6 +81,25 @@ void playPianoRoom(harness::Player& p);
 // The dark room on arrival: its first line, the twenty seconds until the switch can be found, the
 // switch and the run after it, the car's lights, and out by the left edge after the car.
 void playDarkRoom(harness::Player& p);
+// ---- The chase and the woods ----------------------------------------------------------------------
+
+// The chase from its start: the cars race and crash (taps meanwhile do nothing), 1240 and 1241,
+// and the fade to the forest road.
+void playChase(harness::Player& p);
+// The forest road on arrival from the chase: the walk in, then round the wreck by the left edge.
+void walkBehindTheWreck(harness::Player& p);
+// Behind the wreck (walking): the blood tracks' run 1244 to 1248, which shows the mayor.
+void followTheBloodTracks(harness::Player& p);
+// Behind the wreck with the mayor shown: his talk 1249 to 1254 and the walk into the endless forest.
+void talkToTheMayor(harness::Player& p);
+// The endless forest from its arrival line: a march right until the ghosts come (1256), on until
+// they have followed far enough (1450), and the tap that walks on to the rope.
+void marchThroughTheForest(harness::Player& p);
+// Holds the arrow on side until line id is ready; false when it did not come within maxFrames.
+bool marchUntilLine(harness::Player& p, const std::string& side, int id, int maxFrames = 30 * 120);
+// Whether the game went on to scene, or (a scene not in this build yet) said so on its way back
+// to the menu.
+bool headedFor(harness::Game& g, const std::string& scene, int maxFrames = 30 * 10);
 
 // How many times sound/<name>.wav has been played so far.
 int timesPlayed(harness::Game& g, const std::string& name);

@@ -239,4 +239,61 @@ TEST_F(Cap6Screens, TheDarkRoom) {
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
+// The chase and the woods: the window, the race, the crash; the forest road; the mayor in the
+// dark and shown; the endless forest scrolling, the ghosts behind the hero, the way to the rope.
+TEST_F(Cap6Screens, TheChaseAndTheWoods) {
+    Photographer cam(g, p, "woods");
+    ASSERT_NO_FATAL_FAILURE(enter(cap6::kChase, cap6::kDarkRoom));
+    g.advanceMs(300);
+    cam.shot("window");
+    g.advanceMs(2000);
+    cam.shot("race");
+    g.advanceMs(2400);
+    cam.shot("swerve");
+    ASSERT_TRUE(p.waitForLine(cap6::lines::kAfterTheCrash, 30 * 5)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap6::lines::kAfterTheCrash)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap6::lines::kAfterTheCrashEnd)) << p.where();
+    g.advanceMs(1000);
+    cam.shot("fading");
+    ASSERT_TRUE(p.waitForScene(cap6::kForestRoad, 30 * 3)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(engine::centerX() - 130, cap6::lines::kByTheWreck)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap6::lines::kByTheWreck)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(cap6steps::walkBehindTheWreck(p));
+    g.advanceMs(500);
+    cam.shot("mayorInTheDark");
+    ASSERT_NO_FATAL_FAILURE(cap6steps::followTheBloodTracks(p));
+    g.advanceMs(1200);
+    cam.shot("mayorShown");
+    ASSERT_TRUE(p.look(p.hotspot("mayorSpot"), cap6::lines::kMayorTalk)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(cap6::lines::kMayorTalkEnd)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap6::lines::kMayorTalkEnd)) << p.where();
+    g.advanceMs(1000);
+    cam.shot("intoTheWoods");
+    ASSERT_TRUE(p.waitForScene(cap6::kEndlessForest, 30 * 4)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap6::lines::kForestArrival)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    p.holdArrow("r");
+    for (int i = 1; i <= 3; ++i) {
+        g.advanceMs(5000);
+        cam.shot("marching" + std::to_string(i));
+    }
+    ASSERT_TRUE(g.runUntil([&] { return p.lineReady(cap6::lines::kGhostsCome); }, 30 * 60)) << p.where();
+    p.releaseArrow();
+    g.advanceMs(700);
+    cam.shot("ghostsCome");
+    ASSERT_TRUE(p.dismiss(cap6::lines::kGhostsCome)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    p.holdArrow("l");
+    g.advanceMs(1500);
+    cam.shot("ghostsTurnWithHim");
+    p.releaseArrow();
+    ASSERT_TRUE(cap6steps::marchUntilLine(p, "r", cap6::lines::kGhostsFarEnough)) << p.where();
+    cam.shot("farEnough");
+    p.tapMessage();
+    g.advanceMs(1200);
+    cam.shot("toTheRope");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
 }  // namespace
