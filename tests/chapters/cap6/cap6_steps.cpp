@@ -378,6 +378,8 @@ void playDarkRoom(harness::Player& p) {
     ASSERT_TRUE(p.waitUntilWalking()) << p.where();
     ASSERT_TRUE(p.look(30, kDarkRoomExit)) << p.where();
     ASSERT_TRUE(p.dismiss(kDarkRoomExit)) << p.where();
+}
+
 // ---- The chase and the woods ----------------------------------------------------------------------
 
 void playChase(harness::Player& p) {
