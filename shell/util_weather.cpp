@@ -65,7 +65,10 @@ struct State {
 
     // Animals.
     engine::DisplayObjectPtr moving;
-    engine::TransitionHandle movingLeg, latestAnimal;
+    engine::TransitionHandle movingLeg;
+    // The step now under way of every chain started (walks and swings), so that stopAnimals ends
+    // them all; a chain's next step takes its object's place.
+    std::vector<std::pair<std::weak_ptr<engine::DisplayObject>, engine::TransitionHandle>> animalSteps;
     bool swingLoop = false;
 
     // Leaf, ripple, ice.
@@ -468,6 +471,16 @@ void moveCloud(const CloudList& clouds, double speed) {
 
 namespace {
 
+// Records the step under way of o's chain, in place of its previous one.
+void keepStep(const engine::DisplayObjectPtr& o, const engine::TransitionHandle& step) {
+    auto& steps = st().animalSteps;
+    std::erase_if(steps, [&o](const auto& s) {
+        auto held = s.first.lock();
+        return !held || held == o;
+    });
+    steps.emplace_back(o, step);
+}
+
 void animalLeg(const std::weak_ptr<engine::DisplayObject>& weak) {
     State& w = st();
     auto o = weak.lock();
@@ -496,7 +509,7 @@ void animalLeg(const std::weak_ptr<engine::DisplayObject>& weak) {
     opt.time = time;
     opt.onComplete = [weak] { animalLeg(weak); };
     w.movingLeg = engine::transitions().to(o, props, opt);
-    w.latestAnimal = w.movingLeg;
+    keepStep(o, w.movingLeg);
 }
 
 void storeDefault(engine::DisplayObject& o, const char* key, double value) {
@@ -505,7 +518,6 @@ void storeDefault(engine::DisplayObject& o, const char* key, double value) {
 }
 
 void swingHalf(const std::weak_ptr<engine::DisplayObject>& weak, bool outward) {
-    State& w = st();
     auto o = weak.lock();
     if (!o || o->isRemoved()) return;
     const double yDelta = num(*o, "yDelta", 0);
@@ -513,12 +525,12 @@ void swingHalf(const std::weak_ptr<engine::DisplayObject>& weak, bool outward) {
     opt.time = num(*o, "time", 1000);
     if (outward) {
         opt.onComplete = [weak] { swingHalf(weak, false); };
-        w.latestAnimal = engine::transitions().to(o, {{"rotation", num(*o, "swingValue", 5)}, {"y", o->y + yDelta}}, opt);
+        keepStep(o, engine::transitions().to(o, {{"rotation", num(*o, "swingValue", 5)}, {"y", o->y + yDelta}}, opt));
     } else {
         opt.onComplete = [weak] {
             if (st().swingLoop) swingHalf(weak, true);
         };
-        w.latestAnimal = engine::transitions().to(o, {{"rotation", 0}, {"y", o->y - yDelta}}, opt);
+        keepStep(o, engine::transitions().to(o, {{"rotation", 0}, {"y", o->y - yDelta}}, opt));
     }
 }
 
@@ -549,8 +561,12 @@ void swingAnimal(const engine::DisplayObjectPtr& obj, bool loop) {
 
 void stopAnimals() {
     State& w = st();
-    if (w.latestAnimal) engine::transitions().cancel(w.latestAnimal);
-    w.latestAnimal.reset();
+    // Every chain, not only the latest: a room with two swinging boats leaves neither rocking.
+    auto steps = std::move(w.animalSteps);
+    w.animalSteps.clear();
+    if (engine::Engine::exists())
+        for (auto& [obj, step] : steps)
+            if (step) engine::transitions().cancel(step);
     w.movingLeg.reset();
     w.moving.reset();
 }

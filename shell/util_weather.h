@@ -94,7 +94,8 @@ void moveAnimal(const engine::DisplayObjectPtr& obj);
 // obj sways to data "swingValue" (5) degrees and "yDelta" (0) down over "time" (1000 ms) and back;
 // while the loop flag of the latest call is true it sways again. Each object has its own chain.
 void swingAnimal(const engine::DisplayObjectPtr& obj, bool loop);
-// Cancels the latest animal move (moving or swaying) and forgets the moving object.
+// Ends every animal move under way (the walk and every sway, wherever started) and forgets the
+// moving object.
 void stopAnimals();
 
 // ---- Leaves and specks ------------------------------------------------------------------------

@@ -54,7 +54,8 @@ inline constexpr play::SceneId kNextChapter{"cap5_ospizioNonni"};
 // The scenes built so far (each later part of the chapter adds its own here).
 inline constexpr play::SceneId kScenes[] = {kTitleCard, kLakeside, kWood,      kHouses,      kHouses2,
                                             kIrmaHouse, kPier,     kPierEnd,   kCrossing,    kPetrolStation,
-                                            kSwingWood, kRailwayWood};
+                                            kSwingWood, kRailwayWood,
+                                            kMotorboatRide, kEliseoBoat, kEliseoCabin};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -136,6 +137,23 @@ inline constexpr int kCrossingOpening = 676, kBoatTaken = 679, kIntoTheLake = 68
 // The petrol station's front: the bus, the notice, the pump and what it says to things, the shutter.
 inline constexpr int kBus = 692, kNotice = 693, kPump = 694, kCrowbarWhack = 700, kWontWork = 701,
                      kShutter = 702, kShutterOpens = 703, kNotThatKey = 727, kNakedFlame = 728, kPumpLocked = 731;
+}  // namespace lines
+
+// ---- The motorboat ride, Eliseo's boat and its cabin -------------------------------------------------
+
+// Crashes in the ride, over all visits; the tenth unlocks the achievement.
+inline constexpr play::Counter kRideCrashes{"ach_motoscafo"};
+inline constexpr int kRideAchievement = 10;
+inline constexpr int kRideCrashesForAchievement = 10;
+inline constexpr play::Flag kChestOpened{"forziereOpened"};  // Eliseo's chest solved
+
+namespace lines {
+// The ride: the intro (738 to 741), the line after a crash (742) and the crash caption (743).
+inline constexpr int kRideIntro = 738, kRideGo = 741, kRideCrashed = 742, kRideCrashCaption = 743;
+// Eliseo's boat: the hull (1192), the cabin's clutter (1193), the chest (1194), the chest opened
+// (1195) and its four pages (1196 to 1199; the tap after the last leads out).
+inline constexpr int kEliseoHull = 1192, kCabinClutter = 1193, kChest = 1194, kChestOpens = 1195, kFirstPage = 1196,
+                     kLastPage = 1199;
 }  // namespace lines
 
 // ---- The chapter's room ------------------------------------------------------------------------------

@@ -177,17 +177,27 @@ TEST_F(WorldTest, TheLatestLoopFlagEndsEverySwingAtItsNextReturn) {
     EXPECT_EQ(g.eng().transitions().activeCount(), 0u);
 }
 
-TEST_F(WorldTest, StopAnimalsCancelsOnlyTheLatestSwing) {
+TEST_F(WorldTest, StopAnimalsEndsEverySwingAndTheWalkNotOnlyTheLatest) {
     auto a = animal();
     auto b = animal(200, 100);
+    auto c = animal(300, 100);
+    a->data["yDelta"] = 2;
     util::swingAnimal(a, true);
     util::swingAnimal(b, true);
-    g.advance(10);
+    util::moveAnimal(c);
+    g.advance(40);  // a and b on their way back, a new chain step each
     util::stopAnimals();
-    const double rb = b->rotation;
-    g.advance(40);
+    const double ra = a->rotation, ya = a->y, rb = b->rotation, xc = c->x;
+    g.advance(120);
+    EXPECT_DOUBLE_EQ(a->rotation, ra) << "the first swing stopped too";
+    EXPECT_DOUBLE_EQ(a->y, ya);
     EXPECT_DOUBLE_EQ(b->rotation, rb);
-    EXPECT_GT(a->rotation, 0) << "the other chain goes on";
+    EXPECT_DOUBLE_EQ(c->x, xc);
+    EXPECT_EQ(g.eng().transitions().activeCount(), 0u);
+    // A swing started afterwards sways as before.
+    util::swingAnimal(b, true);
+    g.advance(30);
+    EXPECT_NE(b->rotation, rb);
 }
 
 // ---- Leaves and specks ------------------------------------------------------------------------------

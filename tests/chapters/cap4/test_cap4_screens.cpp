@@ -14,6 +14,7 @@
 #include "play/conversation_menu.h"
 #include "play/inventario.h"
 #include "play/storyboard.h"
+#include "tests/chapters/cap4/cap4_ride_steps.h"
 #include "tests/chapters/cap4/cap4_steps.h"
 #include "tests/harness/tour_camera.h"
 
@@ -120,6 +121,43 @@ TEST_F(Cap4Screens, TheFirstThirdAsThePlayerSeesIt) {
     ASSERT_TRUE(p.walkTo(engine::contentWidth() - 100)) << p.where();
     g.advanceMs(1000);
     tour.shot("intoTheTunnel");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+// The motorboat ride (the intro, the boat under way past an obstacle, a crash and its wreck),
+// Eliseo's deck, the cabin, the chest's popup at its moments and the pages.
+TEST_F(Cap4Screens, TheRideAndEliseosBoatAsThePlayerSeesThem) {
+    Tour tour(g, p, fs::path(screensDir()) / "cap4ride");
+    enter(cap4::kMotorboatRide, cap4::kServiceStation);
+    ASSERT_NO_FATAL_FAILURE(cap4steps::playRideIntro(p));
+    ASSERT_TRUE(g.runUntil([] { return cap4steps::ride()->obstacle() != nullptr; }, 60)) << p.where();
+    p.holdArrow("r");
+    g.advance(20);
+    tour.shot("underWay");
+    p.releaseArrow();
+    g.advanceMs(900);
+    tour.shot("obstacleNear");
+    ASSERT_NO_FATAL_FAILURE(cap4steps::steerTo(p, engine::centerX()));
+    ASSERT_TRUE(g.runUntil([] { return cap4steps::ride()->crashed(); }, 30 * 10)) << p.where();
+    g.advance(5);
+    tour.shot("crash");
+    ASSERT_NO_FATAL_FAILURE(cap4steps::waitForRestart(p));
+    ASSERT_NO_FATAL_FAILURE(cap4steps::playRideIntro(p));
+    ASSERT_NO_FATAL_FAILURE(cap4steps::steerRide(p));
+    ASSERT_TRUE(p.waitForScene(cap4::kEliseoBoat.name, 30 * 3)) << p.where();
+    g.advanceMs(2000);
+    tour.shot("deck");
+    ASSERT_NO_FATAL_FAILURE(cap4steps::playDeck(p));
+    g.advanceMs(1000);
+    tour.shot("cabin");
+    ASSERT_NO_FATAL_FAILURE(cap4steps::openChest(p));
+    g.advance(5);
+    tour.shot("chestShut");
+    ASSERT_NO_FATAL_FAILURE(cap4steps::tapMouths(p, {3}));
+    tour.shot("chestMouth3");
+    ASSERT_NO_FATAL_FAILURE(cap4steps::tapMouths(p, {3}));
+    ASSERT_NO_FATAL_FAILURE(cap4steps::solveChest(p));
+    ASSERT_NO_FATAL_FAILURE(cap4steps::readPages(p));
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
