@@ -24,8 +24,6 @@ public:
     const std::shared_ptr<engine::SpriteObject>& chest() const { return chest_; }
 
 protected:
-    std::string walkingSound() const override { return util::jr_walk_wood; }
-
     void buildSet() override {
         const double cx = engine::centerX(), cy = engine::centerY(), W = engine::contentWidth();
         bg = image("img/internoBarca.png", cx, cy);
