@@ -127,7 +127,7 @@ TEST_F(Cap4Screens, TheFirstThirdAsThePlayerSeesIt) {
 // The motorboat ride (the intro, the boat under way past an obstacle, a crash and its wreck),
 // Eliseo's deck, the cabin, the chest's popup at its moments and the pages.
 TEST_F(Cap4Screens, TheRideAndEliseosBoatAsThePlayerSeesThem) {
-    Tour tour(g, p, fs::path(screensDir()) / "cap4ride");
+    Camera tour(g, p, "cap4ride", Camera::Lines::Each);
     enter(cap4::kMotorboatRide, cap4::kServiceStation);
     ASSERT_NO_FATAL_FAILURE(cap4steps::playRideIntro(p));
     ASSERT_TRUE(g.runUntil([] { return cap4steps::ride()->obstacle() != nullptr; }, 60)) << p.where();
