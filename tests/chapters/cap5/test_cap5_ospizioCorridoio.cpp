@@ -160,6 +160,25 @@ TEST_F(Cap5Corridor, TheHigherSheIsLetGoTheLongerSheTakesToLand) {
     }
 }
 
+TEST_F(Cap5Corridor, CaughtAgainOnHerWayDownSheStaysInTheHand) {
+    ASSERT_NO_FATAL_FAILURE(arrive());
+    const double floorY = standingY();
+    liftAndDrop(g, lady, 300, floorY - 150);  // a fall of about 400 ms
+    g.advance(3);
+    ASSERT_LT(lady->y, floorY - 20) << "still on her way down";
+    const engine::Point c = harness::Game::centreOf(*lady);
+    g.touch(engine::TouchPhase::Began, c.x, c.y, 7);
+    g.touch(engine::TouchPhase::Moved, 320, floorY - 100, 7);
+    g.advance(30);
+    EXPECT_DOUBLE_EQ(lady->y, floorY - 100) << "the finger holds her, the old fall does not pull her down";
+    g.advance(110);
+    EXPECT_DOUBLE_EQ(lady->x, 320) << "and she takes no step in the hand";
+    g.touch(engine::TouchPhase::Ended, 320, floorY - 100, 7);
+    ASSERT_TRUE(g.runUntil([&] { return lady->y == floorY; }, 30));
+    g.advance();
+    EXPECT_DOUBLE_EQ(lady->x, 325);
+}
+
 TEST_F(Cap5Corridor, TheTenthPutDownOfAVisitUnlocksTheAchievementAndOnlyLiftedOnesCount) {
     ASSERT_NO_FATAL_FAILURE(arrive());
     const double floorY = standingY();
