@@ -1,5 +1,5 @@
 // Chapter 5 played on from the badge reader's door as a player would: the badge on the reader,
-// the first corridor's old lady lifted out of the way, the memory's door in the second corridor
+// the first corridor's old lady lifted out of the way (ten times, for the achievement), the memory's door in the second corridor
 // (and back to its corridor: by the memory itself, or by Continue while the build lacks it), up
 // the stairs, the crowd of the third corridor tilted off the floor with the desktop's tilt key,
 // and the fourth corridor's door to the grandfather. The saved game is checked at each milestone.
@@ -11,6 +11,8 @@
 #include "play/fields.h"
 #include "play/inventario.h"
 #include "play/personaggi.h"
+#include "shell/achievements.h"
+#include "shell/util_storage.h"
 #include "tests/chapters/cap5/cap5_steps.h"
 #include "tests/harness/menu_harness.h"
 
@@ -61,8 +63,17 @@ TEST_F(Cap5Corridors, FromTheBadgeReaderToTheGrandfathersDoor) {
     ASSERT_TRUE(lady);
     EXPECT_FALSE(p.walkTo(W - 30, 3, 30 * 4)) << "she does not let him by";
     EXPECT_LT(p.heroX(), lady->x);
-    liftAndDrop(g, lady, p.heroX() - 60, lady->y - 50);
+    const double standing = lady->y, behind = p.heroX() - 60;
+    liftAndDrop(g, lady, behind, standing - 50);
     ASSERT_TRUE(p.dismiss(kLadyPutDown)) << p.where();
+    // Nine more for the achievement; its card goes after five seconds.
+    for (int i = 0; i < 9; ++i) {
+        ASSERT_TRUE(g.runUntil([&] { return lady->y == standing; }, 30)) << "she lands";
+        liftAndDrop(g, lady, behind, standing - 50);
+    }
+    EXPECT_TRUE(achievements::isUnlocked(achievements::keyAt(14), util::getUnlockedAchievements()));
+    g.advanceMs(5500);
+    EXPECT_TRUE(achievements::shownCards().empty());
     ASSERT_NO_FATAL_FAILURE(leaveBy(W - 30, cap5::kCorridor2));
 
     // ---- The second corridor: the memory's door, then up the stairs. ----
