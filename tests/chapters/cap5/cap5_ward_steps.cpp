@@ -3,7 +3,10 @@
 #include "chapters/cap5/cap5.h"
 #include "engine/engine.h"
 #include "play/conversation_menu.h"
+#include "play/inventario.h"
 #include "play/locker.h"
+#include "play/personaggi.h"
+#include "shell/util_frame.h"
 
 namespace cap5steps {
 
@@ -15,11 +18,127 @@ bool menuOpen() { return personaggiConversation::showing() && personaggiConversa
 
 }  // namespace
 
+void leaveBy(harness::Player& p, double x, const play::SceneId& to) {
+    ASSERT_TRUE(p.waitUntilWalking(30 * 6)) << p.where();
+    ASSERT_TRUE(p.walkTo(x)) << p.where();
+    p.pressAction();
+    ASSERT_TRUE(p.waitForScene(to.name)) << p.where();
+}
+
+void playSecondThird(harness::Player& p) {
+    harness::Game& g = p.game();
+    const double W = g.eng().contentWidth(), cx = g.eng().centerX();
+    const auto laundryToBack = [&] {
+        ASSERT_NO_FATAL_FAILURE(leaveBy(p, 30, cap5::kShoppingStreet));
+        ASSERT_NO_FATAL_FAILURE(leaveBy(p, 30, cap5::kNightFront));
+        ASSERT_NO_FATAL_FAILURE(leaveBy(p, 30, cap5::kBack));
+    };
+    // The locker room by the back window; the ticket in the first stall of its toilets.
+    ASSERT_NO_FATAL_FAILURE(laundryToBack());
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, cx - 75, cap5::kLockerRoom));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, W - 30, cap5::kLockerToilets));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.walkTo(cx + 50, 1)) << p.where();
+    g.advance(3);
+    p.pressAction();
+    ASSERT_TRUE(p.dismiss(kAfterGhosts)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.lookAndDismiss(p.hotspot("laundryTicket"), kTicketInStall)) << p.where();
+    EXPECT_EQ(p.savedVar("bigliettoLavanderiaTaken"), true);
+    // The ticket to Rasta for the uniform and Renee's locker number.
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, 30, cap5::kLockerRoom));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, 100, cap5::kBack));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, W - 30, cap5::kNightFront));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, W - 30, cap5::kShoppingStreet));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, cx - 13, cap5::kLaundry));
+    ASSERT_TRUE(p.waitUntilWalking(30 * 3)) << p.where();
+    ASSERT_TRUE(p.dragItemTo(cap5::kLaundryTicket.name, p.hotspot("rasta"))) << p.where();
+    ASSERT_TRUE(p.dismiss(kTicketLine)) << p.where();
+    ASSERT_TRUE(p.dismiss(kTicketLine2)) << p.where();
+    ASSERT_TRUE(p.dismiss(kUniformLine)) << p.where();
+    ASSERT_TRUE(p.dismiss(kUniformLineLast)) << p.where();
+    EXPECT_EQ(p.savedVar("divisaTaken"), true);
+    // Renee's locker, 8-7-8, and her kit.
+    ASSERT_NO_FATAL_FAILURE(laundryToBack());
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, cx - 75, cap5::kLockerRoom));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.lookAndDismiss(p.hotspot("reneeLockerLock"), kReneeLockerTry)) << p.where();
+    g.advance(3);
+    ASSERT_NO_FATAL_FAILURE(dial(g, {8, 7, 8}));
+    ASSERT_TRUE(p.dismiss(kLockerOpened)) << p.where();
+    ASSERT_TRUE(p.lookAndDismiss(p.hotspot("makeUpKit"), kMakeUpKitInLocker)) << p.where();
+    EXPECT_EQ(p.savedVar("needParrucca"), true);
+    // The mop completes the disguise; the reader wants a badge.
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, 100, cap5::kBack));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, W - 30, cap5::kNightFront));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, cx, cap5::kNightReception));
+    ASSERT_TRUE(p.dismiss(kWigNeeded)) << p.where();
+    g.advanceMs(3200);
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(50, kCart)) << p.where();
+    ASSERT_TRUE(p.dismiss(kCart)) << p.where();
+    ASSERT_TRUE(g.runUntil([] { return personaggi::getJrPrefix() == cap5::kNurseCostume; }, 30 * 10)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking(30 * 5)) << p.where();
+    ASSERT_TRUE(p.look(p.hotspot("badgeReader"), kReaderRefuses)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kReaderRefusesLast)) << p.where();
+    ASSERT_TRUE(p.dismiss(kReaderRefusesLast)) << p.where();
+    EXPECT_EQ(p.savedVar("needBadge"), true);
+    // The badge from the kitchen's table, through the back's other window.
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, 30, cap5::kNightFront));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, 30, cap5::kBack));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, cx + 170, cap5::kKitchen));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.lookAndDismiss(p.hotspot("badgeOnTable"), kBadgeOnTable)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, 50, cap5::kBack));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, W - 30, cap5::kNightFront));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, cx, cap5::kNightReception));
+    // The badge on the reader opens the door to the corridors.
+    ASSERT_TRUE(p.waitUntilWalking(30 * 5)) << p.where();
+    ASSERT_TRUE(p.dragItemTo(cap5::kBadge.name, p.hotspot("badgeReader"))) << p.where();
+    ASSERT_TRUE(p.dismiss(kBadgeAccepted)) << p.where();
+    g.advanceMs(3100);
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, W - 30, cap5::kCorridor));
+}
+
+void playCorridorsFromTheSecond(harness::Player& p, bool withMemory);
+
+void playCorridors(harness::Player& p, bool withMemory) {
+    harness::Game& g = p.game();
+    const double W = g.eng().contentWidth();
+    // The old lady, lifted over the hero's head and put down behind him.
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    auto lady = g.find("oldLady");
+    ASSERT_TRUE(lady);
+    liftAndDrop(g, lady, 20, util::bottom() - lady->height() / 2 - 2);
+    ASSERT_TRUE(p.dismiss(kLadyPutDown)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, W - 30, cap5::kCorridor2));
+    ASSERT_NO_FATAL_FAILURE(playCorridorsFromTheSecond(p, withMemory));
+}
+
+void playCorridorsFromTheSecond(harness::Player& p, bool withMemory) {
+    harness::Game& g = p.game();
+    const double W = g.eng().contentWidth();
+    if (withMemory) {
+        ASSERT_NO_FATAL_FAILURE(leaveBy(p, 200, cap5::kMemory));
+        ASSERT_NO_FATAL_FAILURE(playMemory(p));
+        ASSERT_TRUE(p.waitForScene(cap5::kCorridor2.name)) << p.where();
+    }
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, W - 30, cap5::kCorridor3));
+    // The crowd: his line, then the device tilted until every lady has slid off to the right.
+    ASSERT_TRUE(p.dismiss(kCrowd)) << p.where();
+    // The crowd stands from beyond the left edge to beyond the right one: far enough for all.
+    for (int i = 0; i < 250; ++i) tilt(g, -0.8);
+    tilt(g, 0);
+    for (const auto& lady : g.findAll("crowdLady")) ASSERT_GT(lady->x, W) << "a lady still in the corridor";
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, W - 30, cap5::kCorridor4));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, 200, cap5::kGrandpa));
+}
+
 void playMemory(harness::Player& p) {
     ASSERT_TRUE(p.waitForLine(kMemoryFirst)) << p.where();
     ASSERT_TRUE(p.tapUntilLine(kMemoryFades)) << p.where();
     ASSERT_TRUE(p.dismiss(kMemoryFades)) << p.where();
-    ASSERT_TRUE(headedFor(p.game(), cap5::kCorridor2.name, 30 * 4)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap5::kCorridor2.name, 30 * 4)) << p.where();
 }
 
 void playGrandpa(harness::Player& p, int third, int fourth) {

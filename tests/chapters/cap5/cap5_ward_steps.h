@@ -6,9 +6,24 @@
 
 #include <vector>
 
+#include "play/kit.h"
+
 #include "tests/chapters/cap5/cap5_steps.h"
 
 namespace cap5steps {
+
+// Walks to x, presses the action button there and waits for the next scene.
+void leaveBy(harness::Player& p, double x, const play::SceneId& to);
+// From the laundry after the first talk with Rasta: the back window, the ticket in the toilets, the
+// uniform, Renee's locker and her kit, the mop, the badge from the kitchen and the reader's door;
+// until the first corridor.
+void playSecondThird(harness::Player& p);
+// The corridors from the first: the old lady put down behind the hero, the memory when withMemory
+// (else the stairs at once), the crowd slid away by a tilt to the right, and the fourth corridor's
+// door; until the old man's bed.
+void playCorridors(harness::Player& p, bool withMemory);
+// The same from the second corridor on (the hero walking there).
+void playCorridorsFromTheSecond(harness::Player& p, bool withMemory);
 
 // The memory from the hero's walk in to his walk out (the corridor it heads for).
 void playMemory(harness::Player& p);

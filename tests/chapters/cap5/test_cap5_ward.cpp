@@ -7,7 +7,6 @@
 #include <map>
 
 #include "chapters/cap5/cap5.h"
-#include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "engine/filter.h"
 #include "play/conversation_menu.h"
@@ -20,15 +19,6 @@ namespace {
 using namespace cap5steps;
 using namespace cap5::lines;
 using engine::TouchPhase;
-
-int timesPlayed(const std::string& sound) {
-    auto* audio = engine::recordingAudio();
-    int n = 0;
-    if (audio)
-        for (const auto& r : audio->records())
-            if (r.op == "play" && r.sound == "sound/" + sound + ".wav") ++n;
-    return n;
-}
 
 // Every line id that stands on the board, in order, and every scene entered, from its making on.
 class Witness {
