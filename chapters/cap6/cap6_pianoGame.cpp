@@ -37,6 +37,8 @@ void PianoGame::show(std::function<void()> onPlayed, std::function<void(bool)> o
     onPlayed_ = std::move(onPlayed);
     onFailed_ = std::move(onFailed);
     reset();
+    // A fresh set of keys, also when the last overlay has not gone yet.
+    keys_.clear();
     engine::GroupPtr g = open();
     addExitButton();
     const double cx = engine::centerX(), cy = engine::centerY();
