@@ -93,7 +93,7 @@ TEST_F(Chapter6SecondThird, FromTheTitleCardThroughTheVillaToTheCarLeavingIt) {
     EXPECT_EQ(p.savedVar("lastScene"), "cap6_villaStanzaTorture");
     EXPECT_EQ(p.savedVar("theme"), "clockLoop") << "the villa's clock again";
     ASSERT_NO_FATAL_FAILURE(cap6steps::playDarkRoom(p));
-    if (!p.waitForScene("cap6_incidenteAuto", 30 * 3)) {
+    if (!p.waitForScene(cap6::kChase.name, 30 * 3)) {
         // The chase is not in this build yet: the way out ends on the menu, the game kept in the dark room.
         ASSERT_TRUE(p.waitForScene("menu", 30 * 5)) << p.where();
         EXPECT_TRUE(g.consoleHas("Room: the scene \"cap6_incidenteAuto\" is not in this build; back to the menu"));
