@@ -243,4 +243,78 @@ void solveCrossing(harness::Player& p) {
     ASSERT_TRUE(p.waitForScene(cap4::kPetrolStation)) << p.where();
 }
 
+// ---- The petrol station and the still ------------------------------------------------------------
+
+bool headedFor(harness::Game& g, play::SceneId scene, int maxFrames) {
+    const std::string unbuilt = "Room: the scene \"" + scene.str() + "\" is not in this build";
+    return g.runUntil([&] { return g.currentScene() == scene.str() || g.consoleHas(unbuilt); }, maxFrames);
+}
+
+void takeAt(harness::Player& p, double x, int id) {
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(x, id)) << p.where();
+    p.tapMessage();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+}
+
+void dropOn(harness::Player& p, const std::string& item, const std::string& spot, int id) {
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.dragItemTo(item, p.hotspot(spot))) << item << " on " << spot << ": " << p.where();
+    ASSERT_TRUE(p.waitForLine(id)) << item << " on " << spot << ": " << p.where();
+    p.tapMessage();
+}
+
+void intoTheShop(harness::Player& p) {
+    const double W = engine::contentWidth();
+    const double binX = p.game().find("bin")->x;
+    ASSERT_NO_FATAL_FAILURE(takeAt(p, binX + 30, kLighterFound));
+    // The jerry can lies 5 left of the coffee machine, which comes first: reached from its left.
+    ASSERT_NO_FATAL_FAILURE(takeAt(p, binX + 50 - 6, kJerryCanFound));
+    ASSERT_NO_FATAL_FAILURE(takeAt(p, W - 50, kCrowbarFound));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, 30, cap4::kPetrolStation));
+    ASSERT_NO_FATAL_FAILURE(dropOn(p, cap4::kCrowbar.name, "shutter", kShutterOpens));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, W - 170, cap4::kServiceStation));
+}
+
+void searchTheShop(harness::Player& p) {
+    const double cx = engine::centerX(), W = engine::contentWidth();
+    ASSERT_NO_FATAL_FAILURE(takeAt(p, p.game().find("counter")->x + 130, kWatermelonFound));
+    ASSERT_NO_FATAL_FAILURE(takeAt(p, p.game().find("pumpPanel")->x + 140, kEnergyDrinkFound));
+    ASSERT_NO_FATAL_FAILURE(takeAt(p, cx - 32, kPumpKeyFound));
+    // The holder lies on the key: a finger stands it up, then it gives the key.
+    ASSERT_TRUE(p.game().tap("napkinHolder")) << p.where();
+    p.game().advance(2);
+    ASSERT_NO_FATAL_FAILURE(takeAt(p, p.game().find("napkinHolder")->x, kBackRoomKeyFound));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, 30, cap4::kPetrolStation));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, W - 30, cap4::kPetrolStationBack));
+}
+
+void coffeeAndTheBackRoom(harness::Player& p) {
+    const double cx = engine::centerX(), W = engine::contentWidth();
+    ASSERT_NO_FATAL_FAILURE(dropOn(p, cap4::kBackRoomKey.name, "cellarDoor", kCellarDoorOpens));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, 70, cap4::kServiceStation));
+    ASSERT_NO_FATAL_FAILURE(takeAt(p, 65, kTokenFound));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, W - 30, cap4::kPetrolStationBack));
+    ASSERT_NO_FATAL_FAILURE(dropOn(p, cap4::kToken.name, "coffeeMachine", kCoffeeMade));
+    // The cup stands in the silent machine, 5 right of where the jerry can lay: found from its right.
+    ASSERT_NO_FATAL_FAILURE(takeAt(p, cx + 50 + 7, kCupFound));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, 70, cap4::kServiceStation));
+}
+
+void fuelTheBoat(harness::Player& p) {
+    ASSERT_NO_FATAL_FAILURE(dropOn(p, cap4::kLighter.name, "still", kStillCatches));
+    ASSERT_NO_FATAL_FAILURE(dropOn(p, cap4::kWatermelon.name, "stillLit", kWatermelonIn));
+    ASSERT_NO_FATAL_FAILURE(dropOn(p, cap4::kCoffee.name, "stillLit", kCoffeeIn));
+    ASSERT_NO_FATAL_FAILURE(dropOn(p, cap4::kEnergyDrink.name, "stillLit", kEnergyDrinkIn));
+    ASSERT_NO_FATAL_FAILURE(dropOn(p, cap4::kJerryCan.name, "stillReady", kCanFilled));
+}
+
+void playPetrolStation(harness::Player& p) {
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, engine::contentWidth() - 30, cap4::kPetrolStationBack));
+    ASSERT_NO_FATAL_FAILURE(intoTheShop(p));
+    ASSERT_NO_FATAL_FAILURE(searchTheShop(p));
+    ASSERT_NO_FATAL_FAILURE(coffeeAndTheBackRoom(p));
+    ASSERT_NO_FATAL_FAILURE(fuelTheBoat(p));
+}
+
 }  // namespace cap4steps

@@ -10,6 +10,7 @@
 //     ASSERT_NO_FATAL_FAILURE(cap4steps::playPier(p));          // -> "cap4_lagoFineMolo"
 //     ASSERT_NO_FATAL_FAILURE(cap4steps::playPierEnd(p));       // -> "cap4_lagoGiocoContadino"
 //     ASSERT_NO_FATAL_FAILURE(cap4steps::playCrossing(p));      // -> "cap4_lagoBenzinaio"
+//     ASSERT_NO_FATAL_FAILURE(cap4steps::playPetrolStation(p)); // the still: -> "cap4_lagoMotoscafo"
 #pragma once
 
 #include <gtest/gtest.h>
@@ -101,5 +102,31 @@ double rightPierDropX(const std::string& name = "goat");
 void solveCrossing(harness::Player& p);
 // The opening, then solveCrossing.
 void playCrossing(harness::Player& p);
+
+// ---- The petrol station and the still ------------------------------------------------------------
+
+// Whether the game has left for scene within maxFrames: the scene is shown, or, while it is not
+// built yet, the console says the way out leads to it and the game went back to the menu.
+bool headedFor(harness::Game& g, play::SceneId scene, int maxFrames = 30 * 10);
+// Walks to x, presses the action button, waits for the comment id and taps it away (a thing taken,
+// a thing looked at); then waits until the detective walks again.
+void takeAt(harness::Player& p, double x, int id);
+// Drops the item on the named hotspot, waits for the reply id and taps it away.
+void dropOn(harness::Player& p, const std::string& item, const std::string& spot, int id);
+// From the back of the station, walked into: the lighter, the jerry can and the crowbar, back to the
+// front, the shutter lifted and in by its doorway to the shop floor.
+void intoTheShop(harness::Player& p);
+// The shop floor: the watermelon, the energy drink, the pump key, and the napkin holder knocked
+// upright by a finger for the back-room key; then out to the front and round to the back.
+void searchTheShop(harness::Player& p);
+// The back of the station: the cellar door opened with the back-room key, the token from the back
+// room's box, a coffee from the machine, and in again to the back room.
+void coffeeAndTheBackRoom(harness::Player& p);
+// The back room: the still lit, fed the coffee, the watermelon and the energy drink, and the jerry
+// can filled; the pockets are empty and the scene fades out towards the motorboat.
+void fuelTheBoat(harness::Player& p);
+// From the front of the station, walked into: round to its back, then all four, to the way into
+// the motorboat.
+void playPetrolStation(harness::Player& p);
 
 }  // namespace cap4steps

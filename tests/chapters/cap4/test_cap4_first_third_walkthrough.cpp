@@ -1,8 +1,9 @@
-// The first third of chapter 4 as a player plays it: from the chapter selection's title card "cap4"
-// along the lake to Irma's, her door opened with the device offline and her quiz, the pier with
-// its photos and the fishmonger's quiz, the farmer's questions and the river crossing, to the
-// petrol station's front, shut, and round to its back where the next third goes on; only through what a player does. At each milestone
-// the scene and the saved game are checked.
+// Chapter 4 as a player plays it so far: from the chapter selection's title card "cap4" along the
+// lake to Irma's, her door opened with the device offline and her quiz, the pier with its photos
+// and the fishmonger's quiz, the farmer's questions and the river crossing, to the petrol station's
+// front, shut; round its back, into the service station's shop and its back room, and the still
+// that fuels the motorboat, where the ride begins; only through what a player does. At each
+// milestone the scene and the saved game are checked.
 #include <gtest/gtest.h>
 
 #include "shell/util.h"
@@ -14,8 +15,6 @@ namespace {
 class Chapter4FirstThird : public cap4steps::Chapter4Test {};
 
 TEST_F(Chapter4FirstThird, FromTheTitleCardToThePetrolStation) {
-    cap4steps::standIn(g, cap4::kPetrolStationBack);
-    cap4steps::standIn(g, cap4::kServiceStation);
     util::setPlayedFrom(2);  // a game begun in chapter 2
     ASSERT_TRUE(g.gotoScene(cap4::kTitleCard));
     g.advance();
@@ -75,6 +74,43 @@ TEST_F(Chapter4FirstThird, FromTheTitleCardToThePetrolStation) {
     ASSERT_TRUE(p.look(p.hotspot("shutter"), cap4::lines::kShutter)) << p.where();
     p.tapMessage();
     ASSERT_NO_FATAL_FAILURE(cap4steps::leaveBy(p, engine::contentWidth() - 30, cap4::kPetrolStationBack));
+
+    // ---- The back of the station, the shutter and the shop floor. ----
+    EXPECT_EQ(p.savedVar("lastScene"), "cap4_lagoBenzinaioRetro");
+    EXPECT_EQ(p.savedVar("isInBackRoom"), false);
+    ASSERT_NO_FATAL_FAILURE(cap4steps::intoTheShop(p));
+    EXPECT_EQ(p.savedVar("clearAutogrill"), 2);
+    EXPECT_EQ(p.savedVar("zippoTaken"), true);
+    EXPECT_EQ(p.savedVar("tanicaTaken"), true);
+    EXPECT_EQ(p.savedVar("piedePorcoTaken"), true);
+    EXPECT_EQ(p.inventoryNames(), (std::vector<std::string>{"zippoAperto", "tanica"})) << "the crowbar stayed in the shutter";
+    EXPECT_EQ(p.savedVar("lastScene"), "cap4_lagoAutogrill");
+    EXPECT_EQ(p.savedVar("walkingFileName"), "jr_walk_wood");
+    EXPECT_EQ(p.savedVar("hintAutogril"), 0) << "the first visit with the holder lying on its key";
+    ASSERT_NO_FATAL_FAILURE(cap4steps::searchTheShop(p));
+    EXPECT_EQ(p.savedVar("portaTovaglioliTouched"), true);
+    EXPECT_EQ(p.savedVar("chiaveRetrobottegaTaken"), true);
+    EXPECT_EQ(p.inventoryNames(), (std::vector<std::string>{"zippoAperto", "tanica", "anguria", "energyDrink2",
+                                                            "chiaveModerna", "chiaveModerna2"}));
+
+    // ---- The cellar door, the token, the coffee and the back room. ----
+    ASSERT_NO_FATAL_FAILURE(cap4steps::coffeeAndTheBackRoom(p));
+    EXPECT_EQ(p.savedVar("autogrillDoor"), 2);
+    EXPECT_EQ(p.savedVar("coffyMachine"), 2);
+    EXPECT_EQ(p.savedVar("isInBackRoom"), true);
+    EXPECT_EQ(p.savedVar("hintAutogril"), 0) << "the holder stood up: no more counting";
+    EXPECT_EQ(p.inventoryNames(), (std::vector<std::string>{"zippoAperto", "tanica", "anguria", "energyDrink2",
+                                                            "chiaveModerna", "coffy"}));
+
+    // ---- The still: lit, fed, the can filled, the pockets emptied, on to the motorboat. ----
+    ASSERT_NO_FATAL_FAILURE(cap4steps::fuelTheBoat(p));
+    EXPECT_EQ(p.savedVar("alambiccoSpento"), 2);
+    EXPECT_EQ(p.savedVar("alambiccoAcceso"), 4);
+    EXPECT_EQ(p.savedVar("alambiccoPronto"), 2);
+    EXPECT_TRUE(p.inventoryNames().empty()) << "the pump key goes too";
+    EXPECT_EQ(p.savedVar("lastScene"), "cap4_lagoAutogrill");
+    ASSERT_TRUE(cap4steps::headedFor(g, cap4::kMotorboatRide)) << p.where();
+    EXPECT_EQ(p.savedVar("totalGameOver"), nullptr);
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
