@@ -27,8 +27,6 @@ protected:
     Cap4Screens() : RoomTest(harness::tour::deviceOptions()) {}
     void SetUp() override {
         BRINDLEMOOR_SKIP_UNLESS_TOUR();
-        cap4steps::standIn(g, cap4::kPetrolStationBack);
-        cap4steps::standIn(g, cap4::kServiceStation);
         cap4steps::standIn(g, cap4::kTunnel);
     }
 };
@@ -158,6 +156,53 @@ TEST_F(Cap4Screens, TheRideAndEliseosBoatAsThePlayerSeesThem) {
     ASSERT_NO_FATAL_FAILURE(cap4steps::tapMouths(p, {3}));
     ASSERT_NO_FATAL_FAILURE(cap4steps::solveChest(p));
     ASSERT_NO_FATAL_FAILURE(cap4steps::readPages(p));
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+TEST_F(Cap4Screens, ThePetrolStationAndTheStill) {
+    Camera tour(g, p, "cap4_station", Camera::Lines::Each);
+    ASSERT_NO_FATAL_FAILURE(enter(cap4::kPetrolStation, cap4::kCrossing.name));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_NO_FATAL_FAILURE(cap4steps::leaveBy(p, engine::contentWidth() - 30, cap4::kPetrolStationBack));
+    g.advanceMs(1000);
+    tour.shot("stationBack");
+    ASSERT_NO_FATAL_FAILURE(cap4steps::intoTheShop(p));
+    g.advanceMs(1000);
+    tour.shot("shopFloor");
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.openInventory());
+    g.advance(5);
+    tour.shot("pockets");
+    p.openInventory();
+    g.advance(5);
+    ASSERT_NO_FATAL_FAILURE(cap4steps::searchTheShop(p));
+    ASSERT_NO_FATAL_FAILURE(cap4steps::coffeeAndTheBackRoom(p));
+    g.advanceMs(1000);
+    tour.shot("backRoom");
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.openInventory());
+    g.advance(5);
+    tour.shot("allThePockets");
+    p.openInventory();
+    g.advance(5);
+    ASSERT_NO_FATAL_FAILURE(cap4steps::dropOn(p, cap4::kLighter.name, "still", cap4::lines::kStillCatches));
+    g.advanceMs(700);
+    tour.shot("stillLit");
+    ASSERT_NO_FATAL_FAILURE(cap4steps::dropOn(p, cap4::kWatermelon.name, "stillLit", cap4::lines::kWatermelonIn));
+    ASSERT_NO_FATAL_FAILURE(cap4steps::dropOn(p, cap4::kCoffee.name, "stillLit", cap4::lines::kCoffeeIn));
+    ASSERT_NO_FATAL_FAILURE(cap4steps::dropOn(p, cap4::kEnergyDrink.name, "stillLit", cap4::lines::kEnergyDrinkIn));
+    ASSERT_NO_FATAL_FAILURE(cap4steps::dropOn(p, cap4::kJerryCan.name, "stillReady", cap4::lines::kCanFilled));
+    g.advanceMs(2500);
+    tour.shot("fading");
+    ASSERT_TRUE(cap4steps::headedFor(g, cap4::kMotorboatRide)) << p.where();
+
+    // The hint of the napkin holder, on a fourth visit with it lying on its key.
+    ASSERT_NO_FATAL_FAILURE(enter(cap4::kServiceStation, cap4::kPetrolStation.name,
+                                  {{"isInBackRoom", false}, {"hintAutogril", 2}, {"portaTovaglioliTouched", nullptr},
+                                   {"chiaveRetrobottegaTaken", nullptr}, {"alambiccoPronto", 1},
+                                   {"alambiccoAcceso", 2}, {"anguriaTaken", nullptr}}));
+    g.advanceMs(1600);
+    tour.shot("holderHint");
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
