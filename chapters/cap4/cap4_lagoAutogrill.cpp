@@ -199,7 +199,7 @@ private:
         util::createSmartItem(
             -1, sayer(), *hotspots, util::makeHotspot(unlit_), {kStill}, {}, {},
             [this](int, const util::InventarioItem&) { stillLit(); }, cap4::kStillUnlit.key, {"off", "on"},
-            {Reaction{cap4::kLighter.name, true, kStillCatches, [] { util::playSoundEffect("zippo"); }},
+            {Reaction{cap4::kLighter.name, true, kStillCatches, [] { util::playSoundEffect("zippo", 0); }},
              Reaction{cap4::kJerryCan.name, false, kCanNotYet, {}}},
             kStillCold);
     }
@@ -216,7 +216,7 @@ private:
         using util::Reaction;
         lit_->isVisible = true;
         auto feed = [](const play::Item& item, int line) {
-            return Reaction{item.name, true, line, [] { util::playSoundEffect("slime"); }};
+            return Reaction{item.name, true, line, [] { util::playSoundEffect("slime", 0); }};
         };
         util::createSmartItem(
             -1, sayer(), *hotspots, util::makeHotspot(lit_), {kStill, kStillHungry, kStillHungry, kStillBrewed}, {}, {},
@@ -237,7 +237,7 @@ private:
         if (auto spot = findSpot(lit_)) removeHotspot(spot);
         lit_->removeSelf();
         readyStill();
-        timer(kGasReadyDelayMs, [] { util::playAmbient("gasReady", 1, 1.0); });
+        timer(kGasReadyDelayMs, [] { util::playAmbient("gasReady", 0, 1.0); });
     }
 
     void readyStill() {
@@ -246,7 +246,7 @@ private:
         util::createSmartItem(
             -1, sayer(), *hotspots, util::makeHotspot(ready_), {kStillBrewed}, {}, {},
             [this](int, const util::InventarioItem&) { canFilled(); }, cap4::kStillReady.key, {},
-            {Reaction{cap4::kJerryCan.name, true, kCanFilled, [] { util::playSoundEffect("fillingWater"); }}},
+            {Reaction{cap4::kJerryCan.name, true, kCanFilled, [] { util::playSoundEffect("fillingWater", 0); }}},
             play::lines::kNoEffect);
     }
 
@@ -264,7 +264,7 @@ private:
         util::createSmartItem(
             -1, sayer(), *hotspots, util::makeHotspot(panel_), {kPanel, kPanelHasItsKey}, {}, {}, {},
             cap4::kPumpPanel.key, {},
-            {Reaction{cap4::kPumpKey.name, true, kPanelHasItsKey, [] { util::playSoundEffect("swordPing"); }},
+            {Reaction{cap4::kPumpKey.name, true, kPanelHasItsKey, [] { util::playSoundEffect("swordPing", 0); }},
              Reaction{cap4::kWatermelon.name, false, kNotOnTheDoor, {}},
              Reaction{cap4::kLighter.name, false, kNakedFlame, {}},
              Reaction{cap4::kEnergyDrink.name, false, kPanelDrinkDrenched, {}}},
@@ -315,7 +315,7 @@ private:
             list.pop_back();
             list.insert(list.begin() + index, holderSpot_);
         }
-        util::playAmbient("click", 1);
+        util::playAmbient("click", 0);
     }
 
     util::HotspotPtr findSpot(const engine::DisplayObjectPtr& obj) const {

@@ -86,13 +86,13 @@ private:
         doorSpot_ = util::createSmartItem(
             -1, sayer(), *hotspots, util::makeHotspot(cellarDoor_), {play::lines::kLocked}, {}, {},
             [this](int, const util::InventarioItem&) { cellarDoorOpened(); }, cap4::kCellarDoor.key, {},
-            {Reaction{cap4::kBackRoomKey.name, true, kCellarDoorOpens, [] { util::playSoundEffect("doorOpened"); }},
+            {Reaction{cap4::kBackRoomKey.name, true, kCellarDoorOpens, [] { util::playSoundEffect("doorOpened", 0); }},
              Reaction{cap4::kPumpKey.name, false, kPumpKeyOnCellarDoor, {}},
              Reaction{cap4::kWatermelon.name, false, kNotOnTheDoor, {}},
              Reaction{cap4::kCrowbar.name, false, kCrowbarOnTheDoor, {}}},
             play::lines::kNoEffect);
         // Looked at, the iron door answers with a clang of its own.
-        doorSpot_->makeSound = [] { util::playSoundEffect("doorIron", 1, 1.0); };
+        doorSpot_->makeSound = [] { util::playSoundEffect("doorIron", 0, 1.0); };
     }
 
     // The back-room key has turned: the doorway joins the list and the door leaves it (it stays
@@ -124,7 +124,7 @@ private:
         machineSpot_ = util::createSmartItem(
             -1, sayer(), *hotspots, util::makeHotspot(machine_), {kCoffeeMachine}, {}, {},
             [this](int, const util::InventarioItem&) { coffeeMade(); }, cap4::kCoffeeMachine.key, {},
-            {Reaction{cap4::kToken.name, true, kCoffeeMade, [] { util::playSoundEffect("coffyMachine"); }},
+            {Reaction{cap4::kToken.name, true, kCoffeeMade, [] { util::playSoundEffect("coffyMachine", 0); }},
              Reaction{crowbar, false, kCrowbarWhack,
                       [] { achievements::unlock(achievements::keyAt(cap4::kCrowbarAchievement)); }},
              Reaction{cap4::kWatermelon.name, false, kNotOnTheDoor, {}},

@@ -152,7 +152,8 @@ TEST_F(ServiceStation, AFingerOnTheNapkinHolderStandsItUpAndItGivesTheKey) {
     EXPECT_DOUBLE_EQ(holder->x, x - 5);
     EXPECT_DOUBLE_EQ(holder->y, y - 5);
     EXPECT_EQ(p.savedVar("portaTovaglioliTouched"), true);
-    EXPECT_EQ(plays("click").size(), clicks + 1);
+    ASSERT_EQ(plays("click").size(), clicks + 1);
+    EXPECT_EQ(plays("click").back().loops, 0) << "once";
     ASSERT_TRUE(g.tap("napkinHolder"));
     g.advance(2);
     EXPECT_DOUBLE_EQ(holder->x, x - 5) << "once a visit";
@@ -219,7 +220,8 @@ TEST_F(ServiceStation, ThePumpKeyGoesIntoThePanelAndNothingElseDoes) {
     const size_t pings = plays("swordPing").size();
     ASSERT_TRUE(p.dragItemTo("chiaveModerna", p.hotspot("pumpPanel"))) << p.where();
     ASSERT_TRUE(p.waitForLine(kPanelHasItsKey)) << p.where();
-    EXPECT_EQ(plays("swordPing").size(), pings + 1);
+    ASSERT_EQ(plays("swordPing").size(), pings + 1);
+    EXPECT_EQ(plays("swordPing").back().loops, 0) << "once";
     EXPECT_EQ(p.savedVar("controlloPompe"), 2);
     EXPECT_EQ(p.inventoryNames().size(), 4u) << "the key stays in the panel";
     p.tapMessage();
@@ -274,6 +276,8 @@ TEST_P(TheStill, TakesItsThingsOnlyInItsOrder) {
         return;
     }
     EXPECT_EQ(p.savedVar("alambiccoPronto"), 2);
+    ASSERT_FALSE(plays("fillingWater").empty());
+    EXPECT_EQ(plays("fillingWater").back().loops, 0) << "once";
     EXPECT_TRUE(p.inventoryNames().empty()) << "the pockets are emptied, token and key too";
     EXPECT_TRUE(walker::walkers() == nullptr || walker::walkers()->empty()) << "no more walking";
     ASSERT_TRUE(p.waitForScene(cap4::kMotorboatRide, 30 * 6)) << p.where();
@@ -322,7 +326,8 @@ TEST_F(ServiceStation, TheLitStillCooksAndTheReadyOneHisses) {
     const size_t zips = plays("zippo").size(), cookers = plays("cooker").size();
     ASSERT_TRUE(p.dragItemTo("zippoAperto", p.hotspot("still"))) << p.where();
     ASSERT_TRUE(p.waitForLine(kStillCatches)) << p.where();
-    EXPECT_EQ(plays("zippo").size(), zips + 1);
+    ASSERT_EQ(plays("zippo").size(), zips + 1);
+    EXPECT_EQ(plays("zippo").back().loops, 0) << "once";
     ASSERT_EQ(plays("cooker").size(), cookers + 1);
     EXPECT_EQ(plays("cooker").back().loops, -1) << "the cooker hums without end";
     EXPECT_EQ(p.savedVar("alambiccoSpento"), 2);
@@ -338,7 +343,8 @@ TEST_F(ServiceStation, TheLitStillCooksAndTheReadyOneHisses) {
         p.tapMessage();
         ASSERT_TRUE(p.waitUntilWalking()) << p.where();
     }
-    EXPECT_EQ(plays("slime").size(), slimes + 2);
+    ASSERT_EQ(plays("slime").size(), slimes + 2);
+    EXPECT_EQ(plays("slime").back().loops, 0) << "once";
     EXPECT_EQ(p.savedVar("alambiccoAcceso"), 3);
     ASSERT_TRUE(p.lookAndDismiss(p.hotspot("stillLit"), kStillHungry)) << p.where();
 
@@ -361,6 +367,7 @@ TEST_F(ServiceStation, TheLitStillCooksAndTheReadyOneHisses) {
     ASSERT_EQ(plays("gasReady").size(), hisses + 1);
     EXPECT_GE(plays("gasReady").back().ms - plays("slime").back().ms, 500) << "half a second after the last feed";
     EXPECT_DOUBLE_EQ(plays("gasReady").back().volume, 1.0);
+    EXPECT_EQ(plays("gasReady").back().loops, 0) << "once";
     const size_t stops = engine::recordingAudio()->recordsOf("stop").size();
     ASSERT_NO_FATAL_FAILURE(shopFloor());
     EXPECT_GT(engine::recordingAudio()->recordsOf("stop").size(), stops) << "the room's ambience stops with it";

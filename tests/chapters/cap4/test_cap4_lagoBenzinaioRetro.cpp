@@ -76,6 +76,7 @@ TEST_F(StationBack, TheIronDoorClangsWhenLookedAt) {
     ASSERT_TRUE(p.look(p.hotspot("cellarDoor"), play::lines::kLocked)) << p.where();
     ASSERT_EQ(plays("doorIron").size(), clangs + 1);
     EXPECT_DOUBLE_EQ(plays("doorIron").back().volume, 1.0);
+    EXPECT_EQ(plays("doorIron").back().loops, 0) << "once";
 }
 
 struct Find {
@@ -124,7 +125,8 @@ TEST_F(StationBack, OnlyTheBackRoomKeyOpensTheCellarDoor) {
     const size_t opened = plays("doorOpened").size();
     ASSERT_TRUE(p.dragItemTo("chiaveModerna2", p.hotspot("cellarDoor"))) << p.where();
     ASSERT_TRUE(p.waitForLine(kCellarDoorOpens)) << p.where();
-    EXPECT_EQ(plays("doorOpened").size(), opened + 1);
+    ASSERT_EQ(plays("doorOpened").size(), opened + 1);
+    EXPECT_EQ(plays("doorOpened").back().loops, 0) << "once";
     EXPECT_EQ(p.savedVar("autogrillDoor"), 2);
     EXPECT_EQ(p.hotspot("cellarDoor"), nullptr) << "the open door is no hotspot";
     EXPECT_TRUE(g.find("cellarDoor")->isOnStage()) << "though it stays on the wall";
@@ -153,7 +155,8 @@ TEST_F(StationBack, TheTokenMakesACoffeeAndTheMachineWaitsForTheCupToBeTaken) {
     const size_t brews = plays("coffyMachine").size();
     ASSERT_TRUE(p.dragItemTo("gettone", p.hotspot("coffeeMachine"))) << p.where();
     ASSERT_TRUE(p.waitForLine(kCoffeeMade)) << p.where();
-    EXPECT_EQ(plays("coffyMachine").size(), brews + 1);
+    ASSERT_EQ(plays("coffyMachine").size(), brews + 1);
+    EXPECT_EQ(plays("coffyMachine").back().loops, 0) << "once";
     EXPECT_EQ(p.savedVar("coffyMachine"), 2);
     EXPECT_TRUE(p.inventoryNames().empty()) << "the token is used up";
     EXPECT_TRUE(cup->isVisible);
