@@ -17,6 +17,7 @@
 #include "shell/util.h"
 #include "text/conversation.h"
 #include "tests/chapters/cap4/cap4_steps.h"
+#include "tests/harness/menu_harness.h"
 
 namespace {
 
@@ -385,13 +386,16 @@ TEST_F(ServiceStation, ARunLeftDuringTheFinalFadeGoesStraightOnToTheMotorboat) {
     }
     ASSERT_TRUE(p.dragItemTo("tanica", p.hotspot("stillReady"))) << p.where();
     ASSERT_TRUE(p.waitForLine(kCanFilled)) << p.where();
-    g.advanceMs(1000);
-    // Quit in the middle of the fade; Continue comes back to the service station.
+    // Out to the menu by the exit button in the middle of the fade, then Continue.
+    ASSERT_EQ(g.currentScene(), "cap4_lagoAutogrill") << "still fading";
     EXPECT_EQ(p.savedVar("lastScene"), "cap4_lagoAutogrill");
-    g.eng().scenes().removeScene(g.currentScene());
-    ASSERT_TRUE(g.gotoScene(cap4::kServiceStation));
-    g.advance(2);
-    EXPECT_EQ(g.currentScene(), "cap4_lagoMotoscafo") << "straight on";
+    ASSERT_TRUE(g.tap("tastoExit"));
+    g.advanceMs(500);
+    ASSERT_TRUE(g.tap("tastoExit"));
+    ASSERT_TRUE(p.waitForScene("menu", 30 * 3)) << p.where();
+    harness::MenuPlayer menu(g);
+    ASSERT_TRUE(menu.tapContinue());
+    ASSERT_TRUE(cap4steps::headedFor(g, cap4::kMotorboatRide)) << "straight on: " << p.where();
     EXPECT_TRUE(p.inventoryNames().empty());
 }
 
