@@ -128,6 +128,18 @@ TEST_F(BikeRunTest, TheBoysSitOnTheCarouselAndWalkOffLeftAfterTheLastLine) {
     EXPECT_EQ(p.savedVar("lastScene"), "cap4_bikeRunGame");
 }
 
+TEST_F(BikeRunTest, ContinueComesBackToTheStartOfEitherScene) {
+    ASSERT_NO_FATAL_FAILURE(enter(cap4::kBikeRunIntro));
+    ASSERT_TRUE(g.runUntil([] { return storyboard::currentId() == kRaceFirst; }, 30)) << p.where();
+    g.eng().scenes().removeScene(cap4::kBikeRunIntro);
+    ASSERT_NO_FATAL_FAILURE(enter(cap4::kBikeRun));
+    ASSERT_TRUE(bikeRun());
+    EXPECT_DOUBLE_EQ(run().rider()->y, cap4::laneY(2));
+    EXPECT_TRUE(walker::isVertical());
+    g.advance(10);
+    EXPECT_EQ(run().distance(), 21000 - 10 * 11);
+}
+
 // ---- The road --------------------------------------------------------------------------------------------
 
 // What lies on each lane, by kind, in each mode: the count of each (lane, kind).
@@ -440,6 +452,7 @@ TEST_F(BikeRunTest, RidingStraightOnCrashesAndTheRaceStartsAgain3SecondsLater) {
     ASSERT_NO_FATAL_FAILURE(enterRace());
     const int gameOvers = util::getGameOverCount();
     ASSERT_TRUE(g.runUntil([&] { return run().hasCrashed(); }, 30 * 20)) << p.where();
+    const double crashedAt = g.eng().nowMs();
     EXPECT_EQ(run().hitBy()->kind, "bucaStradale");
     EXPECT_EQ(run().hitBy()->lane, 4) << "lane 2 puts his feet between lanes 4 and 5";
     g.advance();
@@ -455,11 +468,17 @@ TEST_F(BikeRunTest, RidingStraightOnCrashesAndTheRaceStartsAgain3SecondsLater) {
     for (const auto& s : run().animated()) EXPECT_FALSE(s->isPlaying()) << s->name;
     EXPECT_FALSE(walker::canWalk);
     const std::string shown = run().distanceShown()->text();
-    g.advanceMs(1500);
+    // A tap only puts the scream away.
+    ASSERT_TRUE(p.dismiss(kCrashScream, 30)) << p.where();
+    g.advance();
+    EXPECT_EQ(storyboard::currentId(), 0);
+    EXPECT_TRUE(run().hasCrashed());
     EXPECT_EQ(run().distanceShown()->text(), shown) << "the road stands still";
     EXPECT_GT(run().rider()->rotation, 1000) << "he spins away";
     auto* before = bikeRun();
-    g.advanceMs(1600);
+    g.advanceMs(crashedAt + 2900 - g.eng().nowMs());
+    EXPECT_EQ(bikeRun(), before) << "not before 3 s";
+    g.advanceMs(200);
     ASSERT_TRUE(bikeRun());
     EXPECT_NE(bikeRun(), before) << "the race again";
     EXPECT_GT(run().distance(), 20800) << "from the start of the road";
