@@ -59,7 +59,9 @@ inline constexpr play::SceneId kScenes[] = {kTitleCard, kLakeside, kWood,      k
                                             // the back of the petrol station and the service station
                                             kPetrolStationBack, kServiceStation,
                                             // the motorboat ride, Eliseo's deck and his cabin
-                                            kMotorboatRide, kEliseoBoat, kEliseoCabin};
+                                            kMotorboatRide, kEliseoBoat, kEliseoCabin,
+                                            // the bike run
+                                            kBikeRunIntro, kBikeRun};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -99,6 +101,20 @@ inline constexpr play::Value kPump{"gas"};
 inline constexpr play::Value kShutter{"clearAutogrill"};
 inline constexpr int kCrowbarAchievement = 11;  // the crowbar on the pump or the coffee machine
 inline constexpr int kLighterAchievement = 12;  // the open lighter on either
+
+// ---- The bike run: the playground before it and the race ---------------------------------------------
+
+inline constexpr play::Counter kBikeCrashes{"ach_bike"};  // the rider's crashes, over all races
+inline constexpr int kBikeAchievement = 13;               // at exactly 10
+inline constexpr int kBikeCrashesForAchievement = 10;
+
+namespace lines {
+// The playground before the race (810 to 818), the rider's whoop after the ramp (819), what each
+// friend calls out as he drops behind (820 Tommy, 821 Timmy, 822 Tony), the crash's caption (743)
+// and the rider's scream as he flies off (753, the same scream as the carousel's).
+inline constexpr int kRaceFirst = 810, kRaceLast = 818, kRampWhoop = 819, kTommyOvertaken = 820,
+                     kTimmyOvertaken = 821, kTonyOvertaken = 822, kCrashCaption = 743, kCrashScream = 753;
+}  // namespace lines
 
 // ---- Lines the scenes name ---------------------------------------------------------------------------
 
