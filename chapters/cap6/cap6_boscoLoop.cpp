@@ -38,7 +38,6 @@ double EndlessForest::wrap(double x, double left, double right) {
     return x;
 }
 
-std::string EndlessForest::walkingSound() const { return util::jr_walk_outside; }
 std::string EndlessForest::theme() const { return util::amb_snowForrest; }
 
 void EndlessForest::buildSet() {

@@ -54,7 +54,6 @@ public:
     const std::array<personaggi::CharacterPtr, 4>& ghosts() const { return ghosts_; }
 
 protected:
-    std::string walkingSound() const override;
     void buildSet() override;
     void script() override;
     void addCompanions() override;

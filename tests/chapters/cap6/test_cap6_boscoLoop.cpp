@@ -141,6 +141,40 @@ TEST_F(Cap6EndlessForest, MarchingLeftAtTheStartGoesNowhereAndLeavesNoDebt) {
     ASSERT_TRUE(march("r", [&] { return f->distance() == 5; }, 30)) << "no debt to march off first";
 }
 
+TEST_F(Cap6EndlessForest, TheSnowPrintsDriftWithTheNearLayers) {
+    ASSERT_NO_FATAL_FAILURE(arrive());
+    Forest* f = forest();
+    auto prints = [&] {
+        std::map<const engine::DisplayObject*, double> xs;
+        for (const auto& c : play::currentRoom()->front()->children())
+            if (c->name == "snowPrint" && c->isOnStage()) xs[c.get()] = c->x;
+        return xs;
+    };
+    ASSERT_TRUE(march("r", [&] { return f->distance() == 60; })) << p.where();
+    const auto before = prints();
+    ASSERT_FALSE(before.empty()) << "he leaves prints as he marches";
+    g.advance(1);
+    const double nearBefore = f->copiesOf(5)[0]->x;
+    g.advance(1);
+    const double nearStep = nearBefore - f->copiesOf(5)[0]->x;
+    EXPECT_NEAR(nearStep, 1.7, 1e-9);
+    for (const auto& [print, x] : prints()) {
+        if (before.count(print)) {
+            EXPECT_NEAR(x, before.at(print) - 2 * 1.7, 1e-6) << "a print drifts with the near trees";
+        }
+    }
+    // Standing still, nothing drifts.
+    p.releaseArrow();
+    g.advance(2);
+    const auto still = prints();
+    g.advance(5);
+    for (const auto& [print, x] : prints()) {
+        if (still.count(print)) {
+            EXPECT_DOUBLE_EQ(x, still.at(print));
+        }
+    }
+}
+
 TEST_F(Cap6EndlessForest, TheGhostsComeWhenTheNetMarchPassesAThousand) {
     ASSERT_NO_FATAL_FAILURE(arrive());
     Forest* f = forest();
