@@ -39,10 +39,13 @@ protected:
     }
 
     personaggi::CharacterPtr createHero() override { return nullptr; }
+    // The snow falls on the road, not in the dark room: it shows once the window view has gone.
     void addCompanions() override {
         snowAround(util::Area(front_), nullptr);
         top()->toFront();
+        snowShown(false);
     }
+    void tidyUp() override { snowShown(true); }
     std::string theme() const override { return util::theme_spiders; }
     // Nothing to read before the crash; afterwards each tap reads on.
     play::TapRules tapRules() const override { return {.quiet = play::TapRules::Quiet::Ignore}; }
@@ -67,6 +70,7 @@ private:
     void drive() {
         const double cx = engine::centerX();
         window_->alpha = 0;
+        snowShown(true);
         const double ms = engine::contentWidth() * 5.0;
         tween(limo_, {{"x", cx + 100}, {"y", limo_->y - 5}}, ms, [this] { limoSwerves(); });
         tween(car_, {{"x", cx - 50}, {"y", car_->y + 5}}, ms, [this] { carSwerves(); });
@@ -98,6 +102,10 @@ private:
                 if (spins_ == 5) startRun(kAfterTheCrash);
             },
             5);
+    }
+
+    static void snowShown(bool shown) {
+        if (auto snow = util::snowGroup()) snow->isVisible = shown;
     }
 
     ImagePtr car_, limo_, front_, window_;

@@ -8,6 +8,7 @@
 #include "chapters/cap6/cap6.h"
 #include "engine/engine.h"
 #include "play/storyboard.h"
+#include "shell/util_weather.h"
 #include "tests/chapters/cap6/cap6_steps.h"
 
 namespace {
@@ -28,6 +29,7 @@ TEST_F(Cap6Chase, TheCarsRaceSwerveAndSpinBeforeTheFirstLine) {
     ASSERT_TRUE(limo && car && window);
     EXPECT_DOUBLE_EQ(limo->xScale, -0.1) << "the limousine is small and faces left";
     EXPECT_DOUBLE_EQ(car->xScale, 0.5);
+    EXPECT_FALSE(util::snowGroup()->isVisible) << "no snow inside the dark room";
 
     g.advanceMs(1000 + 250);
     EXPECT_GT(window->xScale, 1) << "the window view zooms in";
@@ -35,6 +37,7 @@ TEST_F(Cap6Chase, TheCarsRaceSwerveAndSpinBeforeTheFirstLine) {
     EXPECT_EQ(cap6steps::timesPlayed(g, "engineAccelerationLower"), 1);
     g.advanceMs(300);
     EXPECT_DOUBLE_EQ(window->alpha, 0) << "then it goes and the road shows";
+    EXPECT_TRUE(util::snowGroup()->isVisible) << "in the snow";
     EXPECT_GT(car->x, cx - 300);
     EXPECT_LT(limo->x, cx + 300);
 
@@ -89,8 +92,17 @@ TEST_F(Cap6Chase, TapsBeforeTheCrashDoNothingAndTwoAfterItEndOnTheForestRoad) {
     EXPECT_EQ(g.currentScene(), cap6::kChase);
     ASSERT_TRUE(p.waitForScene(cap6::kForestRoad, 30)) << p.where();
     EXPECT_EQ(p.savedVar("lastScene"), "cap6_boscoLimo");
+    EXPECT_TRUE(util::snowGroup()->isVisible);
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
     EXPECT_EQ(g.missingTextIds(), std::vector<int>{});
+}
+
+TEST_F(Cap6Chase, LeavingBeforeTheWindowGoesLeavesTheSnowShowing) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    g.advanceMs(500);
+    ASSERT_FALSE(util::snowGroup()->isVisible);
+    ASSERT_NO_FATAL_FAILURE(enter(cap6::kForestRoad, cap6::kChase));
+    EXPECT_TRUE(util::snowGroup()->isVisible) << "the next snowy room has its snow";
 }
 
 }  // namespace
