@@ -17,7 +17,8 @@ using namespace lines;
 
 const std::vector<EndlessForest::Layer>& EndlessForest::layers() {
     static const std::vector<Layer> all = {
-        {"img/liane.png", 0.6, Start::Pair},
+        // The creepers hang like a veil.
+        {"img/liane.png", 0.6, Start::Pair, false, false, false, 0.8},
         {"img/bgBoscoNeve3.png", 0.5, Start::Pair},
         {"img/bgBoscoNeve5.png", 0.7, Start::Pair, true},
         {"img/bgBoscoNeve4.png", 0, Start::Centre},
@@ -64,10 +65,10 @@ void EndlessForest::buildSet() {
             case Start::Left: copies = {image(l.image, 0, cy, group)}; break;
             case Start::PastRight: copies = {image(l.image, w + 100, cy, group)}; break;
         }
-        for (auto& c : copies) c->name = "forestLayer" + std::to_string(i);
-        // The creepers hang like a veil.
-        if (i == 0)
-            for (auto& c : copies) c->alpha = 0.8;
+        for (auto& c : copies) {
+            c->name = "forestLayer" + std::to_string(i);
+            c->alpha = l.alpha;
+        }
         copies_.push_back(std::move(copies));
     }
     util::endark(back(), 0.3);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "chapters/cap6/cap6.h"
@@ -25,7 +26,8 @@ public:
     // A layer of the wood in front of the sky: its picture, how far it moves for one frame of
     // marching (0: it stands still), where it starts (two copies, one centred at 0 and one at the
     // sky's width; or one picture at the canvas centre, at 0, or past the right edge), which copy
-    // is drawn the other way round, and whether it stands in the group in front of the hero.
+    // is drawn the other way round, whether it stands in the group in front of the hero, and how
+    // opaque it is.
     enum class Start { Pair, Centre, Left, PastRight };
     struct Layer {
         const char* image;
@@ -33,6 +35,7 @@ public:
         Start start;
         bool mirrorA = false, mirrorB = false;
         bool inFront = false;
+        double alpha = 1;
     };
     // Back to front.
     static const std::vector<Layer>& layers();

@@ -43,6 +43,7 @@ TEST(Cap6EndlessForestLayers, EachLayerScrollsByItsOwnFactor) {
         EXPECT_DOUBLE_EQ(l.factor, it->second.first) << l.image;
         EXPECT_EQ(l.start, it->second.second) << l.image;
         EXPECT_EQ(l.inFront, l.factor >= 2) << l.image << ": only the trunks stand in front of the hero";
+        EXPECT_DOUBLE_EQ(l.alpha, l.image == std::string("img/liane.png") ? 0.8 : 1) << l.image;
     }
 }
 
