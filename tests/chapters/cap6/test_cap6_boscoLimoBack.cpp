@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "chapters/cap6/cap6.h"
 #include "engine/engine.h"
@@ -26,6 +27,19 @@ protected:
     }
     engine::DisplayObjectPtr mayor() { return g.find("mayor"); }
 };
+
+TEST_F(Cap6BehindTheWreck, WhereverHeComesFromHeWalksInFromTheRight) {
+    const double w = engine::contentWidth();
+    for (const std::string from : {"cap6_boscoLimo", "", "cap6_boscoLoop"}) {
+        SCOPED_TRACE(from);
+        g.eng().scenes().removeScene(cap6::kBehindTheWreck);
+        ASSERT_NO_FATAL_FAILURE(enter(cap6::kBehindTheWreck, from));
+        EXPECT_NEAR(p.heroX(), w, 4);
+        ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+        EXPECT_NEAR(p.heroX(), w - 50, 1);
+        EXPECT_EQ(p.savedVar("lastScene"), "cap6_boscoLimoBack");
+    }
+}
 
 TEST_F(Cap6BehindTheWreck, TheMayorWaitsInTheDarkAndBreathes) {
     ASSERT_NO_FATAL_FAILURE(inTheRoom());

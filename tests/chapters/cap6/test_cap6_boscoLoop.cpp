@@ -72,6 +72,7 @@ protected:
     void arrive() {
         ASSERT_NO_FATAL_FAILURE(enter(cap6::kEndlessForest, cap6::kBehindTheWreck));
         ASSERT_TRUE(forest());
+        EXPECT_NEAR(p.heroX(), engine::centerX() - 50, 4) << "in from the middle";
         ASSERT_TRUE(p.waitForLine(kForestArrival)) << p.where();
         EXPECT_NEAR(p.heroX(), engine::centerX(), 1);
         p.tapMessage();
