@@ -47,6 +47,8 @@ protected:
 
     void addCompanions() override {
         snowAround(util::Area(bg), hero);
+        // The icon over what is in reach stands in front of the trunks too.
+        top()->insert(alert);
         top()->toFront();
         // The road runs out just right of the middle.
         walker::limitR() = engine::centerX() + 50;

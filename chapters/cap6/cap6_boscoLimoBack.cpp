@@ -73,6 +73,8 @@ protected:
         mayor_->setFillColor(0, 0, 0);
         mayor_->data["yShift"] = 60;
         if (cap6::kMayorShown.isSet()) reveal();
+        // The icon over what is in reach stands in front of the trunks too.
+        top()->insert(alert);
         top()->toFront();
     }
 

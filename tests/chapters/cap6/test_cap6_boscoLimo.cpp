@@ -55,6 +55,12 @@ TEST_F(Cap6ForestRoad, TheWreckAndTheRoadsEndHaveTheirComments) {
         ASSERT_TRUE(p.waitUntilWalking()) << p.where();
         EXPECT_EQ(g.currentScene(), cap6::kForestRoad);
     }
+    // By the left edge the hero stands behind a trunk; the icon over the way on shows in front of it.
+    ASSERT_TRUE(p.walkTo(30)) << p.where();
+    auto alert = g.find("alert"), trunks = g.find("forestFront");
+    ASSERT_TRUE(alert && trunks);
+    EXPECT_EQ(alert->parent(), trunks->parent());
+    EXPECT_TRUE(alert->isVisible && alert->alpha > 0) << "the way round the wreck is in reach";
     ASSERT_TRUE(p.look(30)) << p.where();
     ASSERT_TRUE(p.waitForScene(cap6::kBehindTheWreck)) << p.where();
 }
