@@ -58,7 +58,7 @@ protected:
             reveal();
             endRun();
         });
-        before(kMayorSiren, [] { util::playSoundEffect("siren", 1, 0.025); });
+        before(kMayorSiren, [] { util::playSoundEffect("siren", 0, 0.025); });
         after(kMayorTalkEnd, [this] { intoTheWoods(); });
     }
 

@@ -54,7 +54,7 @@ protected:
     void enter() override {
         timer(1000, [this] {
             tween(window_, {{"xScale", 2}, {"yScale", 2}}, 500, [this] { drive(); });
-            util::playAmbient("engineAccelerationLower", 1, 0.025);
+            util::playAmbient("engineAccelerationLower", 0, 0.025);
         });
     }
 
@@ -79,7 +79,7 @@ private:
     void limoSwerves() {
         tween(limo_, {{"rotation", 5}}, 500);
         tween(limo_, {{"x", engine::centerX() + 25}}, 1000);
-        util::playSoundEffect("carCrash", 1, 0.2);
+        util::playSoundEffect("carCrash", 0, 0.2);
     }
 
     void carSwerves() {

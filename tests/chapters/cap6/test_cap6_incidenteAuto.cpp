@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "chapters/cap6/cap6.h"
 #include "engine/engine.h"
+#include "engine/audio_recording.h"
 #include "play/storyboard.h"
 #include "shell/util_weather.h"
 #include "tests/chapters/cap6/cap6_steps.h"
@@ -17,6 +19,13 @@ using namespace cap6::lines;
 
 class Cap6Chase : public cap6steps::Chapter6Test {
 protected:
+    // The last time sound/<name>.wav was played.
+    engine::AudioRecord playOf(const std::string& name) {
+        engine::AudioRecord last;
+        for (const auto& r : dynamic_cast<engine::RecordingAudio&>(g.eng().audio()).recordsOf("play"))
+            if (r.sound == "sound/" + name + ".wav") last = r;
+        return last;
+    }
     void start() { ASSERT_NO_FATAL_FAILURE(enter(cap6::kChase, "cap6_villaStanzaTorture")); }
     // The race: the zoom's second and a half, then five ms per unit of width.
     static double raceEndsMs() { return 1000 + 500 + engine::contentWidth() * 5.0; }
@@ -35,6 +44,8 @@ TEST_F(Cap6Chase, TheCarsRaceSwerveAndSpinBeforeTheFirstLine) {
     EXPECT_GT(window->xScale, 1) << "the window view zooms in";
     EXPECT_LT(window->xScale, 2);
     EXPECT_EQ(cap6steps::timesPlayed(g, "engineAccelerationLower"), 1);
+    EXPECT_EQ(playOf("engineAccelerationLower").loops, 0) << "the engine is heard once, far off";
+    EXPECT_NEAR(playOf("engineAccelerationLower").volume, 0.025, 1e-9);
     g.advanceMs(300);
     EXPECT_DOUBLE_EQ(window->alpha, 0) << "then it goes and the road shows";
     EXPECT_TRUE(util::snowGroup()->isVisible) << "in the snow";
@@ -44,6 +55,8 @@ TEST_F(Cap6Chase, TheCarsRaceSwerveAndSpinBeforeTheFirstLine) {
     // Where the race ends they close in on the same spot, tilted towards each other.
     g.advanceMs(raceEndsMs() - g.eng().nowMs() + 300);
     EXPECT_EQ(cap6steps::timesPlayed(g, "carCrash"), 1);
+    EXPECT_EQ(playOf("carCrash").loops, 0);
+    EXPECT_NEAR(playOf("carCrash").volume, 0.2, 1e-9);
     EXPECT_GT(limo->rotation, 0);
     EXPECT_LT(car->rotation, 0);
     EXPECT_LT(limo->x, cx + 100);
