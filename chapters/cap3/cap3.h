@@ -53,7 +53,7 @@ inline constexpr play::SceneId kNextChapter{"cap4"};
 // module is written.
 inline constexpr play::SceneId kScenes[] = {kTitleCard, kArrival, kWalkingCorridor, kBellsCorridor, kBellsOff,
                                             kAgneseRoom, kCourtyard, kPark, kWell, kShed, kCemetery, kHills, kCrypt,
-                                            kNightEntrance, kStealth};
+                                            kNightEntrance, kStealth, kLibrary};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -147,6 +147,8 @@ inline constexpr int kCryptGate = 516;
 inline constexpr int kNightGreeting = 517, kFollowThem = 518;
 // The stealth corridor: his line on the way in, the nun's cry at a catch.
 inline constexpr int kSneakIn = 519, kCaught = 520;
+// The first library: the corridor's door he will not take again, and its two books.
+inline constexpr int kNoWayBack = 1171, kLibraryBook1 = 1172, kLibraryBook2 = 1173;
 // The shoes: muddy in the courtyard, clean at the pond.
 inline constexpr int kMuddyShoes = 1416, kCleanShoes = 1417;
 // The smart items' replies to an item that does nothing: the well, the mud, the tap.

@@ -211,7 +211,7 @@ std::vector<int> menuRows() {
 
 void standInForTheNextRooms(harness::Game& g) {
     auto& scenes = g.eng().scenes();
-    for (const play::SceneId& s : {cap3::kShed, cap3::kCemetery, cap3::kHills, cap3::kCrypt, cap3::kNightEntrance})
+    for (const play::SceneId& s : {cap3::kShed, cap3::kCemetery, cap3::kHills, cap3::kCrypt, cap3::kNightEntrance, cap3::kLibrary2})
         if (!scenes.isRegistered(s))
             game::registerRunScene(scenes, s, game::SceneKind::Room, [] { return std::make_unique<engine::Scene>(); });
 }

@@ -259,7 +259,7 @@ TEST_F(StealthTest, FourCrossingsWithTheirPausesLeadToTheLibraryAndTheFourthBrin
     EXPECT_EQ(stealth()->patrol(2).step, 3);
     EXPECT_EQ(stealth()->columnsStanding().size(), 2u);
     ASSERT_NO_FATAL_FAILURE(crossNow());
-    ASSERT_TRUE(g.runUntil([&] { return g.consoleHas("cap3_istitutoLibreria"); }, 30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap3::kLibrary.name, 30)) << p.where();
     EXPECT_EQ(p.savedVar("ach_stealth"), nullptr);
 }
 
@@ -273,7 +273,7 @@ TEST_F(StealthTest, EasyModeEndsAfterThreeCrossingsWithoutTheThirdNunOrTheSpeedU
     EXPECT_EQ(stealth()->patrol(1).step, 1);
     EXPECT_EQ(stealth()->columnsStanding().size(), 3u);
     ASSERT_NO_FATAL_FAILURE(crossNow());
-    ASSERT_TRUE(g.runUntil([&] { return g.consoleHas("cap3_istitutoLibreria"); }, 30)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap3::kLibrary.name, 30)) << p.where();
 }
 
 TEST_F(StealthTest, HeCanWalkWhileHisFirstLineIsStillShown) {

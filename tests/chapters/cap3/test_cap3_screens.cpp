@@ -1,7 +1,8 @@
 // A screenshot tour of the first third of chapter 3, for people to look at: every room settled
 // after its entrance, a line of each speaker, the choice menus, the pockets, the bells' caption,
 // the options panel's bells switch, the footprints, the pond's ripples and the well's bottom; the
-// custodian's shed and the graves beyond it; the night entrance and the stealth corridor.
+// custodian's shed and the graves beyond it; the night entrance, the stealth corridor and the first
+// library.
 // Beside the pictures, shots.txt says what each shows (scene, line, where the characters stand
 // against the floor).
 //
@@ -308,6 +309,24 @@ TEST_F(Cap3Screens, TheNightEntranceAndTheStealthCorridor) {
     cam.line(520);
     g.advanceMs(500);
     cam.shot("caught");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+TEST_F(Cap3Screens, TheFirstLibrary) {
+    Camera cam(g, p, "cap3library", Camera::Lines::Wanted);
+    cap3steps::standInForTheNextRooms(g);
+    ASSERT_TRUE(menu.waitForMenu());
+    util::newGame();
+    util::setLastScene(cap3::kStealth.str());
+    ASSERT_TRUE(g.gotoScene(cap3::kLibrary));
+    ASSERT_TRUE(p.waitUntilWalking(30 * 3));
+    cam.shot("library");
+    ASSERT_TRUE(p.look(engine::centerX() + 200, 1172));
+    cam.line(1172);
+    ASSERT_TRUE(p.dismiss(1172));
+    ASSERT_TRUE(p.waitUntilWalking());
+    ASSERT_TRUE(p.walkTo(60, 4));
+    cam.shot("behindTheShelves");
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 

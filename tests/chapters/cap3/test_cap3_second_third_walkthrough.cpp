@@ -2,8 +2,8 @@
 // third ends with the park's ball in the pockets, through the puzzle chain of the grounds (the
 // tape knocked down for the courtyard's tap, the janitor's scarves for the well, the money from
 // the well's bottom for the custodian's canvas), the cemetery, the hills and the crypt's gate, the
-// canvas over the courtyard's mud, the middle door, the night entrance and the stealth corridor,
-// to the way into the library, where the last third begins. At each milestone the scene and the
+// canvas over the courtyard's mud, the middle door, the night entrance, the stealth corridor and
+// the first library, to the way into the second, where the game goes on. At each milestone the scene and the
 // saved game are checked.
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ protected:
     }
 };
 
-TEST_F(Cap3SecondThird, FromTheShedToTheLibrary) {
+TEST_F(Cap3SecondThird, FromTheShedThroughTheFirstLibrary) {
     // Where the first third ends: the ball taken, the shoes washed in the pond, up the path.
     // Easy mode, chosen when the chapter began: three crossings of the stealth corridor (on normal
     // difficulty the fourth, without the middle column, leaves no way past the patrolling nuns).
@@ -185,8 +185,22 @@ TEST_F(Cap3SecondThird, FromTheShedToTheLibrary) {
     EXPECT_EQ(p.savedVar("lastScene"), "cap3_istitutoStealth");
     EXPECT_EQ(p.savedVar("theme"), "mainSpeedMerged");
     ASSERT_NO_FATAL_FAILURE(cap3steps::playStealthCorridor(p));
-    EXPECT_TRUE(g.consoleHas("Room: the scene \"cap3_istitutoLibreria\" is not in this build; back to the menu"));
     EXPECT_EQ(p.savedVar("ach_stealth"), nullptr) << "never caught";
+
+    // ---- The first library: its two books read, and on to the left. ----
+    ASSERT_TRUE(p.waitForScene(cap3::kLibrary.name, 30)) << p.where();
+    EXPECT_EQ(p.savedVar("lastScene"), "cap3_istitutoLibreria");
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(cx() + 200, kLibraryBook1)) << p.where();
+    ASSERT_TRUE(p.dismiss(kLibraryBook1)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(cx() - 200, kLibraryBook2)) << p.where();
+    ASSERT_TRUE(p.dismiss(kLibraryBook2)) << p.where();
+    EXPECT_EQ(p.savedVar("ach_books"), json::array({1, 2}));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(30)) << p.where();
+    ASSERT_TRUE(g.runUntil([&] { return g.currentScene() == "menu"; }, 30 * 3)) << p.where();
+    EXPECT_TRUE(g.consoleHas("Room: the scene \"cap3_istitutoLibreria2\" is not in this build; back to the menu"));
     EXPECT_EQ(p.savedVar("totalGameOver"), nullptr);
     EXPECT_TRUE(g.missingAssets().empty()) << g.missingAssets().front();
 }
