@@ -267,6 +267,9 @@ void Stealth::caught() {
     say(kCaught);
     walker::destroywalker();
     gameOverAndRestart();
+    // The card blinks behind him and the stage display, as the corridor draws them.
+    hero->toFront();
+    stageText_->toFront();
     util::playSoundEffect("metalgear", 0);
     if (kCatches.add() == kCatchesForAchievement) achievements::unlock(achievements::keyAt(kStealthAchievement));
 }

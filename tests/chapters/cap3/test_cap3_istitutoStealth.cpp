@@ -165,8 +165,13 @@ TEST_F(StealthTest, ACatchSaysItsLineCountsOnceAndStartsTheCorridorAgainFromTheF
     EXPECT_EQ(p.talkerLabel(), "Sister Ursula:");
     EXPECT_EQ(stealth()->windowNun()->sequence(), "talk");
     EXPECT_EQ(stealth()->patrol(2).nun->sequence(), "talk");
-    ASSERT_TRUE(g.find("gameOver"));
-    EXPECT_EQ(g.find("gameOver")->alpha, 1.0);
+    const auto card = g.find("gameOver");
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->alpha, 1.0);
+    const auto* front = stealth()->front().get();
+    ASSERT_EQ(card->parent(), front);
+    EXPECT_LT(front->indexOf(card.get()), front->indexOf(p.hero().get())) << "the card blinks behind him";
+    EXPECT_LT(front->indexOf(p.hero().get()), front->indexOf(stealth()->stageDisplay().get()));
     EXPECT_EQ(p.savedVar("totalGameOver"), 1);
     EXPECT_EQ(p.savedVar("ach_stealth"), 1);
     EXPECT_EQ(cap3steps::channelsOf("metalgear").size(), 1u);
