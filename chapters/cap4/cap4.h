@@ -61,7 +61,9 @@ inline constexpr play::SceneId kScenes[] = {kTitleCard, kLakeside, kWood,      k
                                             // the motorboat ride, Eliseo's deck and his cabin
                                             kMotorboatRide, kEliseoBoat, kEliseoCabin,
                                             // the bike run
-                                            kBikeRunIntro, kBikeRun};
+                                            kBikeRunIntro, kBikeRun,
+                                            // the playground
+                                            kPlayground};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -175,6 +177,25 @@ inline constexpr int kRideIntro = 738, kRideGo = 741, kRideCrashed = 742, kRideC
 inline constexpr int kEliseoHull = 1192, kCabinClutter = 1193, kChest = 1194, kChestOpens = 1195, kFirstPage = 1196,
                      kLastPage = 1199;
 }  // namespace lines
+
+// ---- The playground -----------------------------------------------------------------------------------
+
+namespace lines {
+// The walk in (744, 745), the newspaper on the bench, the rocking toy (746), and the memory it
+// brings back: 747 to 757, Tony's push (749) and his letting go (750), the boys' scream as the
+// carousel speeds up (753, the same scream as the bike run's crash), the whirl (754); the tap after
+// 757 walks him out.
+inline constexpr int kPlaygroundArrival = 744, kPlaygroundNewspaper = 326, kRockingToy = 746, kMemoryFirst = 747,
+                     kTonyPushes = 749, kTonyLetsGo = 750, kCarouselScream = 753, kWhirl = 754, kMemoryLast = 757;
+}  // namespace lines
+
+// What the playground's tests read of it: whether the carousel spins, and how fast.
+class PlaygroundView {
+public:
+    virtual ~PlaygroundView() = default;
+    virtual bool spinning() const = 0;
+    virtual double spinSpeed() const = 0;
+};
 
 // ---- The chapter's room ------------------------------------------------------------------------------
 

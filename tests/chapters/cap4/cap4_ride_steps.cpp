@@ -101,4 +101,17 @@ void readPages(harness::Player& p) {
     for (int id = kFirstPage; id <= kLastPage; ++id) ASSERT_TRUE(p.dismiss(id)) << p.where();
 }
 
+void playPlayground(harness::Player& p) {
+    ASSERT_TRUE(p.game().currentScene() == cap4::kPlayground.name) << p.where();
+    ASSERT_TRUE(p.waitForLine(kPlaygroundArrival)) << p.where();
+    ASSERT_TRUE(p.dismiss(kPlaygroundArrival)) << p.where();
+    ASSERT_TRUE(p.dismiss(kPlaygroundArrival + 1)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(engine::centerX(), kRockingToy)) << p.where();
+    p.tapMessage();
+    ASSERT_TRUE(p.waitForLine(kMemoryFirst, 30 * 8)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kMemoryLast)) << p.where();
+    ASSERT_TRUE(p.dismiss(kMemoryLast)) << p.where();
+}
+
 }  // namespace cap4steps

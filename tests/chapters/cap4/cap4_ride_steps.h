@@ -8,6 +8,7 @@
 //     ASSERT_NO_FATAL_FAILURE(cap4steps::openChest(p));       // the popup up, every mouth shut
 //     ASSERT_NO_FATAL_FAILURE(cap4steps::solveChest(p));      // mouths 2, 3, 5: line 1195
 //     ASSERT_NO_FATAL_FAILURE(cap4steps::readPages(p));       // 1196 to 1199, and the way out
+//     ASSERT_NO_FATAL_FAILURE(cap4steps::playPlayground(p));  // the memory, out towards the vision
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,5 +38,8 @@ void tapMouths(harness::Player& p, const std::vector<int>& mouths);
 void solveChest(harness::Player& p);
 // The open chest: its pages 1196 to 1199, then the tap that leads out.
 void readPages(harness::Player& p);
+// The playground from its arrival: 744 and 745 tapped away, the rocking toy (746), the memory's
+// lines 747 to 757 tapped through as they come, and the tap that walks him out.
+void playPlayground(harness::Player& p);
 
 }  // namespace cap4steps

@@ -247,8 +247,7 @@ TEST_F(ChestTest, TheOpenChestsPagesTurnWithTheirSoundAndLeadOut) {
     g.advanceMs(1000);
     EXPECT_EQ(g.currentScene(), cap4::kEliseoCabin.name) << "the room fades first";
     g.advanceMs(1500);
-    EXPECT_EQ(g.currentScene(), "menu");
-    EXPECT_TRUE(g.consoleHas("Room: the scene \"cap4_lagoParcogiochi\" is not in this build; back to the menu"));
+    EXPECT_EQ(g.currentScene(), cap4::kPlayground.name);
 }
 
 TEST_F(ChestTest, BackInTheCabinTheOpenedChestReadsAtOnce) {

@@ -1,8 +1,8 @@
 // The middle of chapter 4 from the motorboat ride on, as a player plays it: the saved game as the
 // service station's still leaves it (the pockets empty, the lake's and the station's keys set), the
 // ride's intro, twenty obstacles dodged with the arrows, Eliseo's deck, the cabin, the chest opened
-// by its mouths and its pages read, to the way out into the playground, which this build does not
-// have yet. At each milestone the scene and the saved game are checked.
+// by its mouths and its pages read, to the way out into the playground. At each milestone the
+// scene and the saved game are checked.
 #include <gtest/gtest.h>
 
 #include "chapters/cap4/cap4_forziere.h"
@@ -52,10 +52,10 @@ TEST_F(Chapter4Ride, FromTheMotorboatToThePagesOfEliseosChest) {
     EXPECT_FALSE(forziereGame::isShowing());
     ASSERT_NO_FATAL_FAILURE(cap4steps::readPages(p));
 
-    // ---- On to the playground, not in this build: back to the menu, the cabin the resume point. ----
-    ASSERT_TRUE(p.waitForScene("menu", 30 * 4)) << p.where();
-    EXPECT_TRUE(g.consoleHas("Room: the scene \"cap4_lagoParcogiochi\" is not in this build; back to the menu"));
-    EXPECT_EQ(p.savedVar("lastScene"), "cap4_lagoBarcaEliseoInterno");
+    // ---- On to the playground, where he walks in talking. ----
+    ASSERT_TRUE(p.waitForScene(cap4::kPlayground.name, 30 * 4)) << p.where();
+    ASSERT_TRUE(p.waitForLine(cap4::lines::kPlaygroundArrival)) << p.where();
+    EXPECT_EQ(p.savedVar("lastScene"), "cap4_lagoParcogiochi");
     EXPECT_EQ(p.savedVar("forziereOpened"), true);
     EXPECT_TRUE(p.inventoryNames().empty());
     EXPECT_TRUE(g.missingTextIds().empty());

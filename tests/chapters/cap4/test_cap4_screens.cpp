@@ -159,6 +159,39 @@ TEST_F(Cap4Screens, TheRideAndEliseosBoatAsThePlayerSeesThem) {
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
+TEST_F(Cap4Screens, ThePlaygroundAndItsMemory) {
+    Camera tour(g, p, "cap4playground", Camera::Lines::Each);
+    cap4steps::standIn(g, cap4::kEliseoCabin);
+    enter(cap4::kPlayground, cap4::kEliseoCabin);
+    ASSERT_TRUE(p.waitForLine(cap4::lines::kPlaygroundArrival)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap4::lines::kPlaygroundArrival)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap4::lines::kPlaygroundArrival + 1)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    tour.shot("walking");
+    ASSERT_TRUE(p.look(p.hotspot("newspaper"), cap4::lines::kPlaygroundNewspaper)) << p.where();
+    p.tapMessage();
+    ASSERT_TRUE(p.look(engine::centerX(), cap4::lines::kRockingToy)) << p.where();
+    p.tapMessage();
+    g.advanceMs(1500);
+    tour.shot("memoryFadingIn");
+    ASSERT_TRUE(p.waitForLine(cap4::lines::kMemoryFirst, 30 * 8)) << p.where();
+    g.advance(7);
+    tour.shot("spinning");
+    ASSERT_TRUE(p.tapUntilLine(cap4::lines::kWhirl)) << p.where();
+    g.advanceMs(500);
+    tour.shot("whirl");
+    g.advanceMs(2500);
+    tour.shot("sliding");
+    g.advanceMs(3000);
+    tour.shot("atTheCarousel");
+    ASSERT_TRUE(p.tapUntilLine(cap4::lines::kMemoryLast)) << p.where();
+    p.tapMessage();
+    g.advanceMs(1000);
+    tour.shot("walkingOut");
+    ASSERT_TRUE(cap4steps::headedFor(g, cap4::kVision)) << p.where();
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
 TEST_F(Cap4Screens, ThePetrolStationAndTheStill) {
     Camera tour(g, p, "cap4_station", Camera::Lines::Each);
     ASSERT_NO_FATAL_FAILURE(enter(cap4::kPetrolStation, cap4::kCrossing.name));
