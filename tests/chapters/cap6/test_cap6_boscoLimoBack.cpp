@@ -13,6 +13,7 @@
 #include "play/room.h"
 #include "play/storyboard.h"
 #include "play/walker.h"
+#include "shell/util_effects.h"
 #include "tests/chapters/cap6/cap6_steps.h"
 
 namespace {
@@ -111,6 +112,10 @@ TEST_F(Cap6BehindTheWreck, AfterTheMayorsTalkOnlyTheWayIntoTheWoodsIsLeft) {
     g.advanceMs(1000);
     EXPECT_EQ(storyboard::currentId(), 0);
     EXPECT_GT(p.heroX(), x) << "he walks off to the right";
+    auto fader = util::currentFader();
+    ASSERT_TRUE(fader);
+    EXPECT_TRUE(fader->isOnStage());
+    EXPECT_NEAR(fader->alpha, 1000.0 / 1900, 0.05) << "the woods go dark as he walks";
     // The arrows and the action button do nothing any more.
     p.holdArrow("l");
     g.advance(3);
