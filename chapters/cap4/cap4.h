@@ -60,6 +60,8 @@ inline constexpr play::SceneId kScenes[] = {kTitleCard, kLakeside, kWood,      k
                                             kPetrolStationBack, kServiceStation,
                                             // the motorboat ride, Eliseo's deck and his cabin
                                             kMotorboatRide, kEliseoBoat, kEliseoCabin,
+                                            // the chapter's end
+                                            kEnd,
                                             // the bike run
                                             kBikeRunIntro, kBikeRun,
                                             // the playground
@@ -103,6 +105,20 @@ inline constexpr play::Value kPump{"gas"};
 inline constexpr play::Value kShutter{"clearAutogrill"};
 inline constexpr int kCrowbarAchievement = 11;  // the crowbar on the pump or the coffee machine
 inline constexpr int kLighterAchievement = 12;  // the open lighter on either
+
+// ---- The chapter's end: the boss's office, the apartment, the street by the bar -------------------
+
+// In the street Timmy paces into the boss once he is within these of him (x and y, either side).
+inline constexpr double kCatchDx = 30, kCatchDy = 15;
+
+namespace lines {
+// The office (784 to 786: the office fades with 786), the apartment (787 to 791: Irma shows with
+// 788, Eliseo with 789), the street (792 to 799: the boss walks in with 796, Timmy with 797; the
+// tap after 799 leaves them to meet), and what follows the meeting (801 to 804).
+inline constexpr int kEndFirst = 784, kOfficeFades = 786, kApartment = 787, kIrmaShows = 788, kEliseoShows = 789,
+                     kApartmentLast = 791, kStreet = 792, kBossWalksIn = 796, kTimmyWalksIn = 797, kStreetLast = 799,
+                     kTimmyMeetsBoss = 801, kEndLast = 804;
+}  // namespace lines
 
 // ---- The bike run: the playground before it and the race ---------------------------------------------
 

@@ -35,7 +35,6 @@ double widthOf(const engine::DisplayObject& o) { return o.width() * std::abs(o.x
 class BikeRunTest : public cap4steps::Chapter4Test {
 protected:
     void SetUp() override {
-        cap4steps::standIn(g, cap4::kEnd);
         util::settingsTable["easyMode"] = false;
     }
     void enterIntro() { ASSERT_NO_FATAL_FAILURE(enter(cap4::kBikeRunIntro, cap4::kEnd)); }

@@ -1,4 +1,6 @@
-// A screenshot tour of the end of chapter 4, for people to look at: the playground coming into
+// A screenshot tour of the end of chapter 4, for people to look at: the chapter's end (the office,
+// the apartment in its changing light, the street by the bar and Timmy walking into the boss,
+// every line once it is typed in full), then the playground coming into
 // colour with every line of the boys once it is typed in full, their walk-off, and the bike race
 // every few seconds, at a crash (the caption, "GAME OVER", the rider spinning off), after the
 // restart, on the ramp and riding off to chapter 5's prologue. Beside the pictures, shots.txt says
@@ -24,14 +26,36 @@ protected:
     Cap4BikeScreens() : RoomTest(harness::tour::deviceOptions()) {}
     void SetUp() override {
         BRINDLEMOOR_SKIP_UNLESS_TOUR();
-        cap4steps::standIn(g, cap4::kEnd);
         util::settingsTable["easyMode"] = false;
     }
 };
 
 TEST_F(Cap4BikeScreens, ThePlaygroundAndTheRaceAsThePlayerSeesThem) {
     Camera tour(g, p, "cap4bike", Camera::Lines::Each);
-    ASSERT_NO_FATAL_FAILURE(enter(cap4::kBikeRunIntro, cap4::kEnd));
+    ASSERT_NO_FATAL_FAILURE(enter(cap4::kEnd, cap4::kTunnel));
+    tour.shot("office");
+    for (int id = cap4::lines::kEndFirst; id <= cap4::lines::kOfficeFades; ++id) ASSERT_TRUE(p.dismiss(id)) << p.where();
+    ASSERT_TRUE(p.waitForLine(cap4::lines::kApartment)) << p.where();
+    tour.shot("apartment");
+    g.advanceMs(700);
+    tour.shot("apartmentOtherLight");
+    for (int id = cap4::lines::kApartment; id < cap4::lines::kApartmentLast; ++id) ASSERT_TRUE(p.dismiss(id)) << p.where();
+    ASSERT_TRUE(p.waitForLine(cap4::lines::kApartmentLast)) << p.where();
+    p.tapMessage();
+    g.advanceMs(700);
+    tour.shot("streetFadingIn");
+    ASSERT_TRUE(p.waitForLine(cap4::lines::kStreet, 30 * 12)) << p.where();
+    for (int id = cap4::lines::kStreet; id <= cap4::lines::kStreetLast; ++id) {
+        ASSERT_TRUE(p.dismiss(id)) << p.where();
+        if (id == cap4::lines::kBossWalksIn || id == cap4::lines::kTimmyWalksIn) tour.shot("walking");
+    }
+    g.advanceMs(600);
+    tour.shot("catchArmed");
+    ASSERT_TRUE(p.waitForLine(cap4::lines::kTimmyMeetsBoss, 30 * 30)) << p.where();
+    g.advanceMs(1000);
+    tour.shot("bossWalksOff");
+    for (int id = cap4::lines::kTimmyMeetsBoss; id <= cap4::lines::kEndLast; ++id) ASSERT_TRUE(p.dismiss(id)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap4::kBikeRunIntro, 30 * 2)) << p.where();
     tour.shot("sepia");
     ASSERT_TRUE(p.waitForLine(cap4::lines::kRaceFirst)) << p.where();
     g.advanceMs(4500);
