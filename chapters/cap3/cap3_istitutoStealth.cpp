@@ -231,8 +231,8 @@ void Stealth::checkStage() {
     timer(kStagePauseMs, [] { walker::enableWalk(); });
     personaggi::makeComingFrom("l", hero, bg, {}, kSneakInOffset);
     if (stage_ == kStealthThirdNunStage) {
-        columns_[1]->removeSelf();
-        columns_[1] = nullptr;
+        // The middle column stays: he may wait there for the patrols, but must be gone before the
+        // third nun beside it looks.
         thirdNun_->isVisible = true;
         for (Patrol& p : patrols_) p.step += 1;
     }

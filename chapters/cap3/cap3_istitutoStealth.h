@@ -1,7 +1,8 @@
 // The stealth corridor "cap3_istitutoStealth": Junior sneaks from the left end of a dark corridor to
 // the right end, four times in a row (three in easy mode), past two nuns who patrol it, a nun who
 // looks out of a window now and then and, on the fourth crossing, a third nun who stands in the
-// middle. While he stands at a column the patrolling nuns cannot see him. Being seen ends the
+// middle, by the middle column. While he stands at a column the patrolling nuns cannot see him;
+// the column is no cover from the window nun nor from the third nun. Being seen ends the
 // attempt and starts the corridor again from the first crossing; the last crossing leads to the
 // library.
 //
@@ -20,7 +21,7 @@
 namespace cap3 {
 
 inline constexpr int kStealthStages = 4, kStealthEasyStages = 3;
-inline constexpr int kStealthThirdNunStage = 4;     // the third nun comes out, the middle column goes
+inline constexpr int kStealthThirdNunStage = 4;     // the third nun comes out, the patrols speed up
 inline constexpr double kWallSlots[] = {-200, -75, 75, 200};  // from the centre: slots 1 to 4
 inline constexpr double kColumnEdge = 30;          // the left and right columns, from either side
 inline constexpr double kColumnCover = 15;         // within this of a standing column he is hidden
@@ -51,7 +52,7 @@ public:
     const personaggi::CharacterPtr& thirdNun() const { return thirdNun_; }
     int windowFrames() const { return windowFrames_; }
     int thirdNunFrames() const { return thirdFrames_; }
-    // The columns still standing (left, middle until the fourth crossing, right).
+    // The columns standing (left, middle, right).
     std::vector<double> columnsStanding() const;
     const std::shared_ptr<engine::TextObject>& stageDisplay() const { return stageText_; }
 

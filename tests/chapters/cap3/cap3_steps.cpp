@@ -138,6 +138,16 @@ bool clearWalk(const cap3::Stealth& s, double x, double target) {
     return true;
 }
 
+// Frames until the third nun's next look, from her counter now.
+int framesToLook(int third) {
+    return third < cap3::kThirdNunLooks ? cap3::kThirdNunLooks - third
+                                        : cap3::kThirdNunLast + 1 - third + cap3::kThirdNunLooks;
+}
+
+// He goes to the middle column beside the third nun only when she will not look for a good while
+// after he gets there: time enough for the patrols to leave him a clear way on.
+constexpr int kTimeAtTheMiddle = 200;
+
 }  // namespace
 
 void playStealthCorridor(harness::Player& p) {
@@ -167,11 +177,17 @@ void playStealthCorridor(harness::Player& p) {
                 walking = false;
             }
         } else {
-            // The next place to stop: the middle column while it stands, else the finishing line.
-            const auto columns = s->columnsStanding();
+            // The next place to stop: the middle column, else the finishing line. Beside the third
+            // nun he waits only while she is not about to look.
             target = W - cap3::kColumnEdge + 1;
-            if (columns.size() == 3 && x < cx - cap3::kColumnCover) target = cx;
-            if (clearWalk(*s, x, target)) {
+            bool timely = true;
+            if (x < cx - cap3::kColumnCover) {
+                target = cx;
+                const int walkFrames = static_cast<int>((target - x) / 3) + 1;
+                timely = s->stage() < cap3::kStealthThirdNunStage ||
+                         framesToLook(s->thirdNunFrames()) - walkFrames >= kTimeAtTheMiddle;
+            }
+            if (timely && clearWalk(*s, x, target)) {
                 p.holdArrow("r");
                 walking = true;
                 continue;  // holdArrow ran the frame

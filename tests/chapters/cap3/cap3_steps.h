@@ -46,7 +46,9 @@ void walkOutRight(harness::Player& p);
 // The stealth corridor played as a careful player plays it, from his walk in to the way out into
 // the library: he waits at a column until the nuns he watches (their places, their pace, the
 // window nun's and the third nun's turns) leave the stretch to the next column clear for the whole
-// walk, then walks it. Fails at a catch.
+// walk, then walks it. On the fourth crossing he leaves for the middle column only just after the
+// third nun has looked, so that he can wait there for the patrols and be gone before her next
+// look. Fails at a catch.
 void playStealthCorridor(harness::Player& p);
 
 // What the player heard: the channels a sound was started on, in order (the effect channel is 3,

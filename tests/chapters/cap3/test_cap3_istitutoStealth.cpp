@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         Sight{"the second nun sees as the first does", 1, Watcher::SecondNun, -130, -19, 0, true},
         Sight{"15 from the middle column he is hidden even as she passes him", 1, Watcher::FirstNun, 15, 0, 0, false},
         Sight{"16 from it he is seen", 1, Watcher::SecondNun, -16, 0, 0, true},
-        Sight{"the fourth crossing: the middle column is gone", 4, Watcher::SecondNun, 5, 10, 0, true},
+        Sight{"the fourth crossing: the middle column still hides him from the patrols", 4, Watcher::SecondNun, 5, 10, 0, false},
+        Sight{"and 16 from it, at their faster pace, they see him", 4, Watcher::FirstNun, -16, 0, 0, true},
         Sight{"the window nun's first frame on, 29 away", 1, Watcher::WindowNun, 0, 29, 126, true},
         Sight{"her first frame on, 30 away", 1, Watcher::WindowNun, 0, -30, 126, false},
         Sight{"her last frame coming is harmless", 1, Watcher::WindowNun, 0, 0, 125, false},
@@ -133,16 +134,19 @@ INSTANTIATE_TEST_SUITE_P(
         Sight{"coming again is harmless", 1, Watcher::WindowNun, 0, 0, 276, false},
         Sight{"the window nun at her reshuffled slot", 2, Watcher::WindowNun, 0, 10, 200, true},
         Sight{"the third nun looks on her frame 300, 19 away", 4, Watcher::ThirdNun, 0, 19, 300, true},
+        Sight{"the middle column is no cover from her", 4, Watcher::ThirdNun, 0, 0, 300, true},
+        Sight{"nor at its edge", 4, Watcher::ThirdNun, 0, -15, 300, true},
         Sight{"and not 20 away", 4, Watcher::ThirdNun, 0, -20, 300, false},
         Sight{"nor on the frame before", 4, Watcher::ThirdNun, 0, 0, 299, false},
         Sight{"nor on the frame after, though she still shows on", 4, Watcher::ThirdNun, 0, 0, 301, false}),
     [](const ::testing::TestParamInfo<Sight>& info) { return "case" + std::to_string(info.index); });
 
-TEST_F(StealthTest, TheRightAndLeftColumnsHideHimInTheFourthCrossingAsBefore) {
+TEST_F(StealthTest, AllThreeColumnsStandAndHideHimFromThePatrolsInTheFourthCrossing) {
     ASSERT_NO_FATAL_FAILURE(sneakIn());
     for (int s = 1; s < 4; ++s) ASSERT_NO_FATAL_FAILURE(crossNow());
-    EXPECT_EQ(stealth()->columnsStanding(), (std::vector<double>{30, W() - 30}));
-    for (double x : {30.0 + 15, W() - 30 - 15}) {
+    EXPECT_EQ(stealth()->columnsStanding(), (std::vector<double>{30, cx(), W() - 30}));
+    ASSERT_LT(stealth()->thirdNunFrames(), cap3::kThirdNunLooks - 10) << "her look is still far off";
+    for (double x : {30.0 + 15, cx() - 15, cx() + 15, W() - 30 - 15}) {
         p.hero()->x = x;
         nunsAwayFrom(x);
         const auto& nun = stealth()->patrol(1);
@@ -262,7 +266,7 @@ TEST_F(StealthTest, FourCrossingsWithTheirPausesLeadToTheLibraryAndTheFourthBrin
     EXPECT_TRUE(stealth()->thirdNun()->isVisible);
     EXPECT_EQ(stealth()->patrol(1).step, 2);
     EXPECT_EQ(stealth()->patrol(2).step, 3);
-    EXPECT_EQ(stealth()->columnsStanding().size(), 2u);
+    EXPECT_EQ(stealth()->columnsStanding().size(), 3u);
     ASSERT_NO_FATAL_FAILURE(crossNow());
     ASSERT_TRUE(p.waitForScene(cap3::kLibrary.name, 30)) << p.where();
     EXPECT_EQ(p.savedVar("ach_stealth"), nullptr);
@@ -280,6 +284,34 @@ TEST_F(StealthTest, EasyModeEndsAfterThreeCrossingsWithoutTheThirdNunOrTheSpeedU
     ASSERT_NO_FATAL_FAILURE(crossNow());
     ASSERT_TRUE(p.waitForScene(cap3::kLibrary.name, 30)) << p.where();
 }
+
+// ---- Played through ----------------------------------------------------------------------------------
+
+struct Difficulty {
+    bool easy;
+    int crossings;
+};
+void PrintTo(const Difficulty& d, std::ostream* os) { *os << (d.easy ? "easy" : "normal"); }
+class PlayedThrough : public StealthTest, public ::testing::WithParamInterface<Difficulty> {};
+
+// A careful player, with nothing but the arrows, gets over every crossing unseen (a catch would
+// fail the play and start him again from the first) and into the library; on the fourth he waits
+// at the middle column and is gone before the third nun looks.
+TEST_P(PlayedThrough, ACarefulPlayerCrossesUnseenIntoTheLibrary) {
+    const Difficulty& d = GetParam();
+    ASSERT_NO_FATAL_FAILURE(sneakIn(d.easy));
+    ASSERT_EQ(stealth()->stages(), d.crossings);
+    ASSERT_NO_FATAL_FAILURE(cap3steps::playStealthCorridor(p));
+    ASSERT_TRUE(p.waitForScene(cap3::kLibrary.name, 30)) << p.where();
+    EXPECT_EQ(p.savedVar("lastScene"), "cap3_istitutoLibreria");
+    EXPECT_EQ(p.savedVar("ach_stealth"), nullptr) << "never caught";
+    EXPECT_EQ(p.savedVar("totalGameOver"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stealth, PlayedThrough, ::testing::Values(Difficulty{false, 4}, Difficulty{true, 3}),
+                         [](const ::testing::TestParamInfo<Difficulty>& info) {
+                             return std::string(info.param.easy ? "easy" : "normal");
+                         });
 
 TEST_F(StealthTest, HeCanWalkWhileHisFirstLineIsStillShown) {
     ASSERT_NO_FATAL_FAILURE(sneakIn());

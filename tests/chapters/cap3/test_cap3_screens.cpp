@@ -285,7 +285,7 @@ TEST_F(Cap3Screens, TheNightEntranceAndTheStealthCorridor) {
     cam.shot("windowNunComing");
     ASSERT_TRUE(g.runUntil([&] { return stealth->windowFrames() == 140; }, 400));
     cam.shot("windowNunLooking");
-    // Over the line three times, then the fourth crossing: no middle column, the third nun.
+    // Over the line three times, then the fourth crossing: the third nun by the middle column.
     for (int stage = 2; stage <= 4; ++stage) {
         p.hero()->x = engine::contentWidth() - 31;
         p.holdArrow("r");

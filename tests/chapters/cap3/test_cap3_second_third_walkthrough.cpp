@@ -75,9 +75,8 @@ protected:
 
 TEST_F(Cap3SecondThird, FromTheShedThroughTheFirstLibrary) {
     // Where the first third ends: the ball taken, the shoes washed in the pond, up the path.
-    // Easy mode, chosen when the chapter began: three crossings of the stealth corridor (on normal
-    // difficulty the fourth, without the middle column, leaves no way past the patrolling nuns).
-    util::settingsTable["easyMode"] = true;
+    // Normal difficulty: four crossings of the stealth corridor, the last with the third nun.
+    util::settingsTable["easyMode"] = false;
     inventario::addItem(cap3::kBall.record(), true);
     ASSERT_NO_FATAL_FAILURE(enter(cap3::kShed, cap3::kPark,
                                   json{{"playedFrom", 3}, {"pallaTaken", true}, {"fango", 1}, {"rubinetto", 1},
@@ -181,7 +180,7 @@ TEST_F(Cap3SecondThird, FromTheShedThroughTheFirstLibrary) {
     ASSERT_TRUE(p.waitForLine(kFollowThem, 30 * 8)) << p.where();
     ASSERT_TRUE(p.waitForScene(cap3::kStealth.name, 30 * 5)) << p.where();
 
-    // ---- The stealth corridor: three crossings unseen, and out into the library. ----
+    // ---- The stealth corridor: four crossings unseen, and out into the library. ----
     EXPECT_EQ(p.savedVar("lastScene"), "cap3_istitutoStealth");
     EXPECT_EQ(p.savedVar("theme"), "mainSpeedMerged");
     ASSERT_NO_FATAL_FAILURE(cap3steps::playStealthCorridor(p));
