@@ -53,7 +53,8 @@ inline constexpr play::SceneId kNextChapter{"cap4"};
 // module is written.
 inline constexpr play::SceneId kScenes[] = {kTitleCard, kArrival, kWalkingCorridor, kBellsCorridor, kBellsOff,
                                             kAgneseRoom, kCourtyard, kPark, kWell, kShed, kCemetery, kHills, kCrypt,
-                                            kNightEntrance, kStealth, kLibrary};
+                                            kNightEntrance, kStealth, kLibrary, kLibrary2, kLibrary3,
+                                            kAgneseOffice};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -95,6 +96,14 @@ inline constexpr play::Flag kBananaBroken{"bananaRotta"};          // the banana
 inline constexpr play::Counter kCatches{"ach_stealth"};
 // The hills: the first visit's sneeze at the cat has been had (the key is spelt as stored).
 inline constexpr play::Flag kCatSeen{"catVisietd"};
+// The libraries and Agnese's office.
+inline constexpr play::Flag kAgnesePassed{"agnesePassed"};           // her crossing of the second library seen
+inline constexpr play::Flag kBookDropped{"libroDropped"};            // the third library's book lies on the floor
+inline constexpr play::Flag kBookTaken{"libroTaken"};                // the ghost has had his say over it
+inline constexpr play::Flag kOfficeVisited{"ufficioAgneseVisited"};  // the office entered once: the reading books
+// The safe's code, three digits 1 to 9 (first digit first), drawn anew at every reading of the
+// combination book (the key is spelt as stored).
+inline constexpr const char* kCombinationKey = "combinzazioneAgnese";
 
 // ---- Lines the scenes name ---------------------------------------------------------------------------
 
@@ -149,6 +158,14 @@ inline constexpr int kNightGreeting = 517, kFollowThem = 518;
 inline constexpr int kSneakIn = 519, kCaught = 520;
 // The first library: the corridor's door he will not take again, and its two books.
 inline constexpr int kNoWayBack = 1171, kLibraryBook1 = 1172, kLibraryBook2 = 1173;
+// The second library's reading table.
+inline constexpr int kReadingTable = 1191;
+// The third library: the ghost over the fallen book (1174 to 1178), the reading books, the
+// combination book (1182, then 1183 with the three digits).
+inline constexpr int kGhostFirst = 1174, kGhostLast = 1178, kCodeBook = 1182, kCodeDigits = 1183,
+                     kReadingBook3 = 1188, kReadingBook4 = 1189, kReadingBook5 = 883, kReadingBook6 = 884;
+// The office: the portrait, the first arrival, the safe, and what the opened safe holds (1184 to 1187).
+inline constexpr int kPortrait = 1179, kOfficeArrival = 1180, kSafe = 1181, kSafeOpen = 1184, kSafeLast = 1187;
 // The shoes: muddy in the courtyard, clean at the pond.
 inline constexpr int kMuddyShoes = 1416, kCleanShoes = 1417;
 // The smart items' replies to an item that does nothing: the well, the mud, the tap.

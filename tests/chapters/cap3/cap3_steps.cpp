@@ -9,6 +9,7 @@
 #include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "play/conversation_menu.h"
+#include "play/locker.h"
 #include "play/storyboard.h"
 #include "play/walker.h"
 #include "shell/options_panel.h"
@@ -225,9 +226,32 @@ std::vector<int> menuRows() {
     return out;
 }
 
+void dialLock(harness::Game& g, const std::vector<int>& code) {
+    ASSERT_TRUE(locker::isShowing());
+    ASSERT_EQ(code.size(), 3u);
+    for (int n = 1; n <= 3; ++n) {
+        const engine::Point c = harness::Game::centreOf(*locker::wheel(n)->surface());
+        const int shown = std::max(0, locker::shownDigit(n));  // a wheel left on a digit turns on from it
+        const double rise = 50.0 * (code[static_cast<size_t>(n - 1)] - shown);
+        const int steps = 20;
+        g.touch(engine::TouchPhase::Began, c.x, c.y, 4);
+        g.advance();
+        for (int k = 1; k <= steps; ++k) {
+            g.touch(engine::TouchPhase::Moved, c.x, c.y - rise * k / steps, 4);
+            g.advance();
+        }
+        g.advance(10);  // held still before letting go: no fling
+        g.touch(engine::TouchPhase::Ended, c.x, c.y - rise, 4);
+        g.advance(3);
+        ASSERT_EQ(locker::shownDigit(n), code[static_cast<size_t>(n - 1)]) << "wheel " << n;
+    }
+    g.advanceMs(2100);
+}
+
 void standInForTheNextRooms(harness::Game& g) {
     auto& scenes = g.eng().scenes();
-    for (const play::SceneId& s : {cap3::kShed, cap3::kCemetery, cap3::kHills, cap3::kCrypt, cap3::kNightEntrance, cap3::kLibrary2})
+    for (const play::SceneId& s : {cap3::kShed, cap3::kCemetery, cap3::kHills, cap3::kCrypt, cap3::kNightEntrance, cap3::kLibrary2,
+                                       cap3::kAgneseKey})
         if (!scenes.isRegistered(s))
             game::registerRunScene(scenes, s, game::SceneKind::Room, [] { return std::make_unique<engine::Scene>(); });
 }

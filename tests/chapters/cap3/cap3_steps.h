@@ -51,6 +51,10 @@ void walkOutRight(harness::Player& p);
 // look. Fails at a catch.
 void playStealthCorridor(harness::Player& p);
 
+// The combination lock on the screen: each wheel dragged by a finger, slowly (no fling), from the
+// digit it shows to the code's, and let go; then two of the lock's checks.
+void dialLock(harness::Game& g, const std::vector<int>& code);
+
 // What the player heard: the channels a sound was started on, in order (the effect channel is 3,
 // the ambience channel 5), and what a channel sounds now ("" when free).
 std::vector<int> channelsOf(const std::string& sound);

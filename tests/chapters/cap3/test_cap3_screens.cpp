@@ -1,8 +1,9 @@
 // A screenshot tour of the first third of chapter 3, for people to look at: every room settled
 // after its entrance, a line of each speaker, the choice menus, the pockets, the bells' caption,
 // the options panel's bells switch, the footprints, the pond's ripples and the well's bottom; the
-// custodian's shed and the graves beyond it; the night entrance, the stealth corridor and the first
-// library.
+// custodian's shed and the graves beyond it; the night entrance, the stealth corridor, the three
+// libraries (the grey figure's crossing, the fallen book's ghost, the combination book) and Agnese's
+// office (the portrait's eyes, the combination lock, the portrait's zoom).
 // Beside the pictures, shots.txt says what each shows (scene, line, where the characters stand
 // against the floor).
 //
@@ -327,6 +328,81 @@ TEST_F(Cap3Screens, TheFirstLibrary) {
     ASSERT_TRUE(p.waitUntilWalking());
     ASSERT_TRUE(p.walkTo(60, 4));
     cam.shot("behindTheShelves");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+TEST_F(Cap3Screens, TheLibrariesAndTheOffice) {
+    Camera cam(g, p, "cap3libraries", Camera::Lines::Wanted);
+    cap3steps::standInForTheNextRooms(g);
+    ASSERT_TRUE(menu.waitForMenu());
+    util::newGame();
+    util::setLastScene(cap3::kLibrary.str());
+    ASSERT_TRUE(g.gotoScene(cap3::kLibrary2));
+    ASSERT_TRUE(p.waitUntilWalking(30 * 3));
+    cam.shot("library2");
+    ASSERT_TRUE(p.look(engine::centerX(), cap3::lines::kReadingTable));
+    cam.line(cap3::lines::kReadingTable);
+    ASSERT_TRUE(p.dismiss(cap3::lines::kReadingTable));
+    ASSERT_TRUE(p.waitUntilWalking());
+    ASSERT_TRUE(p.look(30));
+    g.advanceMs(engine::contentWidth() * 2.5);
+    cam.shot("agneseCrosses");
+    ASSERT_TRUE(p.waitForScene(cap3::kLibrary3.name, 30 * 6));
+    g.advanceMs(400);
+    cam.shot("bookFalling");
+    ASSERT_TRUE(p.waitUntilWalking(30 * 3));
+    g.advanceMs(500);
+    cam.shot("library3");
+    ASSERT_TRUE(p.walkTo(engine::centerX() + 15, 4));
+    p.pressAction();
+    ASSERT_TRUE(p.waitForLine(cap3::lines::kGhostFirst));
+    g.advanceMs(2100);
+    cam.line(cap3::lines::kGhostFirst);
+    ASSERT_TRUE(p.dismiss(cap3::lines::kGhostFirst));
+    cam.line(cap3::lines::kGhostFirst + 1);
+    ASSERT_TRUE(p.tapUntilLine(cap3::lines::kGhostLast));
+    ASSERT_TRUE(p.dismiss(cap3::lines::kGhostLast));
+    ASSERT_TRUE(p.waitUntilWalking());
+    ASSERT_TRUE(p.walkTo(30, 4));
+    p.pressAction();
+    ASSERT_TRUE(p.waitForScene(cap3::kAgneseOffice.name, 30 * 3));
+    g.advanceMs(1700);  // settled on his arrival line, shot by the camera
+    if (p.lineId() == cap3::lines::kOfficeArrival) {
+        ASSERT_TRUE(p.dismiss(cap3::lines::kOfficeArrival));
+    }
+    ASSERT_TRUE(p.waitUntilWalking());
+    ASSERT_TRUE(p.walkTo(engine::contentWidth() * 0.1, 4));
+    g.advance(3);
+    cam.shot("officeEyesLeft");
+    ASSERT_TRUE(p.walkTo(engine::contentWidth() - 30, 4));
+    p.pressAction();
+    ASSERT_TRUE(p.waitForScene(cap3::kLibrary3.name, 30 * 3));
+    ASSERT_TRUE(p.waitUntilWalking(30 * 3));
+    cam.shot("readingBooks");
+    ASSERT_TRUE(p.look(engine::centerX() + 100, cap3::lines::kCodeBook));
+    ASSERT_TRUE(p.dismiss(cap3::lines::kCodeBook));
+    ASSERT_TRUE(p.waitForLine(cap3::lines::kCodeDigits));
+    cam.line(cap3::lines::kCodeDigits);
+    ASSERT_TRUE(p.dismiss(cap3::lines::kCodeDigits));
+    std::vector<int> code;
+    for (const auto& d : util::getVar("combinzazioneAgnese")) code.push_back(d.get<int>());
+    ASSERT_TRUE(p.waitUntilWalking());
+    ASSERT_TRUE(p.walkTo(30, 4));
+    p.pressAction();
+    ASSERT_TRUE(p.waitForScene(cap3::kAgneseOffice.name, 30 * 3));
+    ASSERT_TRUE(p.waitUntilWalking(30 * 3));
+    ASSERT_TRUE(p.lookAndDismiss(p.hotspot("safe"), cap3::lines::kSafe));
+    g.advanceMs(600);
+    cam.shot("combinationLock");
+    ASSERT_NO_FATAL_FAILURE(cap3steps::dialLock(g, code));
+    ASSERT_TRUE(p.waitForLine(cap3::lines::kSafeOpen));
+    ASSERT_TRUE(p.tapUntilLine(cap3::lines::kSafeLast));
+    cam.line(cap3::lines::kSafeLast);
+    ASSERT_TRUE(p.dismiss(cap3::lines::kSafeLast));
+    g.advanceMs(1600);
+    cam.shot("intoThePortrait");
+    g.advanceMs(2100);
+    cam.shot("portraitOff");
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 

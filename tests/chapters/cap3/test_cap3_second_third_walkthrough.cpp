@@ -3,7 +3,7 @@
 // tape knocked down for the courtyard's tap, the janitor's scarves for the well, the money from
 // the well's bottom for the custodian's canvas), the cemetery, the hills and the crypt's gate, the
 // canvas over the courtyard's mud, the middle door, the night entrance, the stealth corridor and
-// the first library, to the way into the second, where the game goes on. At each milestone the scene and the
+// the first library, into the second, where the next walkthrough goes on. At each milestone the scene and the
 // saved game are checked.
 #include <gtest/gtest.h>
 
@@ -198,8 +198,8 @@ TEST_F(Cap3SecondThird, FromTheShedThroughTheFirstLibrary) {
     EXPECT_EQ(p.savedVar("ach_books"), json::array({1, 2}));
     ASSERT_TRUE(p.waitUntilWalking()) << p.where();
     ASSERT_TRUE(p.look(30)) << p.where();
-    ASSERT_TRUE(g.runUntil([&] { return g.currentScene() == "menu"; }, 30 * 3)) << p.where();
-    EXPECT_TRUE(g.consoleHas("Room: the scene \"cap3_istitutoLibreria2\" is not in this build; back to the menu"));
+    ASSERT_TRUE(p.waitForScene(cap3::kLibrary2.name, 30 * 3)) << p.where();
+    EXPECT_EQ(p.savedVar("lastScene"), "cap3_istitutoLibreria2");
     EXPECT_EQ(p.savedVar("totalGameOver"), nullptr);
     EXPECT_TRUE(g.missingAssets().empty()) << g.missingAssets().front();
 }
