@@ -67,6 +67,7 @@ protected:
         timer(500, [this] {
             util::playSoundEffect("movingRock", 0);
             tween(lid_, {{"x", lid_->x + kLidSlide}}, 2000, [] { util::stopEffect(); });
+            baseSpot_->index = kCoffinOpen;
             baseSpot_->action = [this](util::Hotspot&) { leaveTo(kAgataDies); };
         });
     }

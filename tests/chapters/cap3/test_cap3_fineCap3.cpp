@@ -33,9 +33,11 @@ TEST_F(EndTest, TheReportTheBossesTemperThePhotoAndTheBar) {
         ASSERT_TRUE(p.tapUntilLine(line)) << p.where();
         auto boss = ufficioBoss::boss();
         ASSERT_TRUE(boss);
-        if (line == kBossScreams || line == kBossCalms) g.advance();
-        if (line >= kBossScreams && line < kBossCalms) EXPECT_EQ(boss->sequence(), "scream") << line;
-        if (line == kBossCalms) EXPECT_EQ(boss->sequence(), "stay");
+        // The boss's sequence switches as the line shows (his own lines then talk in it).
+        if (line == kBossScreams || line == kBossCalms) {
+            g.advance();
+            EXPECT_EQ(boss->sequence(), line == kBossScreams ? "scream" : "stay") << line;
+        }
     }
     ASSERT_TRUE(p.tapUntilLine(kEndLast)) << p.where();
     g.advanceMs(1600);

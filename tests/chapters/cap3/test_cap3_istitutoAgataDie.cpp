@@ -35,9 +35,10 @@ protected:
     void risen() {
         ASSERT_NO_FATAL_FAILURE(enter(cap3::kAgataDies, cap3::kCryptInside));
         EXPECT_EQ(p.savedVar("lastScene"), "cap3_istitutoAgataDie");
+        const size_t whooshes = cap3steps::channelsOf("demonwhosh").size();
         ASSERT_TRUE(p.waitForLine(kAgataFirst)) << p.where();
         ASSERT_TRUE(p.tapUntilLine(kAgataRises)) << p.where();
-        EXPECT_EQ(cap3steps::channelsOf("demonwhosh").size(), 1u);
+        EXPECT_EQ(cap3steps::channelsOf("demonwhosh").size(), whooshes + 1) << "with the flash";
         EXPECT_EQ(p.savedVar("theme"), "spiders");
         ASSERT_TRUE(p.dismiss(kAgataRises)) << p.where();
         EXPECT_TRUE(g.find("runningStairs")->alpha < 1) << "the stairs still coming";

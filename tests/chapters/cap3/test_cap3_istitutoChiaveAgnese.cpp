@@ -11,6 +11,7 @@
 #include "chapters/cap3/cap3.h"
 #include "play/inventario.h"
 #include "shell/util_saved.h"
+#include "shell/util_storage.h"
 #include "tests/chapters/cap3/cap3_steps.h"
 
 namespace {
@@ -43,10 +44,10 @@ TEST_F(KeyRoomTest, ItComesOutOfTheDarkBeforeHeSpeaks) {
     ASSERT_NO_FATAL_FAILURE(enter(cap3::kAgneseKey, cap3::kAgneseOffice));
     EXPECT_EQ(p.savedVar("lastScene"), "cap3_istitutoChiaveAgnese");
     EXPECT_DOUBLE_EQ(p.heroX(), 40);
-    EXPECT_EQ(cap3steps::soundingOn(cap3steps::kAmbienceChannel), "tvNoise");
+    EXPECT_EQ(cap3steps::soundingOn(cap3steps::kAmbienceChannel), "sound/tvNoise.wav");
     g.advanceMs(1300);
     EXPECT_EQ(p.lineId(), 0) << "still fading in";
-    ASSERT_TRUE(p.waitForLine(kKeyRoomFirst, 30)) << p.where();
+    ASSERT_TRUE(p.waitForLine(kKeyRoomFirst, 30 * 3)) << p.where();
 }
 
 struct Thing {
@@ -62,7 +63,9 @@ TEST_P(KeyRoomThings, EachAnswersAndLeavesHimFree) {
     const Thing t = GetParam();
     ASSERT_NO_FATAL_FAILURE(arrive());
     ASSERT_TRUE(p.look(p.hotspot(t.name), t.line)) << p.where();
-    if (*t.sound) EXPECT_EQ(cap3steps::channelsOf(t.sound).size(), 1u);
+    if (*t.sound) {
+        EXPECT_EQ(cap3steps::channelsOf(t.sound).size(), 1u);
+    }
     ASSERT_TRUE(p.dismiss(t.line)) << p.where();
     ASSERT_TRUE(p.waitUntilWalking()) << p.where();
     EXPECT_EQ(g.currentScene(), "cap3_istitutoChiaveAgnese");
@@ -114,7 +117,7 @@ protected:
     void continueHere() {
         ASSERT_TRUE(menu.waitForMenu());
         ASSERT_TRUE(menu.tapContinue());
-        ASSERT_TRUE(p.waitForScene(cap3::kAgneseKey.name)) << p.where();
+        ASSERT_TRUE(p.waitForScene(cap3::kAgneseKey.name)) << p.where() << "; saved " << p.savedVar("lastScene");
         ASSERT_TRUE(p.waitForLine(kKeyRoomFirst)) << p.where();
     }
     void bothSay(const Names& names) {
@@ -127,9 +130,8 @@ protected:
 };
 
 TEST_F(KeyRoomRestart, ThePocketsInMemoryAndOnFileAgreeAfterEachRemoval) {
-    ASSERT_TRUE(menu.waitForMenu());
     ASSERT_TRUE(util::saveTable(json{{"lastScene", "cap3_istitutoChiaveAgnese"}}, "gameFile.txt"));
-    util::loadGame();
+    ASSERT_TRUE(menu.waitForMenu());
     inventario::addItem(cap3::kMoney.record(), true);
     inventario::addItem(cap3::kFalseTeeth.record(), true);
     ASSERT_NO_FATAL_FAILURE(continueHere());

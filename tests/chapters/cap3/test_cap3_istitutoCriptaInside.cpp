@@ -4,6 +4,7 @@
 // game can hold, he always finds the way on.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,18 @@ protected:
     util::HotspotPtr base() { return p.hotspot("coffinBase"); }
     // Through the coffin, once open: its comment, then Agata's end.
     void goOn() {
-        ASSERT_TRUE(p.look(base(), kCoffinOpen)) << p.where();
+        // He stands at the coffin already (where he dropped the teeth, or walked to it).
+        ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+        if (std::abs(p.heroX() - (W() - 150)) > 8) p.walkTo(W() - 150, 3);
+        g.advance();
+        p.pressAction();
+        ASSERT_TRUE(p.waitForLine(kCoffinOpen)) << p.where();
         ASSERT_TRUE(p.dismiss(kCoffinOpen)) << p.where();
         ASSERT_TRUE(p.waitForScene(cap3::kAgataDies.name, 30 * 2)) << p.where();
     }
     void dropTeeth() {
+        // The walk in keeps the arrows off for its first 1600 ms.
+        g.advanceMs(1700);
         ASSERT_TRUE(p.waitUntilWalking()) << p.where();
         p.walkTo(*base()->x(), 3);
         ASSERT_TRUE(p.dragItemTo("dentieraAgnese", base())) << p.where();

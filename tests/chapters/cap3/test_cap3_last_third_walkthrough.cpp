@@ -13,6 +13,7 @@
 #include "play/inventario.h"
 #include "shell/scene_registry.h"
 #include "shell/util_saved.h"
+#include "shell/util_storage.h"
 #include "tests/chapters/cap3/cap3_steps.h"
 
 namespace {
