@@ -42,8 +42,6 @@ TEST_P(Cap3LastThird, FromAgnesesRoomOnward) {
         game::registerRunScene(scenes, cap3::kBar, game::SceneKind::Room, [] { return std::make_unique<engine::Scene>(); });
     // The saved game as the office's safe leaves it: the books read, the code drawn, the office
     // visited, and Agnese's room the resume point; the ball still in his pockets.
-    ASSERT_TRUE(menu.waitForMenu());
-    util::settingsTable["easyMode"] = easy;
     ASSERT_TRUE(util::saveTable(json{{"lastScene", "cap3_istitutoChiaveAgnese"},
                                      {"ufficioAgneseVisited", true},
                                      {"libroDropped", true},
@@ -52,7 +50,8 @@ TEST_P(Cap3LastThird, FromAgnesesRoomOnward) {
                                      {"combinzazioneAgnese", json::array({4, 7, 1})},
                                      {"pallaTaken", true}},
                                 "gameFile.txt"));
-    util::loadGame();
+    ASSERT_TRUE(menu.waitForMenu());
+    util::settingsTable["easyMode"] = easy;
     inventario::addItem(cap3::kBall.record(), true);
     ASSERT_TRUE(menu.tapContinue());
 
@@ -82,7 +81,11 @@ TEST_P(Cap3LastThird, FromAgnesesRoomOnward) {
     EXPECT_EQ(p.savedVar("baraAgata"), 2);
     EXPECT_EQ(p.inventoryNames(), Names{"palla"});
     g.advanceMs(500 + 2000 + 100);
-    ASSERT_TRUE(p.look(base, kCoffinOpen)) << p.where();
+    // He still stands at the coffin, where he put the teeth in.
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    g.advance();
+    p.pressAction();
+    ASSERT_TRUE(p.waitForLine(kCoffinOpen)) << p.where();
     ASSERT_TRUE(p.dismiss(kCoffinOpen)) << p.where();
 
     // ---- Agata's end: her lines, her rise, taken and let go, then the two things on the floor. ----
