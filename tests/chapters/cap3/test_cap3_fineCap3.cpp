@@ -15,7 +15,7 @@ namespace {
 
 using namespace cap3::lines;
 
-class EndTest : public cap3steps::Chapter3Test {
+class Cap3EndTest : public cap3steps::Chapter3Test {
 protected:
     void SetUp() override {
         auto& scenes = g.eng().scenes();
@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(EndTest, TheReportTheBossesTemperThePhotoAndTheBar) {
+TEST_F(Cap3EndTest, TheReportTheBossesTemperThePhotoAndTheBar) {
     ASSERT_NO_FATAL_FAILURE(enter(cap3::kEnd, cap3::kAgataDies));
     EXPECT_EQ(p.savedVar("lastScene"), "fineCap3");
     EXPECT_EQ(p.savedVar("theme"), "mainXilo");
