@@ -54,7 +54,9 @@ inline constexpr play::SceneId kNextChapter{"cap4"};
 inline constexpr play::SceneId kScenes[] = {kTitleCard, kArrival, kWalkingCorridor, kBellsCorridor, kBellsOff,
                                             kAgneseRoom, kCourtyard, kPark, kWell, kShed, kCemetery, kHills, kCrypt,
                                             kNightEntrance, kStealth, kLibrary, kLibrary2, kLibrary3,
-                                            kAgneseOffice};
+                                            kAgneseOffice,
+                                            // Agnese's room behind the portrait, the crypt's inside, Agata's end.
+                                            kAgneseKey, kCryptInside, kAgataDies, kEnd};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -64,6 +66,10 @@ inline constexpr play::Item kBall{"palla", 1400};          // the park's ball
 inline constexpr play::Item kMoney{"soldi", 1401};         // the heap at the bottom of the well
 inline constexpr play::Item kTape{"scotch", 1397};         // from the shed: stops the courtyard's tap
 inline constexpr play::Item kPainting{"pollock2", 1387, 0.5, 0.5};  // the custodian's canvas: covers the mud
+
+// Agnese's room behind the portrait: her false teeth, on the chair at every entry; they open the
+// coffin in the crypt. No Taken flag is kept for them.
+inline constexpr play::Item kFalseTeeth{"dentieraAgnese", 1396};
 
 // Hands the item over (with the item sound) and stores "<name>Taken", as the rooms do with what
 // a character gives or the hero picks up without a hotspot of its own.
@@ -104,6 +110,8 @@ inline constexpr play::Flag kOfficeVisited{"ufficioAgneseVisited"};  // the offi
 // The safe's code, three digits 1 to 9 (first digit first), drawn anew at every reading of the
 // combination book (the key is spelt as stored).
 inline constexpr const char* kCombinationKey = "combinzazioneAgnese";
+// Inside the crypt: smart item, 1 the coffin shut, 2 its lid moved aside.
+inline constexpr play::Value kCoffin{"baraAgata"};
 
 // ---- Lines the scenes name ---------------------------------------------------------------------------
 
@@ -170,6 +178,19 @@ inline constexpr int kPortrait = 1179, kOfficeArrival = 1180, kSafe = 1181, kSaf
 inline constexpr int kMuddyShoes = 1416, kCleanShoes = 1417;
 // The smart items' replies to an item that does nothing: the well, the mud, the tap.
 inline constexpr int kWellNoUse = 52, kMudNoUse = 53, kTapNoUse = 58;
+// Agnese's room behind the portrait: 521 to 523 on arrival; the TV, the wardrobe, the false teeth,
+// the bed (once the teeth are taken), the wheelchair.
+inline constexpr int kKeyRoomFirst = 521, kKeyRoomLast = 523, kKeyRoomTv = 524, kKeyRoomWardrobe = 525,
+                     kFalseTeethOnChair = 526, kKeyRoomBed = 527, kWheelchair = 1190;
+// Inside the crypt: the other coffin; the coffin base shut and open; what does nothing there.
+inline constexpr int kOtherCoffin = 530, kCoffinShut = 531, kCoffinOpen = 532, kNothingHappens = 155;
+// Agata's end: 533 to 537 (the flash before 536, her rise with 537); 538 as she is thrown; 539 as
+// he walks in; Agata on the floor and the photo beside her.
+inline constexpr int kAgataFirst = 533, kAgataFlash = 536, kAgataRises = 537, kAgataThrown = 538,
+                     kAgataAfter = 539, kAgataOnTheFloor = 540, kAgataPhoto = 541;
+// The chapter's end in the boss's office: 542 to 551; he screams from 544, calms down at 548; the
+// office fades to the photo with 551.
+inline constexpr int kEndFirst = 542, kBossScreams = 544, kBossCalms = 548, kEndLast = 551;
 }  // namespace lines
 
 // ---- The chapter's room ------------------------------------------------------------------------------

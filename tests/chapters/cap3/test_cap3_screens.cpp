@@ -23,6 +23,7 @@
 #include "play/room.h"
 #include "play/storyboard.h"
 #include "play/walker.h"
+#include "shell/scene_registry.h"
 #include "shell/util_saved.h"
 #include "shell/util_storage.h"
 #include "tests/chapters/cap3/cap3_steps.h"
@@ -403,6 +404,81 @@ TEST_F(Cap3Screens, TheLibrariesAndTheOffice) {
     cam.shot("intoThePortrait");
     g.advanceMs(2100);
     cam.shot("portraitOff");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+TEST_F(Cap3Screens, AgnesesRoomTheCryptInsideAndAgatasEnd) {
+    Camera cam(g, p, "cap3crypt", Camera::Lines::Wanted);
+    auto& scenes = g.eng().scenes();
+    if (!scenes.isRegistered(cap3::kEnd))
+        game::registerRunScene(scenes, cap3::kEnd, game::SceneKind::Room, [] { return std::make_unique<engine::Scene>(); });
+    ASSERT_TRUE(menu.waitForMenu());
+    util::newGame();
+    inventario::addItem(cap3::kMoney.record(), true);
+    util::setLastScene(cap3::kAgneseOffice.str());
+    ASSERT_TRUE(g.gotoScene(cap3::kAgneseKey));
+    g.advanceMs(700);
+    cam.shot("keyRoomFadingIn");
+    cam.line(521);
+    ASSERT_TRUE(p.tapUntilLine(523));
+    ASSERT_TRUE(p.dismiss(523));
+    ASSERT_TRUE(p.waitUntilWalking());
+    cam.shot("keyRoom");
+    ASSERT_TRUE(p.look(p.hotspot("falseTeeth"), 526));
+    cam.shot("falseTeeth");
+    ASSERT_TRUE(p.dismiss(526));
+    ASSERT_TRUE(p.openInventory());
+    g.advanceMs(500);
+    cam.shot("teethInThePockets");
+    ASSERT_TRUE(inventario::hide());
+    g.advanceMs(300);
+    ASSERT_TRUE(p.look(p.hotspot("bed"), 527));
+    ASSERT_TRUE(p.dismiss(527));
+    ASSERT_TRUE(p.waitForScene(cap3::kCryptInside, 30 * 3));
+    g.advanceMs(1700);
+    cam.shot("cryptInside");
+    auto base = p.hotspot("coffinBase");
+    ASSERT_TRUE(base);
+    p.walkTo(*base->x(), 3);
+    ASSERT_TRUE(p.look(base, 531));
+    cam.shot("coffinShut");
+    ASSERT_TRUE(p.dismiss(531));
+    ASSERT_TRUE(p.dragItemTo("dentieraAgnese", base));
+    g.advanceMs(1500);
+    cam.shot("lidSliding");
+    g.advanceMs(1200);
+    ASSERT_TRUE(p.look(base, 532));
+    cam.shot("coffinOpen");
+    ASSERT_TRUE(p.dismiss(532));
+    ASSERT_TRUE(p.waitForScene(cap3::kAgataDies, 30 * 2));
+    cam.line(533);
+    ASSERT_TRUE(p.dismiss(533));
+    cam.line(534);
+    ASSERT_TRUE(p.tapUntilLine(536));
+    cam.shot("agataFlash");
+    ASSERT_TRUE(p.dismiss(536));
+    g.advanceMs(2500);
+    cam.shot("agataRising");
+    ASSERT_TRUE(p.dismiss(537));
+    g.advanceMs(3500);
+    cam.shot("agataFloating");
+    auto agata = g.find("agata");
+    ASSERT_TRUE(agata);
+    const engine::Point at = harness::Game::centreOf(*agata);
+    g.touch(engine::TouchPhase::Began, at.x, at.y, 3);
+    g.touch(engine::TouchPhase::Moved, at.x - 60, at.y - 20, 3);
+    cam.shot("agataHeld");
+    g.touch(engine::TouchPhase::Ended, at.x - 60, at.y - 20, 3);
+    g.advanceMs(1500);
+    cam.shot("agataSpinning");
+    g.advanceMs(3000);
+    cam.shot("agataLanded");
+    ASSERT_TRUE(p.dismiss(538));
+    cam.line(539);
+    ASSERT_TRUE(p.dismiss(539));
+    ASSERT_TRUE(p.waitUntilWalking());
+    ASSERT_TRUE(p.look(agata->x + 100, 541));
+    cam.shot("agataPhoto");
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
