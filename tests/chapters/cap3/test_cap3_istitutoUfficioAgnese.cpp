@@ -136,15 +136,17 @@ TEST_F(OfficeTest, TheOpenedSafeSendsHimIntoThePortraitAndOnToAgnesesRoom) {
     ASSERT_TRUE(p.waitForScene(cap3::kAgneseKey.name, 30 * 3)) << p.where();
 }
 
-TEST_F(OfficeTest, UntilAgnesesRoomIsBuiltThePortraitLeadsBackToTheMenuAndContinueReturnsHere) {
+// Through the portrait the resume point moves on with him: Continue no longer brings him back
+// to the office.
+TEST_F(OfficeTest, ThePortraitTakesHimIntoAgnesesRoomWhichBecomesWhereContinueResumes) {
     ASSERT_NO_FATAL_FAILURE(fromLibrary3(json{{"ufficioAgneseVisited", true}, {"combinzazioneAgnese", json::array({7, 7, 7})}}));
     ASSERT_NO_FATAL_FAILURE(openTheLock());
     ASSERT_NO_FATAL_FAILURE(cap3steps::dialLock(g, {7, 7, 7}));
     ASSERT_TRUE(p.tapUntilLine(kSafeLast)) << p.where();
     ASSERT_TRUE(p.dismiss(kSafeLast)) << p.where();
-    ASSERT_TRUE(p.waitForScene("menu", 30 * 10)) << p.where();
-    EXPECT_TRUE(g.consoleHas("Room: the scene \"cap3_istitutoChiaveAgnese\" is not in this build; back to the menu"));
-    EXPECT_EQ(p.savedVar("lastScene"), cap3::kAgneseOffice.name);
+    ASSERT_TRUE(p.waitForScene(cap3::kAgneseKey.name, 30 * 10)) << p.where();
+    g.advance(2);
+    EXPECT_EQ(p.savedVar("lastScene"), cap3::kAgneseKey.name);
 }
 
 }  // namespace
