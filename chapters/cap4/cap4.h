@@ -65,7 +65,9 @@ inline constexpr play::SceneId kScenes[] = {kTitleCard, kLakeside, kWood,      k
                                             // the bike run
                                             kBikeRunIntro, kBikeRun,
                                             // the playground
-                                            kPlayground};
+                                            kPlayground,
+                                            // Eliseo's vision and the tunnel
+                                            kVision};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -212,6 +214,13 @@ public:
     virtual bool spinning() const = 0;
     virtual double spinSpeed() const = 0;
 };
+
+// ---- Eliseo's vision and the tunnel ----------------------------------------------------------------
+
+namespace lines {
+// The vision: Eliseo and the child (758 to 767), the black flash with 761, Eliseo's fall with 767.
+inline constexpr int kVisionFirst = 758, kVisionFlash = 761, kVisionLast = 767;
+}  // namespace lines
 
 // ---- The chapter's room ------------------------------------------------------------------------------
 

@@ -50,6 +50,8 @@ const std::vector<Stretch>& firstThird() {
         {"cap4_lagoFineMolo", join({{651, 652}, span(665, 675)}), {653, 656, 659, 662}, {"Junior", "Contadino"}},
         {"cap4_lagoGiocoContadino", span(676, 691), {}, {"Junior", "Contadino"}},
         {"cap4_lagoBenzinaio", {692, 693, 694, 700, 701, 702, 703, 727, 728, 731}, {}, {"Junior"}},
+        {"cap4_lagoEliseo", span(758, 767), {}, {"Junior", "Eliseo", "Bambino"}},
+        {"cap4_lagoTunnel", join({span(769, 778), {782, 783}}), {}, {"Junior", "Bambino"}},
     };
     return stretches;
 }

@@ -148,7 +148,7 @@ TEST_F(Playground, TheMemorySpinsFasterWhirlsAwayAndHeFollowsTheLadiesOut) {
     EXPECT_GT(g.find("mama")->x, mamaX);
     EXPECT_GT(heroX(), heroWas) << "after the ladies";
     ASSERT_TRUE(cap4steps::headedFor(g, cap4::kVision)) << p.where();
-    EXPECT_EQ(p.savedVar("lastScene"), "cap4_lagoParcogiochi");
+    EXPECT_EQ(p.savedVar("lastScene"), cap4::kVision.str()) << "the vision records itself";
     EXPECT_TRUE(g.missingTextIds().empty());
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }

@@ -110,8 +110,20 @@ TEST_F(Cap4Screens, TheFirstThirdAsThePlayerSeesIt) {
     tour.shot("shutterOpen");
     p.tapMessage();
 
+    // Eliseo's vision: each line, the black flash with 761, the figures rushing at the player.
+    enter(cap4::kVision, cap4::kPlayground);
+    for (int id = cap4::lines::kVisionFirst; id < cap4::lines::kVisionFlash; ++id)
+        ASSERT_TRUE(p.dismiss(id)) << p.where();
+    ASSERT_TRUE(g.runUntil([this] { return g.find("visionBand")->alpha == 1; }, 10));
+    tour.shot("visionFlash");
+    for (int id = cap4::lines::kVisionFlash; id < cap4::lines::kVisionLast; ++id)
+        ASSERT_TRUE(p.dismiss(id)) << p.where();
+    ASSERT_TRUE(p.dismiss(cap4::lines::kVisionLast)) << p.where();
+    g.advanceMs(600);
+    tour.shot("visionRush");
+
     // The swing wood and the railway wood, at the chapter's end.
-    enter(cap4::kSwingWood, cap4::kVision);
+    ASSERT_TRUE(p.waitForScene(cap4::kSwingWood.str(), 30 * 3)) << p.where();
     g.advanceMs(2000);
     tour.shot("swing");
     ASSERT_NO_FATAL_FAILURE(cap4steps::leaveBy(p, engine::contentWidth() - 30, cap4::kRailwayWood));

@@ -79,7 +79,7 @@ TEST_F(Chapter4SecondThird, FromThePetrolStationThroughThePlaygroundsMemory) {
     EXPECT_EQ(p.savedVar("forziereOpened"), true);
     ASSERT_NO_FATAL_FAILURE(cap4steps::playPlayground(p));
     ASSERT_TRUE(cap4steps::headedFor(g, cap4::kVision)) << p.where();
-    EXPECT_EQ(p.savedVar("lastScene"), "cap4_lagoParcogiochi") << "Continue plays the memory again";
+    EXPECT_EQ(p.savedVar("lastScene"), cap4::kVision.str()) << "Continue plays the vision again";
     EXPECT_TRUE(p.inventoryNames().empty());
     EXPECT_EQ(p.savedVar("totalGameOver"), nullptr) << "played without a single game over";
     EXPECT_TRUE(g.missingTextIds().empty());
