@@ -439,15 +439,20 @@ TEST_F(Cap3Screens, AgnesesRoomTheCryptInsideAndAgatasEnd) {
     cam.shot("cryptInside");
     auto base = p.hotspot("coffinBase");
     ASSERT_TRUE(base);
+    // Standing at the coffin's base, the action button looks at it (a walk to where he stands is none).
     p.walkTo(*base->x(), 3);
-    ASSERT_TRUE(p.look(base, 531));
+    g.advance();
+    p.pressAction();
+    ASSERT_TRUE(p.waitForLine(531)) << p.where();
     cam.shot("coffinShut");
     ASSERT_TRUE(p.dismiss(531));
     ASSERT_TRUE(p.dragItemTo("dentieraAgnese", base));
     g.advanceMs(1500);
     cam.shot("lidSliding");
     g.advanceMs(1200);
-    ASSERT_TRUE(p.look(base, 532));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    p.pressAction();
+    ASSERT_TRUE(p.waitForLine(532)) << p.where();
     cam.shot("coffinOpen");
     ASSERT_TRUE(p.dismiss(532));
     ASSERT_TRUE(p.waitForScene(cap3::kAgataDies, 30 * 2));

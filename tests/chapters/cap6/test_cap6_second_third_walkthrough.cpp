@@ -1,11 +1,12 @@
-// Chapter 6's second third as a player plays it, as far as it is built: chosen on the chapter
+// Chapter 6's second third as a player plays it: chosen on the chapter
 // selection, through the street, the villa's grounds and the room of the busts to the hall's upper
 // floor, then into the compass room, where the penguin (the desktop gives no compass headings,
 // so the clock shows "S") brings the second gem, and down to the twins' room, where the dolls
 // meet and leave the last two; back in the hall, the four gems into the statue, through the
 // corridor to the music box, whose discs are lined up, the piano, whose tune is played through, and
-// the dark room behind the bookcase, out of which the hero runs after the car. Only player actions;
-// the scene and the saved game are checked at each milestone.
+// the dark room behind the bookcase, out of which the hero runs after the car; the chase, the
+// woods by the wreck, the mayor, and the endless forest to the rope, where the last third begins.
+// Only player actions; the scene and the saved game are checked at each milestone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,7 +35,7 @@ protected:
     harness::MenuPlayer menu{g};
 };
 
-TEST_F(Chapter6SecondThird, FromTheTitleCardThroughTheVillaToTheCarLeavingIt) {
+TEST_F(Chapter6SecondThird, FromTheTitleCardThroughTheVillaAndTheWoodsToTheRope) {
     ASSERT_TRUE(util::saveTable(nlohmann::json::array({"cap1", "cap6"}), "unlockedChapters.txt"));
     ASSERT_TRUE(menu.waitForMenu());
     ASSERT_TRUE(menu.openChapters());
@@ -93,12 +94,21 @@ TEST_F(Chapter6SecondThird, FromTheTitleCardThroughTheVillaToTheCarLeavingIt) {
     EXPECT_EQ(p.savedVar("lastScene"), "cap6_villaStanzaTorture");
     EXPECT_EQ(p.savedVar("theme"), "clockLoop") << "the villa's clock again";
     ASSERT_NO_FATAL_FAILURE(cap6steps::playDarkRoom(p));
-    if (!p.waitForScene(cap6::kChase.name, 30 * 3)) {
-        // The chase is not in this build yet: the way out ends on the menu, the game kept in the dark room.
-        ASSERT_TRUE(p.waitForScene("menu", 30 * 5)) << p.where();
-        EXPECT_TRUE(g.consoleHas("Room: the scene \"cap6_incidenteAuto\" is not in this build; back to the menu"));
-        EXPECT_EQ(p.savedVar("lastScene"), "cap6_villaStanzaTorture");
-    }
+    ASSERT_TRUE(p.waitForScene(cap6::kChase.name, 30 * 3)) << p.where();
+
+    // ---- The chase, the woods by the wreck and the mayor. ----
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playChase(p));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::walkBehindTheWreck(p));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::followTheBloodTracks(p));
+    EXPECT_EQ(p.savedVar("sindacoShowed"), true);
+    ASSERT_NO_FATAL_FAILURE(cap6steps::talkToTheMayor(p));
+
+    // ---- The endless forest, to where the last third begins: the rope. ----
+    EXPECT_EQ(p.savedVar("lastScene"), "cap6_boscoLoop");
+    ASSERT_NO_FATAL_FAILURE(cap6steps::marchThroughTheForest(p));
+    ASSERT_TRUE(cap6steps::headedFor(g, cap6::kRope, 30 * 3)) << p.where();
+    EXPECT_EQ(p.savedVar("carillonGameDone"), true);
+    EXPECT_EQ(p.savedVar("pianoGameDone"), true);
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
     EXPECT_EQ(g.missingTextIds(), std::vector<int>{}) << "every line the chapter asked for has a text";
 }
