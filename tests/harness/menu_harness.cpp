@@ -27,6 +27,10 @@ bool MenuPlayer::chooseDifficulty(bool easy) {
     return true;
 }
 
+bool MenuPlayer::playChapter(const std::string& code, bool easy) {
+    return waitForMenu() && openChapters() && selectChapter(code) && confirmChapter() && chooseDifficulty(easy);
+}
+
 bool MenuPlayer::openConsole() {
     auto title = game_.find("menuTitle");
     if (!title || !title->isOnStage()) return false;

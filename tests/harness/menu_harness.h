@@ -44,6 +44,10 @@ public:
     bool selectChapter(const std::string& code) { return selectRow("chapterRow_" + code, "playChapterScroll"); }
     bool confirmChapter() { return tapNamed("playChapterConfirm"); }
     bool cancelChapters() { return tapNamed("playChapterCancel"); }
+    // A player who has reached chapter `code` plays it: waits for the menu, opens Play chapter,
+    // picks the chapter, confirms and answers the difficulty question. False at the first step
+    // whose object is not on screen.
+    bool playChapter(const std::string& code, bool easy);
 
     bool openExtras() { return tapNamed("menuExtras"); }
     bool selectEpisode(const std::string& code) { return selectRow("episodeRow_" + code, "extraScroll"); }

@@ -46,11 +46,7 @@ TEST_P(Chapter2Walkthrough, FromPlayChapterToChapterThree) {
     ASSERT_TRUE(util::saveTable(nlohmann::json::array({"cap1", "cap2"}), "unlockedChapters.txt"));
 
     // ---- Play chapter, chapter 2, the difficulty. ----
-    ASSERT_TRUE(menu.waitForMenu());
-    ASSERT_TRUE(menu.openChapters());
-    ASSERT_TRUE(menu.selectChapter("cap2"));
-    ASSERT_TRUE(menu.confirmChapter());
-    ASSERT_TRUE(menu.chooseDifficulty(d.easy));
+    ASSERT_TRUE(menu.playChapter("cap2", d.easy));
     ASSERT_TRUE(p.waitForScene("cap2", 30 * 2)) << p.where();
     EXPECT_EQ(util::easyMode(), d.easy);
     EXPECT_EQ(p.savedVar("lastScene"), "cap2");

@@ -32,11 +32,7 @@ TEST_F(Chapter3FirstThird, FromTheTitleCardToTheShedPath) {
     cap3steps::standInForTheNextRooms(g);
     // Chapters 1 to 3 reached before: chapter 3 from the chapter selection, a fresh saved game.
     ASSERT_TRUE(util::saveTable(nlohmann::json::array({"cap1", "cap2", "cap3"}), "unlockedChapters.txt"));
-    ASSERT_TRUE(menu.waitForMenu());
-    ASSERT_TRUE(menu.openChapters());
-    ASSERT_TRUE(menu.selectChapter("cap3"));
-    ASSERT_TRUE(menu.confirmChapter());
-    ASSERT_TRUE(menu.chooseDifficulty(false));
+    ASSERT_TRUE(menu.playChapter("cap3", false));
     ASSERT_TRUE(p.waitForScene("cap3", 30 * 2)) << p.where();
     EXPECT_EQ(p.savedVar("lastScene"), "cap3");
     EXPECT_EQ(p.savedVar("playedFrom"), 3);

@@ -55,11 +55,7 @@ TEST_F(Cap3Screens, TheFirstThirdAsThePlayerSeesIt) {
     Camera cam(g, p, "cap3", Camera::Lines::Wanted);
     cap3steps::standInForTheNextRooms(g);
     ASSERT_TRUE(util::saveTable(nlohmann::json::array({"cap1", "cap2", "cap3"}), "unlockedChapters.txt"));
-    ASSERT_TRUE(menu.waitForMenu());
-    ASSERT_TRUE(menu.openChapters());
-    ASSERT_TRUE(menu.selectChapter("cap3"));
-    ASSERT_TRUE(menu.confirmChapter());
-    ASSERT_TRUE(menu.chooseDifficulty(false));
+    ASSERT_TRUE(menu.playChapter("cap3", false));
     ASSERT_TRUE(p.waitForScene("cap3", 30 * 2));
     g.advanceMs(3500);
     cam.shot("titleCard");

@@ -50,11 +50,7 @@ TEST_P(Chapter5Walkthrough, FromPlayChapterToChapterSix) {
     setClock(g, 10, 35);
 
     // ---- Play chapter, chapter 5, the difficulty. ----
-    ASSERT_TRUE(menu.waitForMenu());
-    ASSERT_TRUE(menu.openChapters());
-    ASSERT_TRUE(menu.selectChapter("cap5"));
-    ASSERT_TRUE(menu.confirmChapter());
-    ASSERT_TRUE(menu.chooseDifficulty(d.easy));
+    ASSERT_TRUE(menu.playChapter("cap5", d.easy));
     ASSERT_TRUE(p.waitForScene(cap5::kTitleCard.name, 30 * 2)) << p.where();
     EXPECT_EQ(util::easyMode(), d.easy);
     EXPECT_EQ(p.savedVar("lastScene"), cap5::kTitleCard.name);

@@ -52,11 +52,7 @@ TEST_P(Chapter6FirstThird, FromTheTitleCardToTheHallsUpperFloor) {
     const Way way = GetParam();
     // A player who reached chapter 6 before picks it on the chapter selection.
     ASSERT_TRUE(util::saveTable(nlohmann::json::array({"cap1", "cap6"}), "unlockedChapters.txt"));
-    ASSERT_TRUE(menu.waitForMenu());
-    ASSERT_TRUE(menu.openChapters());
-    ASSERT_TRUE(menu.selectChapter("cap6"));
-    ASSERT_TRUE(menu.confirmChapter());
-    ASSERT_TRUE(menu.chooseDifficulty(false));
+    ASSERT_TRUE(menu.playChapter("cap6", false));
     ASSERT_TRUE(p.waitForScene(cap6::kTitleCard, 30 * 3)) << p.where();
     EXPECT_EQ(p.savedVar("lastScene"), "cap6");
     EXPECT_EQ(p.savedVar("playedFrom"), 6);

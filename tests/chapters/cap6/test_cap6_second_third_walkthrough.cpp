@@ -37,11 +37,7 @@ protected:
 
 TEST_F(Chapter6SecondThird, FromTheTitleCardThroughTheVillaAndTheWoodsToTheRope) {
     ASSERT_TRUE(util::saveTable(nlohmann::json::array({"cap1", "cap6"}), "unlockedChapters.txt"));
-    ASSERT_TRUE(menu.waitForMenu());
-    ASSERT_TRUE(menu.openChapters());
-    ASSERT_TRUE(menu.selectChapter("cap6"));
-    ASSERT_TRUE(menu.confirmChapter());
-    ASSERT_TRUE(menu.chooseDifficulty(false));
+    ASSERT_TRUE(menu.playChapter("cap6", false));
     ASSERT_TRUE(p.waitForScene(cap6::kTitleCard, 30 * 3)) << p.where();
     ASSERT_NO_FATAL_FAILURE(cap6steps::playTitleCard(p));
     ASSERT_NO_FATAL_FAILURE(cap6steps::playAbduction(p));
