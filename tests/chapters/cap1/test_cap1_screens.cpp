@@ -28,6 +28,7 @@
 #include "tests/chapters/cap1/cap1_steps_second_half.h"
 #include "tests/harness/menu_harness.h"
 #include "tests/harness/tour_camera.h"
+#include "tests/harness/walkthrough.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST(Cap1ScreensMenus, TheMenusAsThePlayerSeesThem) {
     cam.shot("splash");
     // A game played before: Continue is live, New game asks first, two chapters can be chosen.
     ASSERT_TRUE(util::saveTable(nlohmann::json{{"lastScene", "cap1_basement"}, {"campaneOn", true}}, "gameFile.txt"));
-    ASSERT_TRUE(util::saveTable(nlohmann::json::array({"cap1", "cap2"}), "unlockedChapters.txt"));
+    ASSERT_TRUE(harness::reachedChapter(2));
     ASSERT_TRUE(menu.waitForMenu());
     g.advanceMs(2500);
     cam.shot("mainMenu");

@@ -17,6 +17,7 @@
 #include "tests/harness/harness.h"
 #include "tests/harness/menu_harness.h"
 #include "tests/harness/play_harness.h"
+#include "tests/harness/walkthrough.h"
 
 namespace {
 
@@ -28,17 +29,7 @@ struct Difficulty {
 
 void PrintTo(const Difficulty& d, std::ostream* os) { *os << d.name; }
 
-class Chapter1Walkthrough : public ::testing::TestWithParam<Difficulty> {
-protected:
-    static harness::Options booting() {
-        harness::Options o;
-        o.boot = true;  // the splash, the settings, then the main menu
-        return o;
-    }
-    harness::Game g{booting()};
-    harness::Player p{g};
-    harness::MenuPlayer menu{g};
-};
+class Chapter1Walkthrough : public ::testing::TestWithParam<Difficulty>, protected harness::BootedGame {};
 
 TEST_P(Chapter1Walkthrough, FromNewGameToChapterTwo) {
     const Difficulty d = GetParam();

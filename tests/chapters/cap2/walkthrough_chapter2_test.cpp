@@ -15,35 +15,19 @@
 #include "tests/harness/harness.h"
 #include "tests/harness/menu_harness.h"
 #include "tests/harness/play_harness.h"
+#include "tests/harness/walkthrough.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
 
-struct Difficulty {
-    const char* name;
-    bool easy;
-};
-
-void PrintTo(const Difficulty& d, std::ostream* os) { *os << d.name; }
-
-class Chapter2Walkthrough : public ::testing::TestWithParam<Difficulty> {
-protected:
-    static harness::Options booting() {
-        harness::Options o;
-        o.boot = true;  // the splash, the settings, then the main menu
-        return o;
-    }
-    harness::Game g{booting()};
-    harness::Player p{g};
-    harness::MenuPlayer menu{g};
-};
+class Chapter2Walkthrough : public ::testing::TestWithParam<harness::Difficulty>, protected harness::BootedGame {};
 
 TEST_P(Chapter2Walkthrough, FromPlayChapterToChapterThree) {
-    const Difficulty d = GetParam();
+    const harness::Difficulty d = GetParam();
     cap2steps::setAccelerometer(false);
     // A documents folder whose player has reached chapter 2 before.
-    ASSERT_TRUE(util::saveTable(nlohmann::json::array({"cap1", "cap2"}), "unlockedChapters.txt"));
+    ASSERT_TRUE(harness::reachedChapter(2));
 
     // ---- Play chapter, chapter 2, the difficulty. ----
     ASSERT_TRUE(menu.playChapter("cap2", d.easy));
@@ -115,7 +99,6 @@ TEST_P(Chapter2Walkthrough, FromPlayChapterToChapterThree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapter2, Chapter2Walkthrough,
-                         ::testing::Values(Difficulty{"normal", false}, Difficulty{"easy", true}),
-                         [](const ::testing::TestParamInfo<Difficulty>& info) { return info.param.name; });
+                         harness::bothDifficulties(), harness::difficultyName);
 
 }  // namespace

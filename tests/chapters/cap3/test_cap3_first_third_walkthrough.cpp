@@ -13,25 +13,16 @@
 #include "tests/harness/harness.h"
 #include "tests/harness/menu_harness.h"
 #include "tests/harness/play_harness.h"
+#include "tests/harness/walkthrough.h"
 
 namespace {
 
-class Chapter3FirstThird : public ::testing::Test {
-protected:
-    static harness::Options booting() {
-        harness::Options o;
-        o.boot = true;
-        return o;
-    }
-    harness::Game g{booting()};
-    harness::Player p{g};
-    harness::MenuPlayer menu{g};
-};
+class Chapter3FirstThird : public ::testing::Test, protected harness::BootedGame {};
 
 TEST_F(Chapter3FirstThird, FromTheTitleCardToTheShedPath) {
     cap3steps::standInForTheNextRooms(g);
     // Chapters 1 to 3 reached before: chapter 3 from the chapter selection, a fresh saved game.
-    ASSERT_TRUE(util::saveTable(nlohmann::json::array({"cap1", "cap2", "cap3"}), "unlockedChapters.txt"));
+    ASSERT_TRUE(harness::reachedChapter(3));
     ASSERT_TRUE(menu.playChapter("cap3", false));
     ASSERT_TRUE(p.waitForScene("cap3", 30 * 2)) << p.where();
     EXPECT_EQ(p.savedVar("lastScene"), "cap3");

@@ -15,6 +15,7 @@
 #include "shell/util_saved.h"
 #include "shell/util_storage.h"
 #include "tests/chapters/cap3/cap3_steps.h"
+#include "tests/harness/walkthrough.h"
 
 namespace {
 
@@ -22,17 +23,7 @@ using nlohmann::json;
 using namespace cap3::lines;
 using Names = std::vector<std::string>;
 
-class Cap3LastThird : public ::testing::TestWithParam<bool> {
-protected:
-    static harness::Options booting() {
-        harness::Options o;
-        o.boot = true;
-        return o;
-    }
-    harness::Game g{booting()};
-    harness::Player p{g};
-    harness::MenuPlayer menu{g};
-};
+class Cap3LastThird : public ::testing::TestWithParam<bool>, protected harness::BootedGame {};
 
 TEST_P(Cap3LastThird, FromAgnesesRoomOnward) {
     const bool easy = GetParam();

@@ -29,6 +29,7 @@
 #include "tests/chapters/cap3/cap3_steps.h"
 #include "tests/harness/menu_harness.h"
 #include "tests/harness/tour_camera.h"
+#include "tests/harness/walkthrough.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
 TEST_F(Cap3Screens, TheFirstThirdAsThePlayerSeesIt) {
     Camera cam(g, p, "cap3", Camera::Lines::Wanted);
     cap3steps::standInForTheNextRooms(g);
-    ASSERT_TRUE(util::saveTable(nlohmann::json::array({"cap1", "cap2", "cap3"}), "unlockedChapters.txt"));
+    ASSERT_TRUE(harness::reachedChapter(3));
     ASSERT_TRUE(menu.playChapter("cap3", false));
     ASSERT_TRUE(p.waitForScene("cap3", 30 * 2));
     g.advanceMs(3500);

@@ -18,35 +18,19 @@
 #include "tests/harness/harness.h"
 #include "tests/harness/menu_harness.h"
 #include "tests/harness/play_harness.h"
+#include "tests/harness/walkthrough.h"
 
 namespace {
 
 using namespace cap5steps;
 using namespace cap5::lines;
 
-struct Difficulty {
-    const char* name;
-    bool easy;
-};
-
-void PrintTo(const Difficulty& d, std::ostream* os) { *os << d.name; }
-
-class Chapter5Walkthrough : public ::testing::TestWithParam<Difficulty> {
-protected:
-    static harness::Options booting() {
-        harness::Options o;
-        o.boot = true;  // the splash, the settings, then the main menu
-        return o;
-    }
-    harness::Game g{booting()};
-    harness::Player p{g};
-    harness::MenuPlayer menu{g};
-};
+class Chapter5Walkthrough : public ::testing::TestWithParam<harness::Difficulty>, protected harness::BootedGame {};
 
 TEST_P(Chapter5Walkthrough, FromPlayChapterToChapterSix) {
-    const Difficulty d = GetParam();
+    const harness::Difficulty d = GetParam();
     // A documents folder whose player has reached chapter 5 before; a Tuesday morning.
-    ASSERT_TRUE(util::saveTable(nlohmann::json::array({"cap1", "cap2", "cap3", "cap4", "cap5"}), "unlockedChapters.txt"));
+    ASSERT_TRUE(harness::reachedChapter(5));
     setClock(g, 10, 35);
 
     // ---- Play chapter, chapter 5, the difficulty. ----
@@ -116,7 +100,6 @@ TEST_P(Chapter5Walkthrough, FromPlayChapterToChapterSix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapter5, Chapter5Walkthrough,
-                         ::testing::Values(Difficulty{"normal", false}, Difficulty{"easy", true}),
-                         [](const ::testing::TestParamInfo<Difficulty>& info) { return info.param.name; });
+                         harness::bothDifficulties(), harness::difficultyName);
 
 }  // namespace

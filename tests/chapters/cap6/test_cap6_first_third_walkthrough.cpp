@@ -18,6 +18,7 @@
 #include "shell/util_storage.h"
 #include "tests/chapters/cap6/cap6_steps.h"
 #include "tests/harness/menu_harness.h"
+#include "tests/harness/walkthrough.h"
 
 namespace {
 
@@ -31,17 +32,7 @@ struct Way {
 
 void PrintTo(const Way& w, std::ostream* os) { *os << w.name; }
 
-class Chapter6FirstThird : public ::testing::TestWithParam<Way> {
-protected:
-    static harness::Options booting() {
-        harness::Options o;
-        o.boot = true;
-        return o;
-    }
-    harness::Game g{booting()};
-    harness::Player p{g};
-    harness::MenuPlayer menu{g};
-};
+class Chapter6FirstThird : public ::testing::TestWithParam<Way>, protected harness::BootedGame {};
 
 bool carries(harness::Player& p, const std::string& name) {
     const auto names = p.inventoryNames();

@@ -18,22 +18,13 @@
 #include "shell/util_storage.h"
 #include "tests/chapters/cap6/cap6_steps.h"
 #include "tests/harness/menu_harness.h"
+#include "tests/harness/walkthrough.h"
 
 namespace {
 
 using namespace cap6::lines;
 
-class Chapter6SecondThird : public ::testing::Test {
-protected:
-    static harness::Options booting() {
-        harness::Options o;
-        o.boot = true;
-        return o;
-    }
-    harness::Game g{booting()};
-    harness::Player p{g};
-    harness::MenuPlayer menu{g};
-};
+class Chapter6SecondThird : public ::testing::Test, protected harness::BootedGame {};
 
 TEST_F(Chapter6SecondThird, FromTheTitleCardThroughTheVillaAndTheWoodsToTheRope) {
     ASSERT_TRUE(util::saveTable(nlohmann::json::array({"cap1", "cap6"}), "unlockedChapters.txt"));

@@ -13,6 +13,7 @@
 #include "shell/util_storage.h"
 #include "tests/chapters/cap6/cap6_steps.h"
 #include "tests/harness/menu_harness.h"
+#include "tests/harness/walkthrough.h"
 
 namespace {
 
@@ -42,17 +43,8 @@ TEST_F(Cap6WalletStreet, TheWalletCannotBePickedUpTwice) {
 
 // A game left to the menu while the wallet's lines run, and continued: with nobody waiting to see
 // the wallet, it says its line again and the villa's lines follow, so the story goes on.
-class Cap6StreetContinue : public ::testing::TestWithParam<int> {
+class Cap6StreetContinue : public ::testing::TestWithParam<int>, protected harness::BootedGame {
 protected:
-    static harness::Options booting() {
-        harness::Options o;
-        o.boot = true;
-        return o;
-    }
-    harness::Game g{booting()};
-    harness::Player p{g};
-    harness::MenuPlayer menu{g};
-
     void continueGame() {
         ASSERT_TRUE(menu.waitForMenu());
         ASSERT_TRUE(menu.tapContinue());
