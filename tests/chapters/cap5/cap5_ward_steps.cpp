@@ -25,17 +25,24 @@ void leaveBy(harness::Player& p, double x, const play::SceneId& to) {
     ASSERT_TRUE(p.waitForScene(to.name)) << p.where();
 }
 
-void playSecondThird(harness::Player& p) {
+namespace {
+
+// From the laundry out to the hospice's back, by the street and the grounds.
+void laundryToBack(harness::Player& p) {
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, 30, cap5::kShoppingStreet));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, 30, cap5::kNightFront));
+    ASSERT_NO_FATAL_FAILURE(leaveBy(p, 30, cap5::kBack));
+}
+
+}  // namespace
+
+void playToTheTicket(harness::Player& p) {
     harness::Game& g = p.game();
     const double W = g.eng().contentWidth(), cx = g.eng().centerX();
-    const auto laundryToBack = [&] {
-        ASSERT_NO_FATAL_FAILURE(leaveBy(p, 30, cap5::kShoppingStreet));
-        ASSERT_NO_FATAL_FAILURE(leaveBy(p, 30, cap5::kNightFront));
-        ASSERT_NO_FATAL_FAILURE(leaveBy(p, 30, cap5::kBack));
-    };
     // The locker room by the back window; the ticket in the first stall of its toilets.
-    ASSERT_NO_FATAL_FAILURE(laundryToBack());
+    ASSERT_NO_FATAL_FAILURE(laundryToBack(p));
     ASSERT_NO_FATAL_FAILURE(leaveBy(p, cx - 75, cap5::kLockerRoom));
+    EXPECT_EQ(p.savedVar("lastScene"), cap5::kLockerRoom.name);
     ASSERT_NO_FATAL_FAILURE(leaveBy(p, W - 30, cap5::kLockerToilets));
     ASSERT_TRUE(p.waitUntilWalking()) << p.where();
     ASSERT_TRUE(p.walkTo(cx + 50, 1)) << p.where();
@@ -45,6 +52,11 @@ void playSecondThird(harness::Player& p) {
     ASSERT_TRUE(p.waitUntilWalking()) << p.where();
     ASSERT_TRUE(p.lookAndDismiss(p.hotspot("laundryTicket"), kTicketInStall)) << p.where();
     EXPECT_EQ(p.savedVar("bigliettoLavanderiaTaken"), true);
+}
+
+void playToTheUniform(harness::Player& p) {
+    harness::Game& g = p.game();
+    const double W = g.eng().contentWidth(), cx = g.eng().centerX();
     // The ticket to Rasta for the uniform and Renee's locker number.
     ASSERT_NO_FATAL_FAILURE(leaveBy(p, 30, cap5::kLockerRoom));
     ASSERT_NO_FATAL_FAILURE(leaveBy(p, 100, cap5::kBack));
@@ -58,8 +70,13 @@ void playSecondThird(harness::Player& p) {
     ASSERT_TRUE(p.dismiss(kUniformLine)) << p.where();
     ASSERT_TRUE(p.dismiss(kUniformLineLast)) << p.where();
     EXPECT_EQ(p.savedVar("divisaTaken"), true);
+}
+
+void playToReneesKit(harness::Player& p) {
+    harness::Game& g = p.game();
+    const double cx = g.eng().centerX();
     // Renee's locker, 8-7-8, and her kit.
-    ASSERT_NO_FATAL_FAILURE(laundryToBack());
+    ASSERT_NO_FATAL_FAILURE(laundryToBack(p));
     ASSERT_NO_FATAL_FAILURE(leaveBy(p, cx - 75, cap5::kLockerRoom));
     ASSERT_TRUE(p.waitUntilWalking()) << p.where();
     ASSERT_TRUE(p.lookAndDismiss(p.hotspot("reneeLockerLock"), kReneeLockerTry)) << p.where();
@@ -68,6 +85,11 @@ void playSecondThird(harness::Player& p) {
     ASSERT_TRUE(p.dismiss(kLockerOpened)) << p.where();
     ASSERT_TRUE(p.lookAndDismiss(p.hotspot("makeUpKit"), kMakeUpKitInLocker)) << p.where();
     EXPECT_EQ(p.savedVar("needParrucca"), true);
+}
+
+void playToTheCorridors(harness::Player& p) {
+    harness::Game& g = p.game();
+    const double W = g.eng().contentWidth(), cx = g.eng().centerX();
     // The mop completes the disguise; the reader wants a badge.
     ASSERT_NO_FATAL_FAILURE(leaveBy(p, 100, cap5::kBack));
     ASSERT_NO_FATAL_FAILURE(leaveBy(p, W - 30, cap5::kNightFront));
@@ -98,6 +120,14 @@ void playSecondThird(harness::Player& p) {
     ASSERT_TRUE(p.dismiss(kBadgeAccepted)) << p.where();
     g.advanceMs(3100);
     ASSERT_NO_FATAL_FAILURE(leaveBy(p, W - 30, cap5::kCorridor));
+}
+
+
+void playSecondThird(harness::Player& p) {
+    ASSERT_NO_FATAL_FAILURE(playToTheTicket(p));
+    ASSERT_NO_FATAL_FAILURE(playToTheUniform(p));
+    ASSERT_NO_FATAL_FAILURE(playToReneesKit(p));
+    ASSERT_NO_FATAL_FAILURE(playToTheCorridors(p));
 }
 
 void playCorridorsFromTheSecond(harness::Player& p, bool withMemory);

@@ -16,8 +16,17 @@ namespace cap5steps {
 void leaveBy(harness::Player& p, double x, const play::SceneId& to);
 // From the laundry after the first talk with Rasta: the back window, the ticket in the toilets, the
 // uniform, Renee's locker and her kit, the mop, the badge from the kitchen and the reader's door;
-// until the first corridor.
+// until the first corridor. The four steps it is made of:
 void playSecondThird(harness::Player& p);
+// From the laundry: the back window into the locker room, the ghosts and the ticket in its toilets.
+void playToTheTicket(harness::Player& p);
+// From the toilets: round to the laundry, the ticket to Rasta for the uniform.
+void playToTheUniform(harness::Player& p);
+// From the laundry: round to the locker room, Renee's locker (8-7-8) and her kit.
+void playToReneesKit(harness::Player& p);
+// From the locker room: the disguise at the night reception, the badge from the kitchen's table,
+// the badge on the reader and through its door into the first corridor.
+void playToTheCorridors(harness::Player& p);
 // The corridors from the first: the old lady put down behind the hero, the memory when withMemory
 // (else the stairs at once), the crowd slid away by a tilt to the right, and the fourth corridor's
 // door; until the old man's bed.

@@ -29,15 +29,6 @@ protected:
         auto names = p.inventoryNames();
         return std::find(names.begin(), names.end(), name) != names.end();
     }
-    // Plays of a sound on any channel, as the headless audio records them.
-    static int timesPlayed(const std::string& sound) {
-        auto* audio = engine::recordingAudio();
-        int n = 0;
-        if (audio)
-            for (const auto& r : audio->records())
-                if (r.op == "play" && r.sound == "sound/" + sound + ".wav") ++n;
-        return n;
-    }
 };
 
 TEST_F(Cap5Night, TheHeroPacesBehindTheGlassHisShadowTwiceAsFast) {

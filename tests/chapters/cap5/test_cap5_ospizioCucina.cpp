@@ -14,15 +14,6 @@ namespace {
 using namespace cap5steps;
 using namespace cap5::lines;
 
-int timesPlayed(const std::string& sound) {
-    auto* audio = engine::recordingAudio();
-    int n = 0;
-    if (audio)
-        for (const auto& r : audio->records())
-            if (r.op == "play" && r.sound == "sound/" + sound + ".wav") ++n;
-    return n;
-}
-
 class Cap5Kitchen : public Chapter5Test {
 protected:
     int chairs() {

@@ -14,15 +14,6 @@ using namespace cap5steps;
 using namespace cap5::lines;
 using nlohmann::json;
 
-int timesPlayed(const std::string& sound) {
-    auto* audio = engine::recordingAudio();
-    int n = 0;
-    if (audio)
-        for (const auto& r : audio->records())
-            if (r.op == "play" && r.sound == "sound/" + sound + ".wav") ++n;
-    return n;
-}
-
 class Cap5Garden : public Chapter5Test {};
 
 TEST_F(Cap5Garden, BeforeTheFallTheFountainTalksAndTheRightEdgeLeadsBack) {

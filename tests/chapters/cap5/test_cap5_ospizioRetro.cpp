@@ -13,15 +13,6 @@ namespace {
 using namespace cap5steps;
 using nlohmann::json;
 
-int timesPlayed(const std::string& sound) {
-    auto* audio = engine::recordingAudio();
-    int n = 0;
-    if (audio)
-        for (const auto& r : audio->records())
-            if (r.op == "play" && r.sound == "sound/" + sound + ".wav") ++n;
-    return n;
-}
-
 struct WindowCase {
     const char* name;
     json keys;

@@ -17,15 +17,6 @@ using namespace cap5steps;
 using namespace cap5::lines;
 namespace utf8 = engine::utf8;
 
-int timesPlayed(const std::string& sound) {
-    auto* audio = engine::recordingAudio();
-    int n = 0;
-    if (audio)
-        for (const auto& r : audio->records())
-            if (r.op == "play" && r.sound == "sound/" + sound + ".wav") ++n;
-    return n;
-}
-
 struct SignCase {
     const char* text;
     const char* lang;
