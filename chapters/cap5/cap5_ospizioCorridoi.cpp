@@ -1,6 +1,7 @@
 // The corridors' common set and rules (see cap5_ospizioCorridoi.h).
 #include "chapters/cap5/cap5_ospizioCorridoi.h"
 
+#include "chapters/cap5/cap5_ward.h"
 #include "engine/engine.h"
 #include "play/fields.h"
 #include "shell/achievements.h"
@@ -10,9 +11,6 @@
 namespace cap5 {
 
 namespace {
-// The cabinet's picture is taller than the corridors' cabinet: it is shrunk so that it stands on
-// the floor line with the plant on its top.
-constexpr double kCabinetHeight = 70;
 // Ladies put down in one visit for the achievement.
 constexpr int kDropsForAchievement = 10;
 }  // namespace
@@ -32,7 +30,7 @@ void Corridor::buildCorridor(bool withFurniture) {
     if (!withFurniture) return;
     auto cabinet = image("img/mobilioOspizio.png", cx, cy + 65);
     cabinet->name = "cabinet";
-    cabinet->xScale = cabinet->yScale = kCabinetHeight / cabinet->height();
+    cabinet->xScale = cabinet->yScale = ward::kCabinetHeight / cabinet->height();
     auto plant = image("img/pianta2.png", cx, cy + 18);
     plant->name = "plant";
     plant->xScale = plant->yScale = 0.5;

@@ -49,6 +49,7 @@ Ward build(const engine::GroupPtr& group, const engine::DisplayObjectPtr& bg) {
     w.rightWindow = util::createFinestraOspizio(cx + 100, group);
     w.rightWindow->name = "rightWindow";
     w.cabinet.image = picture(group, "mobilioOspizio", cx, cy + 65);
+    w.cabinet.image->xScale = w.cabinet.image->yScale = kCabinetHeight / w.cabinet.image->height();
     w.plant.image = picture(group, "pianta2", cx, cy + 18, 0.5);
     w.plant.spread = 10;
     w.chair160.image = picture(group, "sedia2", 160, cy + 63);

@@ -30,6 +30,10 @@ struct Piece {
     double spread = 0;
 };
 
+// The hospice's cabinet picture is taller than the cabinets of its rooms: they shrink it to this
+// height, so that it stands on the floor line with the plant on its top.
+inline constexpr double kCabinetHeight = 70;
+
 // The room round the old man: the two windows, the cabinet with the plant on it, two chairs, the
 // wardrobe and the chandelier, then his bed at the right window.
 struct Ward {
