@@ -178,3 +178,27 @@ TEST_P(ChapterLines, EveryGlyphIsInTheFont) {
 }
 
 }  // namespace chapterlines
+
+namespace chapterlines {
+namespace {
+
+using ShippedLines = texttest::ShippedTablesTest;
+
+// Every line a character says, in any chapter or episode, in every table: it fits the dialogue
+// box and every letter of it and of its speaker's label is in the table's font.
+TEST_F(ShippedLines, EverySpokenLineFitsTheDialogueBoxInItsFont) {
+    for (const auto& code : conversation::langCodes()) {
+        for (const auto& r : conversation::table(code)) {
+            if (r.talkerId.empty()) continue;
+            for (auto [width, size] : {std::pair{489.0, 15.0}, std::pair{400.0, 14.0}})
+                EXPECT_LE(engine::measureText(textIn(code, r.text, size, width)).height, 70)
+                    << code << " " << r.index << " in " << width << " at " << size << ": " << r.text;
+            auto missing = engine::missingGlyphs(fontFor(code), r.talkerLabel + r.text);
+            EXPECT_TRUE(missing.empty()) << code << " " << r.index << ": " << r.text << " lacks U+" << std::hex
+                                         << static_cast<unsigned>(missing.empty() ? 0 : missing[0]);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace chapterlines
