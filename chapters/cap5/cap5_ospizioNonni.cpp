@@ -3,6 +3,7 @@
 // come up in sepia, and the chapter's title card follows. A cutscene: lines 823 to 842, then 805
 // to 808, one a tap.
 #include "chapters/cap5/cap5.h"
+#include "chapters/cap5/cap5_ward.h"
 #include "engine/engine.h"
 #include "engine/filter.h"
 #include "play/fields.h"
@@ -32,45 +33,13 @@ protected:
     std::string theme() const override { return util::theme_mainStrings; }
 
     void buildSet() override {
-        const double W = engine::contentWidth(), cx = engine::centerX(), cy = engine::centerY();
+        const double cx = engine::centerX(), cy = engine::centerY();
         bg = image("img/ospedaleRoomBg.png", cx, cy);
         bg->name = "wardRoom";
         util::endark(back());  // only the room so far: the beds and the boys keep their colours
 
-        for (double dx : {-100.0, 100.0}) {
-            auto window = util::createFinestra(cx + dx, back(), "img/finestraGiardino.png");
-            window->y += 30;
-        }
-        util::createLampadario("off", cx, back(), bg);
-
         // Four beds, each with its monitor, bottles and drip, and the grandson beside it.
-        const struct {
-            const char* grandson;
-            CharacterPtr (*boy)();
-        } beds[] = {{"Junior", personaggi::createYoungJr},
-                    {"Timmy", personaggi::createYoungTimmy},
-                    {"Tony", personaggi::createTony},
-                    {"Tommy", personaggi::createTommy}};
-        int n = 2;
-        for (const auto& b : beds) {
-            const double x = W * n / 10.0;
-            n += 2;
-            auto monitor = util::createMachineOspizio(back(), x + 100, 0);
-            util::SetItemYToBottom(monitor.get(), bg.get(), -8);
-            standing("img/bombole.png", x + 70, -8);
-            auto drip = standing("img/flebo.png", x + 70, -3);
-            drip->xScale = -1;
-            auto grandpa = personaggi::createNonno(b.grandson);
-            back()->insert(grandpa);
-            util::SetItemYToBottom(grandpa.get(), bg.get(), -5);
-            grandpa->x = x + 40;
-            CharacterPtr boy = b.boy();
-            back()->insert(boy);
-            util::SetItemYToBottom(boy.get(), bg.get(), 0);
-            boy->x = x;
-            personaggi::turn(boy);  // towards his grandfather
-            boys_.push_back(boy);
-        }
+        for (auto& g : cap5::ward::fourGrandfathers(back(), bg)) boys_.push_back(g.grandson);
 
         blackout_ = engine::newRect(back().get(), bg->x, bg->y, bg->width() + 100, bg->height());
         blackout_->name = "blackout";

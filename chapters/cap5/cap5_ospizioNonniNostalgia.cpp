@@ -26,47 +26,23 @@ protected:
 
     void buildSet() override {
         cap5::kMemorySeen.set();  // before anything shows: leaving now still shuts the door
-        const double W = engine::contentWidth(), cx = engine::centerX();
+        const double cx = engine::centerX();
         bg = image("img/ospedaleRoomBg.png", cx, engine::centerY());
         bg->name = "wardRoom";
         util::endark(back());  // only the room: the memory keeps its colours
-        for (double dx : {-100.0, 100.0}) {
-            auto window = util::createFinestra(cx + dx, back(), "img/finestraGiardino.png");
-            window->y += 30;
-        }
-        util::createLampadario("off", cx, back(), bg);
-
-        const struct {
-            const char* grandson;
-            CharacterPtr (*boy)();
-        } beds[] = {{"Junior", personaggi::createYoungJr},
-                    {"Timmy", personaggi::createYoungTimmy},
-                    {"Tony", personaggi::createTony},
-                    {"Tommy", personaggi::createTommy}};
-        int n = 2;
-        for (const auto& b : beds) {
-            auto grandpa = personaggi::createNonno(b.grandson);
-            grandpa->name = std::string("grandpaOf") + b.grandson;
-            auto bed = cap5::ward::bed(back(), bg, W * n / 10.0, grandpa);
-            n += 2;
-            bed.monitor->setSequence("off");
-            monitors_.push_back(bed.monitor);
-            grandpa->alpha = 0;
-            memory_.push_back(grandpa);
+        for (auto& g : cap5::ward::fourGrandfathers(back(), bg)) {
+            g.bed.monitor->setSequence("off");
+            monitors_.push_back(g.bed.monitor);
+            g.bed.patient->alpha = 0;
+            memory_.push_back(g.bed.patient);
             if (!jacket_) {
-                jacket_ = image("img/giaccaNonno.png", grandpa->x - 5, engine::centerY() + 70);
+                jacket_ = image("img/giaccaNonno.png", g.bed.patient->x - 5, engine::centerY() + 70);
                 jacket_->name = "grandpasJacket";
                 jacket_->xScale = jacket_->yScale = 0.8;
                 jacket_->alpha = 0;
             }
-            CharacterPtr boy = b.boy();
-            boy->name = std::string("young") + b.grandson;
-            back()->insert(boy);
-            util::SetItemYToBottom(boy.get(), bg.get(), 0);
-            boy->x = bed.patient->x - 40;
-            personaggi::turn(boy);  // towards his grandfather
-            boy->alpha = 0;
-            memory_.push_back(boy);
+            g.grandson->alpha = 0;
+            memory_.push_back(g.grandson);
         }
     }
 

@@ -41,6 +41,37 @@ Bed bed(const engine::GroupPtr& group, const engine::DisplayObjectPtr& bg, doubl
     return b;
 }
 
+std::vector<Grandfather> fourGrandfathers(const engine::GroupPtr& group, const engine::DisplayObjectPtr& bg) {
+    const double W = engine::contentWidth(), cx = engine::centerX();
+    for (double dx : {-100.0, 100.0}) {
+        auto window = util::createFinestra(cx + dx, group, "img/finestraGiardino.png");
+        window->y += 30;
+    }
+    util::createLampadario("off", cx, group, bg);
+    const struct {
+        const char* grandson;
+        personaggi::CharacterPtr (*boy)();
+    } beds[] = {{"Junior", personaggi::createYoungJr},
+                {"Timmy", personaggi::createYoungTimmy},
+                {"Tony", personaggi::createTony},
+                {"Tommy", personaggi::createTommy}};
+    std::vector<Grandfather> out;
+    int n = 2;
+    for (const auto& b : beds) {
+        auto grandpa = personaggi::createNonno(b.grandson);
+        grandpa->name = std::string("grandpaOf") + b.grandson;
+        Grandfather g{bed(group, bg, W * n / 10.0, grandpa), b.boy()};
+        n += 2;
+        g.grandson->name = std::string("young") + b.grandson;
+        group->insert(g.grandson);
+        util::SetItemYToBottom(g.grandson.get(), bg.get(), 0);
+        g.grandson->x = g.bed.patient->x - 40;
+        personaggi::turn(g.grandson);  // towards his grandfather
+        out.push_back(std::move(g));
+    }
+    return out;
+}
+
 Ward build(const engine::GroupPtr& group, const engine::DisplayObjectPtr& bg) {
     const double cx = engine::centerX(), cy = engine::centerY();
     Ward w;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display.h"
 #include "play/catalogue.h"
@@ -21,6 +22,16 @@ struct Bed {
 // The monitor at x + 100, the oxygen bottles and the mirrored drip at x + 70, the patient at x + 40,
 // all standing on bg's floor, into group.
 Bed bed(const engine::GroupPtr& group, const engine::DisplayObjectPtr& bg, double x, personaggi::CharacterPtr patient);
+
+// The ward of twenty years ago, over bg (its wall, already in group): the two garden windows, the
+// chandelier off, and four beds at a fifth, two, three and four fifths of the canvas with the
+// grandfathers of Junior, Timmy, Tony and Tommy in them ("grandpaOf<name>"), each boy as a child
+// beside his bed, turned towards him ("young<name>").
+struct Grandfather {
+    Bed bed;
+    personaggi::CharacterPtr grandson;
+};
+std::vector<Grandfather> fourGrandfathers(const engine::GroupPtr& group, const engine::DisplayObjectPtr& bg);
 
 // A piece of furniture that can tip over: which way its next tip turns it (0 before its first) and
 // how far its tipped rest lies below the plain one.
