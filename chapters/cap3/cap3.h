@@ -56,7 +56,7 @@ inline constexpr play::SceneId kScenes[] = {kTitleCard, kArrival, kWalkingCorrid
                                             kNightEntrance, kStealth, kLibrary, kLibrary2, kLibrary3,
                                             kAgneseOffice,
                                             // Agnese's room behind the portrait, the crypt's inside, Agata's end.
-                                            kAgneseKey, kCryptInside, kAgataDies, kEnd};
+                                            kAgneseKey, kCryptInside, kAgataDies, kEnd, kBar};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -191,6 +191,11 @@ inline constexpr int kAgataFirst = 533, kAgataFlash = 536, kAgataRises = 537, kA
 // The chapter's end in the boss's office: 542 to 551; he screams from 544, calms down at 548; the
 // office fades to the photo with 551.
 inline constexpr int kEndFirst = 542, kBossScreams = 544, kBossCalms = 548, kEndLast = 551;
+// The bar: 552 and 553, then two choice menus (each row's answer is the two lines after it); with
+// the second menu closed she puts her glasses on and they talk from 566 to 575, which shows on the
+// photo from the yard.
+inline constexpr int kBarFirst = 552, kBarBeforeMenus = 553, kBarDrinkHer = 554, kBarMilk = 557,
+                     kBarHerName = 560, kBarTheCase = 563, kBarGlasses = 566, kBarLast = 575;
 }  // namespace lines
 
 // ---- The chapter's room ------------------------------------------------------------------------------

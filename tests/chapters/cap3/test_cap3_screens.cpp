@@ -3,7 +3,8 @@
 // the options panel's bells switch, the footprints, the pond's ripples and the well's bottom; the
 // custodian's shed and the graves beyond it; the night entrance, the stealth corridor, the three
 // libraries (the grey figure's crossing, the fallen book's ghost, the combination book) and Agnese's
-// office (the portrait's eyes, the combination lock, the portrait's zoom).
+// office (the portrait's eyes, the combination lock, the portrait's zoom); Agnese's room, the
+// crypt's inside and Agata's end; the chapter's end and the bar.
 // Beside the pictures, shots.txt says what each shows (scene, line, where the characters stand
 // against the floor).
 //
@@ -481,6 +482,52 @@ TEST_F(Cap3Screens, AgnesesRoomTheCryptInsideAndAgatasEnd) {
     ASSERT_TRUE(p.waitUntilWalking());
     ASSERT_TRUE(p.look(agata->x + 100, 541));
     cam.shot("agataPhoto");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+// The chapter's end in the boss's office, then the bar: the walk in to the stools, the barman and
+// the woman, both menus, her glasses, the photo over black, and chapter 4's card.
+TEST_F(Cap3Screens, TheChapterEndAndTheBar) {
+    Camera cam(g, p, "cap3bar", Camera::Lines::Speakers);
+    ASSERT_TRUE(menu.waitForMenu());
+    util::newGame();
+    util::setLastScene(cap3::kAgataDies.str());
+    ASSERT_TRUE(g.gotoScene(cap3::kEnd));
+    cam.line(cap3::lines::kEndFirst);
+    ASSERT_TRUE(p.tapUntilLine(cap3::lines::kBossScreams));
+    cam.shot("bossScreams");
+    ASSERT_TRUE(p.tapUntilLine(cap3::lines::kEndLast));
+    g.advanceMs(2500);
+    cam.shot("photoGrowing");
+    ASSERT_TRUE(p.dismiss(cap3::lines::kEndLast));
+    ASSERT_TRUE(p.waitForScene(cap3::kBar, 30 * 3));
+    g.advanceMs(700);
+    cam.shot("walkingIn");
+    cam.line(cap3::lines::kBarFirst);
+    ASSERT_TRUE(p.tapUntilLine(cap3::lines::kBarBeforeMenus));
+    cam.line(cap3::lines::kBarBeforeMenus);
+    p.tapMessage();
+    ASSERT_TRUE(g.runUntil([] { return personaggiConversation::showing(); }, 30));
+    g.advanceMs(300);
+    cam.shot("firstMenu");
+    ASSERT_TRUE(p.chooseOption(cap3::lines::kBarMilk));
+    cam.line(cap3::lines::kBarMilk + 1);
+    ASSERT_TRUE(p.dismiss(cap3::lines::kBarMilk + 1));
+    cam.line(cap3::lines::kBarMilk + 2);
+    ASSERT_TRUE(p.dismiss(cap3::lines::kBarMilk + 2));
+    ASSERT_TRUE(g.runUntil([] { return personaggiConversation::showing(); }, 30));
+    g.advanceMs(300);
+    cam.shot("secondMenu");
+    ASSERT_NO_FATAL_FAILURE(cap3steps::ask(p, cap3::lines::kBarTheCase));
+    cam.line(cap3::lines::kBarGlasses);
+    ASSERT_TRUE(p.tapUntilLine(cap3::lines::kBarGlasses + 6));
+    cam.line(cap3::lines::kBarGlasses + 6);
+    ASSERT_TRUE(p.tapUntilLine(cap3::lines::kBarLast));
+    cam.line(cap3::lines::kBarLast);
+    ASSERT_TRUE(p.dismiss(cap3::lines::kBarLast));
+    ASSERT_TRUE(p.waitForScene(cap3::kNextChapter, 10));
+    g.advanceMs(1500);
+    cam.shot("chapterFour");
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
