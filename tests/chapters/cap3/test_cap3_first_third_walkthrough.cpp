@@ -9,7 +9,7 @@
 #include "play/inventario.h"
 #include "shell/util.h"
 #include "shell/util_storage.h"
-#include "tests/chapters/cap3/cap3_steps.h"
+#include "tests/chapters/cap3/cap3_night_steps.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/menu_harness.h"
 #include "tests/harness/play_harness.h"
@@ -53,32 +53,9 @@ TEST_F(Chapter3FirstThird, FromTheTitleCardToTheShedPath) {
     EXPECT_EQ(p.savedVar("lastScene"), "cap3_istitutoStanzaAgnese");
     ASSERT_NO_FATAL_FAILURE(cap3steps::playAgneseRoom(p));
 
-    // ---- The courtyard: the open mud soils his shoes on the way to the park. ----
-    EXPECT_EQ(p.savedVar("lastScene"), "cap3_istitutoGiardino");
-    EXPECT_EQ(p.savedVar("walkingFileName"), "jr_walk_outside");
-    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
-    ASSERT_TRUE(p.walkUntilLine("r", 1416)) << p.where();
-    EXPECT_EQ(p.savedVar("hasDirtyShoes"), true);
-    EXPECT_EQ(p.savedVar("fango"), 1);
-    EXPECT_EQ(p.savedVar("rubinetto"), 1);
-    ASSERT_TRUE(p.dismiss(1416)) << p.where();
-    ASSERT_NO_FATAL_FAILURE(cap3steps::walkOutRight(p));
-    ASSERT_TRUE(p.waitForScene("cap3_istitutoParco")) << p.where();
-
-    // ---- The park: the ball, the pond washes the shoes, up the path to the shed. ----
-    EXPECT_EQ(p.savedVar("lastScene"), "cap3_istitutoParco");
-    EXPECT_EQ(p.savedVar("theme"), "amb_grilli");
-    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
-    ASSERT_TRUE(p.look(100, 449)) << p.where();
-    ASSERT_TRUE(p.dismiss(449)) << p.where();
-    EXPECT_EQ(p.savedVar("pallaTaken"), true);
+    // ---- The courtyard, the park, and up the path to the shed. ----
+    ASSERT_NO_FATAL_FAILURE(cap3steps::playCourtyardToTheShed(p));
     EXPECT_EQ(p.inventoryNames(), std::vector<std::string>{"palla"});
-    ASSERT_TRUE(p.walkUntilLine("r", 1417)) << p.where();
-    EXPECT_EQ(p.savedVar("hasDirtyShoes"), false);
-    ASSERT_TRUE(p.dismiss(1417)) << p.where();
-    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
-    ASSERT_TRUE(p.look(engine::centerX() + 50)) << p.where();
-    ASSERT_TRUE(p.waitForScene("cap3_istitutoCasa")) << p.where();
     EXPECT_EQ(p.savedVar("totalGameOver"), nullptr);
     EXPECT_TRUE(g.missingAssets().empty()) << g.missingAssets().front();
 }
