@@ -8,21 +8,13 @@
 #include "chapters/cap3/cap3.h"
 #include "engine/display.h"
 #include "play/ufficio_boss.h"
-#include "shell/scene_registry.h"
 #include "tests/chapters/cap3/cap3_steps.h"
 
 namespace {
 
 using namespace cap3::lines;
 
-class Cap3EndTest : public cap3steps::Chapter3Test {
-protected:
-    void SetUp() override {
-        auto& scenes = g.eng().scenes();
-        if (!scenes.isRegistered(cap3::kBar))
-            game::registerRunScene(scenes, cap3::kBar, game::SceneKind::Room, [] { return std::make_unique<engine::Scene>(); });
-    }
-};
+using Cap3EndTest = cap3steps::Chapter3Test;
 
 TEST_F(Cap3EndTest, TheReportTheBossesTemperThePhotoAndTheBar) {
     ASSERT_NO_FATAL_FAILURE(enter(cap3::kEnd, cap3::kAgataDies));
