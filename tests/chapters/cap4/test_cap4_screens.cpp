@@ -14,6 +14,7 @@
 #include "play/conversation_menu.h"
 #include "play/inventario.h"
 #include "play/storyboard.h"
+#include "shell/util_effects.h"
 #include "tests/chapters/cap4/cap4_ride_steps.h"
 #include "tests/chapters/cap4/cap4_steps.h"
 #include "tests/chapters/cap4/cap4_tunnel_steps.h"
@@ -229,7 +230,8 @@ TEST_F(Cap4Screens, TheTunnelAsThePlayerSeesIt) {
     g.advanceMs(600);
     tour.shot("dogArrived");
     p.tapMessage();
-    g.advanceMs(5000);
+    ASSERT_TRUE(g.runUntil([] { return util::currentFader() != nullptr; }, 30 * 6)) << p.where();
+    g.advanceMs(1000);
     tour.shot("goingBlack");
     ASSERT_TRUE(g.runUntil([this] { return p.hotspot("tunnelChild") != nullptr; }, 30 * 3)) << p.where();
     ASSERT_TRUE(p.waitUntilWalking()) << p.where();
