@@ -67,7 +67,7 @@ inline constexpr play::SceneId kScenes[] = {kTitleCard, kLakeside, kWood,      k
                                             // the playground
                                             kPlayground,
                                             // Eliseo's vision and the tunnel
-                                            kVision};
+                                            kVision, kTunnel};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -220,7 +220,22 @@ public:
 namespace lines {
 // The vision: Eliseo and the child (758 to 767), the black flash with 761, Eliseo's fall with 767.
 inline constexpr int kVisionFirst = 758, kVisionFlash = 761, kVisionLast = 767;
+// The tunnel: the dark as his legs walk on by themselves (783), turning back (782, and again at
+// the left arrow while the ghosts are behind him), the drip (769), the paws (770), something
+// running at him (771), the dog (772), Eliseo's body (773) and the child's talk (774 to 778; the
+// tap after 778 fades the tunnel out).
+inline constexpr int kTunnelDark = 783, kNotBack = 782, kDripping = 769, kPaws = 770, kSomethingComing = 771,
+                     kDog = 772, kEliseoBody = 773, kChildFirst = 774, kChildLast = 778;
 }  // namespace lines
+
+// What the tunnel's tests read of it: whether the walk into the dark has begun, and whether its
+// steps have started sounding.
+class TunnelView {
+public:
+    virtual ~TunnelView() = default;
+    virtual bool walkStarted() const = 0;
+    virtual bool stepsStarted() const = 0;
+};
 
 // ---- The chapter's room ------------------------------------------------------------------------------
 

@@ -30,7 +30,7 @@ inline constexpr double kBoatReach = 250;   // either side of the centre, never 
 inline constexpr double kLaneApart = 200;   // where the lanes end, from the centre
 inline constexpr double kBoatWidth = 150;   // the boat's own frame
 inline constexpr int kRocksEvery = 30;      // frames
-inline constexpr double kCrashRestartMs = 3000;
+inline constexpr double kRideRestartMs = 3000;  // a crash: the ride again after this
 inline constexpr int kEngineChannel = 31;
 
 // The obstacle sent when n lanes are left (n counted before it leaves the list).

@@ -14,8 +14,10 @@
 #include "play/conversation_menu.h"
 #include "play/inventario.h"
 #include "play/storyboard.h"
+#include "shell/util_effects.h"
 #include "tests/chapters/cap4/cap4_ride_steps.h"
 #include "tests/chapters/cap4/cap4_steps.h"
+#include "tests/chapters/cap4/cap4_tunnel_steps.h"
 #include "tests/harness/tour_camera.h"
 
 namespace {
@@ -25,10 +27,7 @@ using harness::tour::Camera;
 class Cap4Screens : public cap4steps::Chapter4Test {
 protected:
     Cap4Screens() : RoomTest(harness::tour::deviceOptions()) {}
-    void SetUp() override {
-        BRINDLEMOOR_SKIP_UNLESS_TOUR();
-        cap4steps::standIn(g, cap4::kTunnel);
-    }
+    void SetUp() override { BRINDLEMOOR_SKIP_UNLESS_TOUR(); }
 };
 
 TEST_F(Cap4Screens, TheFirstThirdAsThePlayerSeesIt) {
@@ -201,6 +200,45 @@ TEST_F(Cap4Screens, ThePlaygroundAndItsMemory) {
     g.advanceMs(1000);
     tour.shot("walkingOut");
     ASSERT_TRUE(cap4steps::headedFor(g, cap4::kVision)) << p.where();
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+// The tunnel: the walk in, the middle in the dark, the rails sliding by, the ghosts behind him,
+// the dog running in and at his feet, the black, and Eliseo and the child by the rails.
+TEST_F(Cap4Screens, TheTunnelAsThePlayerSeesIt) {
+    Camera tour(g, p, "cap4tunnel", Camera::Lines::Each);
+    enter(cap4::kTunnel, cap4::kRailwayWood);
+    g.advanceMs(1700);
+    tour.shot("walkingIn");
+    ASSERT_TRUE(p.walkTo(engine::contentWidth() / 2 - 60)) << p.where();
+    tour.shot("intoTheDark");
+    p.holdArrow("r");
+    ASSERT_TRUE(g.runUntil([] { return cap4tunnel::tunnel()->walkStarted(); }, 30 * 5)) << p.where();
+    p.releaseArrow();
+    ASSERT_TRUE(p.dismiss(cap4::lines::kTunnelDark)) << p.where();
+    g.advanceMs(3000);
+    tour.shot("railsSliding");
+    g.advanceMs(5500);
+    ASSERT_NO_FATAL_FAILURE(cap4tunnel::turnBack(p));
+    g.advanceMs(3500);
+    tour.shot("ghosts");
+    for (int id : {cap4::lines::kDripping, cap4::lines::kPaws, cap4::lines::kSomethingComing})
+        ASSERT_TRUE(p.dismiss(id, 30 * 12)) << p.where();
+    g.advanceMs(2500);
+    tour.shot("dogRunning");
+    ASSERT_TRUE(p.waitForLine(cap4::lines::kDog, 30 * 4)) << p.where();
+    g.advanceMs(600);
+    tour.shot("dogArrived");
+    p.tapMessage();
+    ASSERT_TRUE(g.runUntil([] { return util::currentFader() != nullptr; }, 30 * 6)) << p.where();
+    g.advanceMs(1000);
+    tour.shot("goingBlack");
+    ASSERT_TRUE(g.runUntil([this] { return p.hotspot("tunnelChild") != nullptr; }, 30 * 3)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    tour.shot("eliseoAndTheChild");
+    ASSERT_TRUE(p.look(p.hotspot("eliseoBody"), cap4::lines::kEliseoBody)) << p.where();
+    p.tapMessage();
+    ASSERT_NO_FATAL_FAILURE(cap4tunnel::talkToTheChild(p));
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 

@@ -25,7 +25,6 @@ using cap4steps::plays;
 
 class WalkingRooms : public cap4steps::Chapter4Test {
 protected:
-    void SetUp() override { cap4steps::standIn(g, cap4::kTunnel); }
     double W() const { return engine::contentWidth(); }
     std::string heroDir() { return play::text(p.hero(), "dir"); }
 };
