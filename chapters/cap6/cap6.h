@@ -58,6 +58,22 @@ inline constexpr int kAfterTheCrash = 1240, kAfterTheCrashEnd = 1241, kByTheWrec
                      kBloodTracks = 1244, kBloodTracksEnd = 1248, kMayorTalk = 1249, kMayorSiren = 1253,
                      kMayorTalkEnd = 1254, kForestArrival = 1255, kGhostsCome = 1256, kGhostsFarEnough = 1450;
 }  // namespace lines
+// ---- The rope, the frozen lake and the ambush: the crossing over the gorge, the lake whose ice
+// slides under the hero and cracks, the clearing where the mayor waits behind a tree, and the
+// chapel the blow sends him to.
+inline constexpr play::SceneId kFrozenLake{"cap6_boscoLagoGhiacciato"};
+inline constexpr play::SceneId kAmbush{"cap6_boscoTramortito"};
+inline constexpr play::SceneId kChapel{"cap6_cappella"};
+// Falls from the rope, counted over every visit; the tenth unlocks the rope's achievement.
+inline constexpr play::Counter kRopeFalls{"ach_funeGameOverCount"};
+inline constexpr int kRopeFallsForAchievement = 10;
+inline constexpr int kRopeAchievement = 16;
+namespace lines {
+// The rope's end, the fall and the other side; the lake on arrival and at frames 500, 1000 and 1500;
+// the clearing on arrival and where the tracks stop.
+inline constexpr int kRopeEnd = 1451, kRopeFall = 753, kRopeCrossed = 1257, kLakeArrival = 1259, kLakeFish = 1260,
+                     kLakeMammoth = 1261, kLakeMermaid = 1262, kClearing = 1263, kTracksStop = 1264;
+}  // namespace lines
 inline constexpr play::SceneId kEnd{"fineCap6"};
 // The game ends on the main menu.
 inline constexpr play::SceneId kAfterTheEnd{"menu"};
@@ -68,7 +84,8 @@ inline constexpr play::SceneId kScenes[] = {kTitleCard, kAbduction, kTrampStreet
                                             kVillaSide, kShed,       kGarage,      kVillaDoor,    kHall,
                                             kCorridor,  kBustsRoom,  kCompassRoom, kTwinsRoom,   kMusicBoxRoom,
                                             kPianoRoom, kDarkRoom,
-                                            kChase,     kForestRoad, kBehindTheWreck, kEndlessForest};
+                                            kChase,     kForestRoad, kBehindTheWreck, kEndlessForest,
+                                            kRope,      kFrozenLake, kAmbush};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
@@ -168,12 +185,33 @@ inline constexpr int kDarkRoomArrival = 1232, kLightSwitch = 1233, kLightsOn = 1
 
 // ---- The chapter's room ------------------------------------------------------------------------------
 
+// Where the chapter's room hooks its own teardown into the form of the template it follows: a
+// mini-game's is endGame (the mini-game's teardown gives the shared switches back after it),
+// every other room's is teardown.
+template <class Base>
+class TeardownHook : public Base {
+protected:
+    virtual void chapterTeardown() = 0;
+
+private:
+    void teardown() final { chapterTeardown(); }
+};
+
+template <>
+class TeardownHook<play::MiniGame> : public play::MiniGame {
+protected:
+    virtual void chapterTeardown() = 0;
+
+private:
+    void endGame() final { chapterTeardown(); }
+};
+
 // What every room of the chapter shares: the grown-up detective (in the costume he wears), a layer
 // above the room's front group for what covers him (a ceiling light, a gate, a balustrade), the
 // snow round him outdoors, and fades to black that end in the next scene. Base is the form of the
 // template the room follows.
 template <class Base = play::Room>
-class Room : public Base {
+class Room : public TeardownHook<Base> {
 protected:
     personaggi::CharacterPtr createHero() override { return personaggi::createDetective(); }
 
@@ -198,7 +236,7 @@ protected:
     virtual void tidyUp() {}
 
 private:
-    void teardown() final;
+    void chapterTeardown() final;
     engine::GroupPtr top_;
     bool snowing_ = false;
     bool printing_ = false;
@@ -248,7 +286,7 @@ void Room<Base>::fadeOutOver(const engine::GroupPtr& group, const util::Area& ar
 }
 
 template <class Base>
-void Room<Base>::teardown() {
+void Room<Base>::chapterTeardown() {
     if (snowing_) util::stopSnow();
     if (printing_) util::stopSnowPrinting();
     snowing_ = printing_ = false;

@@ -397,22 +397,31 @@ IMAGEGEN_GENERATOR(drawFaces, "faces") {
     return s.image();
 }
 
-// A noose rope hanging from a beam, swaying.
+// The rope over the gorge, seen along its length: thick where it passes under the hero's feet at
+// the bottom, thinning into the mist far ahead, its twist showing in bands; it swings a little to
+// one side, then the other.
 IMAGEGEN_GENERATOR(drawFuneSospesa, "funeSospesa") {
     Sheet s = ctx.sheet();
+    const Ramp rope = Ramp::of({"#2e2010", "#54401e", "#7a6230", "#a08648", "#c4aa6a"});
     s.each([&](Canvas& f, int n) {
-        double sway = n == 1 ? -6 : 6;
-        int lx = 100, ly = 150;
-        for (int y = 0; y < 140; ++y) {
-            double t = y / 140.0;
-            int x = 100 + static_cast<int>(sway * t * t);
-            f.rect(x - 1, y, 3, 1, kWoodR[4]);
-            if (y % 4 == 0) f.set(x, y, kWoodR[2]);
-            lx = x;
+        const double sway = n == 1 ? -4 : 4;
+        const int top = 24, bottom = 199;
+        for (int y = top; y <= bottom; ++y) {
+            const double t = double(y - top) / (bottom - top);  // 0 far away, 1 at his feet
+            const double x = 100 + sway * std::sin(M_PI * t);
+            const double half = 0.5 + 3.5 * t;
+            // The twist: bands that come closer together the further away they are.
+            const bool band = static_cast<int>(std::pow(t, 0.6) * 40) % 2 == 0;
+            const uint8_t alpha = static_cast<uint8_t>(t < 0.2 ? 80 + 875 * t : 255);
+            for (int px = static_cast<int>(std::floor(x - half)); px <= static_cast<int>(std::ceil(x + half)); ++px) {
+                const double across = (px - (x - half)) / (2 * half + 1);  // lit from the left
+                int step = across < 0.3 ? 4 : across < 0.7 ? 3 : 1;
+                if (band) step = std::max(0, step - 1);
+                Rgba c = rope[step];
+                c.a = alpha;
+                f.blend(px, y, c);
+            }
         }
-        f.ellipseOutline(lx, ly + 8, 10, 14, kWoodR[4]);
-        f.ellipseOutline(lx, ly + 8, 9, 13, kWoodR[3]);
-        f.rect(lx - 3, ly - 10, 7, 8, kWoodR[3]);
         f.outline(kOutline);
     });
     return s.image();

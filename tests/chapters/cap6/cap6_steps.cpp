@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "chapters/cap6/cap6_boscoFune.h"
+#include "chapters/cap6/cap6_boscoLagoGhiacciato.h"
 #include "chapters/cap6/cap6_carillonGame.h"
 #include "chapters/cap6/cap6_pianoGame.h"
 #include "chapters/cap6/cap6_villaAtrio.h"
@@ -17,6 +19,7 @@
 #include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "play/conversation_menu.h"
+#include "play/walker.h"
 #include "shell/util_frame.h"
 
 namespace cap6steps {
@@ -435,6 +438,82 @@ void marchThroughTheForest(harness::Player& p) {
     ASSERT_TRUE(p.waitUntilWalking()) << p.where();
     ASSERT_TRUE(marchUntilLine(p, "r", kGhostsFarEnough)) << p.where();
     ASSERT_TRUE(p.dismiss(kGhostsFarEnough)) << p.where();
+}
+
+ArrowFinger::~ArrowFinger() {
+    if (side_ && engine::Engine::exists()) g_.eng().queueTouch(engine::TouchPhase::Ended, at_.x, at_.y, harness::kArrowFinger);
+}
+
+void ArrowFinger::hold(const std::optional<std::string>& side) {
+    if (side == side_) return;
+    if (side_) g_.eng().queueTouch(engine::TouchPhase::Ended, at_.x, at_.y, harness::kArrowFinger);
+    side_ = side;
+    if (!side) return;
+    at_ = harness::Game::centreOf(*(*side == "l" ? walker::tastoLeft() : walker::tastoRight()));
+    g_.eng().queueTouch(engine::TouchPhase::Began, at_.x, at_.y, harness::kArrowFinger);
+}
+
+void walkOntoTheRope(harness::Player& p) {
+    ASSERT_EQ(p.game().currentScene(), cap6::kRope);
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(cap6::RopeCrossing::kRopeEndX, kRopeEnd)) << p.where();
+    p.tapMessage();
+    auto* rope = play::currentRoomAs<cap6::RopeCrossing>();
+    ASSERT_TRUE(rope);
+    ASSERT_TRUE(p.game().runUntil([&] { return rope->crossing(); }, 30 * 3)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+}
+
+void crossTheRope(harness::Player& p) {
+    auto* rope = play::currentRoomAs<cap6::RopeCrossing>();
+    ASSERT_TRUE(rope);
+    ASSERT_TRUE(rope->crossing());
+    auto hero = p.hero();
+    ArrowFinger finger(p.game());
+    while (!rope->isDone()) {
+        ASSERT_FALSE(rope->hasFallen()) << "fell at frame " << rope->frame();
+        finger.hold(hero->rotation < 0 ? "r" : "l");
+        p.game().advance();
+    }
+    finger.hold(std::nullopt);
+    ASSERT_TRUE(p.dismiss(kRopeCrossed)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kFrozenLake, 30 * 3)) << p.where();
+}
+
+void steerOnTheLake(harness::Player& p, int untilFrame) {
+    auto& g = p.game();
+    auto* lake = play::currentRoomAs<cap6::FrozenLake>();
+    ASSERT_TRUE(lake);
+    const double w = engine::contentWidth();
+    int pairs = (lake->frame() - 1) / lake->crackEvery();  // a pair opening this very frame still counts
+    while (lake->frame() < untilFrame) {
+        ASSERT_FALSE(lake->isLost()) << "through the ice at frame " << lake->frame();
+        g.advance();
+        // Lines come and go; a tap puts each away.
+        if (p.lineReady()) p.tapMessage();
+        if (lake->isWon() || lake->frame() / lake->crackEvery() <= pairs || lake->cracks().size() < 2) continue;
+        pairs = lake->frame() / lake->crackEvery();
+        // A new pair: away from the far one, unless the edge is that way.
+        const double x = p.heroX(), far = lake->cracks().back().obj->x;
+        double to = far > x ? x - 50 : x + 50;
+        if (to < 70 || to > w - 70) to = far > x ? x + 50 : x - 50;
+        ASSERT_TRUE(p.walkTo(to, 2, 30)) << p.where();
+    }
+}
+
+void crossTheLake(harness::Player& p) {
+    ASSERT_EQ(p.game().currentScene(), cap6::kFrozenLake);
+    ASSERT_TRUE(p.dismiss(kLakeArrival)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(steerOnTheLake(p, cap6::FrozenLake::kFrames));
+    ASSERT_TRUE(p.waitForScene(cap6::kAmbush, 30 * 3)) << p.where();
+}
+
+void walkIntoTheAmbush(harness::Player& p) {
+    ASSERT_EQ(p.game().currentScene(), cap6::kAmbush);
+    ASSERT_TRUE(p.dismiss(kClearing)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    ASSERT_TRUE(p.look(engine::centerX(), kTracksStop)) << p.where();
+    p.tapMessage();
 }
 
 bool headedFor(harness::Game& g, const std::string& scene, int maxFrames) {

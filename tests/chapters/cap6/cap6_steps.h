@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "chapters/cap6/cap6_coverPuzzle.h"
@@ -95,6 +96,40 @@ void talkToTheMayor(harness::Player& p);
 // The endless forest from its arrival line: a march right until the ghosts come (1256), on until
 // they have followed far enough (1450), and the tap that walks on to the rope.
 void marchThroughTheForest(harness::Player& p);
+// ---- The rope, the lake and the ambush --------------------------------------------------------------
+
+// A finger on the walking arrows whose every change lands in the very next frame (the Player's
+// holdArrow and releaseArrow run a frame of their own), for steering a frame at a time.
+class ArrowFinger {
+public:
+    explicit ArrowFinger(harness::Game& g) : g_(g) {}
+    ~ArrowFinger();
+    // The arrow ("l" or "r") held through the next frame, or none; nothing runs yet.
+    void hold(const std::optional<std::string>& side);
+    const std::optional<std::string>& held() const { return side_; }
+
+private:
+    harness::Game& g_;
+    std::optional<std::string> side_;
+    engine::Point at_{};
+};
+
+// The rope from the walk-in out of the endless forest: to the rope's end, its line 1451, and the
+// fade onto the rope.
+void walkOntoTheRope(harness::Player& p);
+// On the rope (walking): each frame the arrow against his lean, until the crossing is done; then
+// its line 1257 and the fade to the frozen lake.
+void crossTheRope(harness::Player& p);
+// The frozen lake on arrival: its first line put away, then after every pair of cracks a walk of
+// 50 to the side away from the far crack (or from the edge), until the lake is won at frame 2000
+// and fades to the clearing.
+void crossTheLake(harness::Player& p);
+// The same steering on the lake until its counter reaches untilFrame (the lake shown).
+void steerOnTheLake(harness::Player& p, int untilFrame);
+// The clearing on arrival: its line, the walk to where the tracks stop and the line there; the
+// tap on it brings the blow (the fade to the chapel is left to the caller).
+void walkIntoTheAmbush(harness::Player& p);
+
 // Holds the arrow on side until line id is ready; false when it did not come within maxFrames.
 bool marchUntilLine(harness::Player& p, const std::string& side, int id, int maxFrames = 30 * 120);
 // Whether the game went on to scene, or (a scene not in this build yet) said so on its way back

@@ -263,10 +263,11 @@ TEST_F(Cap6EndlessForest, AfterTheGhostsLastLineHeWalksOnToTheRope) {
     EXPECT_GT(p.heroX(), x + 50) << "the arrows are off";
     p.releaseArrow();
     EXPECT_EQ(g.currentScene(), cap6::kEndlessForest);
-    ASSERT_TRUE(cap6steps::headedFor(g, cap6::kRope, 30 * 2)) << p.where();
     EXPECT_EQ(p.savedVar("lastScene"), "cap6_boscoLoop");
-    g.advanceMs(3000);
-    EXPECT_EQ(g.currentScene(), "menu") << "the rope is not in this build yet";
+    ASSERT_TRUE(p.waitForScene(cap6::kRope, 30 * 2)) << p.where();
+    EXPECT_EQ(p.savedVar("lastScene"), "cap6_boscoFune");
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    EXPECT_NEAR(p.heroX(), 50, 1) << "he walks in to the rope's end from the left";
 }
 
 TEST_F(Cap6EndlessForest, EveryVisitStartsFromNothing) {

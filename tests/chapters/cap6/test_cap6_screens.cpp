@@ -15,6 +15,8 @@
 
 #include "chapters/cap6/cap6.h"
 #include "chapters/cap6/cap6_piantaGame.h"
+#include "chapters/cap6/cap6_boscoFune.h"
+#include "chapters/cap6/cap6_boscoLagoGhiacciato.h"
 #include "chapters/cap6/cap6_carillonGame.h"
 #include "chapters/cap6/cap6_pianoGame.h"
 #include "chapters/cap6/cap6_villaStanzaPiano.h"
@@ -293,6 +295,55 @@ TEST_F(Cap6Screens, TheChaseAndTheWoods) {
     p.tapMessage();
     g.advanceMs(1200);
     cam.shot("toTheRope");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+// The rope, the frozen lake and the clearing: the cliff's edge, the crossing and a fall, the lake
+// with its cracks and a fall through, the mayor behind the tree and the blow.
+TEST_F(Cap6Screens, TheRopeTheLakeAndTheAmbush) {
+    Photographer cam(g, p, "rope");
+    ASSERT_NO_FATAL_FAILURE(enter(cap6::kRope, cap6::kEndlessForest));
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    cam.shot("cliffEdge");
+    ASSERT_NO_FATAL_FAILURE(cap6steps::walkOntoTheRope(p));
+    auto* rope = play::currentRoomAs<cap6::RopeCrossing>();
+    ASSERT_TRUE(rope);
+    g.advanceMs(300);
+    cam.shot("onTheRope");
+    // The wind at frame 200 leans him right; leaning on with the arrow throws him off.
+    ASSERT_TRUE(g.runUntil([&] { return rope->frame() >= 230; }, 300));
+    cam.shot("leaning");
+    p.holdArrow("r");
+    ASSERT_TRUE(g.runUntil([&] { return rope->hasFallen(); }, 60));
+    p.releaseArrow();
+    g.advanceMs(400);
+    cam.shot("falling");
+    ASSERT_TRUE(p.waitForScene(cap6::kRope, 30 * 5)) << p.where();
+    g.eng().scenes().removeScene(cap6::kRope);
+    ASSERT_NO_FATAL_FAILURE(enter(cap6::kFrozenLake, cap6::kRope));
+    ASSERT_TRUE(p.waitForLine(cap6::lines::kLakeArrival)) << p.where();
+    cam.shot("lake");
+    ASSERT_NO_FATAL_FAILURE(cap6steps::steerOnTheLake(p, 160));
+    cam.shot("cracks");
+    ASSERT_NO_FATAL_FAILURE(cap6steps::steerOnTheLake(p, 560));
+    cam.shot("mammoth");
+    // Standing still on the next crack.
+    ASSERT_TRUE(g.runUntil([&] { return play::currentRoomAs<cap6::FrozenLake>()->isLost(); }, 200));
+    g.advanceMs(200);
+    cam.shot("throughTheIce");
+    g.advanceMs(3200);
+    g.eng().scenes().removeScene(cap6::kFrozenLake);
+    ASSERT_NO_FATAL_FAILURE(enter(cap6::kAmbush, cap6::kFrozenLake));
+    ASSERT_TRUE(p.waitForLine(cap6::lines::kClearing)) << p.where();
+    cam.shot("clearing");
+    ASSERT_TRUE(p.dismiss(cap6::lines::kClearing)) << p.where();
+    ASSERT_TRUE(p.look(engine::centerX(), cap6::lines::kTracksStop)) << p.where();
+    cam.shot("tracksStop");
+    p.tapMessage();
+    g.advanceMs(300);
+    cam.shot("blow");
+    g.advanceMs(1200);
+    cam.shot("knockedOut");
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 

@@ -1,7 +1,7 @@
 // Chapter 6 from the dark room into the woods as a player plays it: the saved game as the villa
 // leaves it, the chase and its crash, the forest road, the blood tracks behind the wreck and the
-// mayor's talk, the endless forest with its ghosts, and the walk on to the rope (not in this build
-// yet: the game says so and goes back to the menu). Only player actions; the scene and the saved
+// mayor's talk, the endless forest with its ghosts, and the walk on to the rope, where Continue
+// later resumes on the rope itself. Only player actions; the scene and the saved
 // game are checked at each milestone.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chapters/cap6/cap6.h"
+#include "chapters/cap6/cap6_boscoFune.h"
 #include "chapters/cap6/cap6_boscoLoop.h"
 #include "play/room.h"
 #include "tests/chapters/cap6/cap6_steps.h"
@@ -64,23 +65,24 @@ TEST_F(Chapter6Woods, FromTheChaseThroughTheWoodsToTheRope) {
     ASSERT_NO_FATAL_FAILURE(cap6steps::marchThroughTheForest(p));
     EXPECT_TRUE(forest->ghostsCame());
     EXPECT_GT(forest->distance(), 2000);
-    ASSERT_TRUE(cap6steps::headedFor(g, cap6::kRope, 30 * 3)) << p.where();
-    g.advanceMs(3000);
-    EXPECT_EQ(g.currentScene(), "menu");
+    ASSERT_TRUE(p.waitForScene(cap6::kRope, 30 * 3)) << p.where();
+    ASSERT_TRUE(p.waitUntilWalking()) << p.where();
+    EXPECT_EQ(p.savedVar("lastScene"), "cap6_boscoFune");
 
-    // Continue resumes in the endless forest, with everything the villa left.
-    EXPECT_EQ(p.savedVar("lastScene"), "cap6_boscoLoop");
+    // Left for the menu at the rope's end, Continue resumes on the rope with everything the villa
+    // left: the walk and the line are not played again.
+    ASSERT_TRUE(g.tap("tastoExit"));
+    g.advanceMs(500);
+    ASSERT_TRUE(g.tap("tastoExit"));
+    ASSERT_TRUE(menu.waitForMenu());
     EXPECT_EQ(p.savedVar("sindacoShowed"), true);
     EXPECT_EQ(p.savedVar("carillonGameDone"), true);
     EXPECT_EQ(p.savedVar("pianoGameDone"), true);
-    ASSERT_TRUE(menu.waitForMenu());
     ASSERT_TRUE(menu.tapContinue());
-    ASSERT_TRUE(p.waitForScene(cap6::kEndlessForest, 30 * 5)) << p.where();
-    ASSERT_TRUE(p.waitForLine(kForestArrival)) << p.where();
-    forest = play::currentRoomAs<cap6::EndlessForest>();
-    ASSERT_TRUE(forest);
-    EXPECT_EQ(forest->distance(), 0) << "the walk starts again from nothing";
-    EXPECT_FALSE(forest->ghostsCame());
+    ASSERT_TRUE(p.waitForScene(cap6::kRope, 30 * 5)) << p.where();
+    auto* rope = play::currentRoomAs<cap6::RopeCrossing>();
+    ASSERT_TRUE(rope);
+    EXPECT_TRUE(rope->crossing()) << "straight onto the rope";
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
     EXPECT_EQ(g.missingTextIds(), std::vector<int>{}) << "every line the woods asked for has a text";
 }
