@@ -58,6 +58,28 @@ inline constexpr int kAfterTheCrash = 1240, kAfterTheCrashEnd = 1241, kByTheWrec
                      kBloodTracks = 1244, kBloodTracksEnd = 1248, kMayorTalk = 1249, kMayorSiren = 1253,
                      kMayorTalkEnd = 1254, kForestArrival = 1255, kGhostsCome = 1256, kGhostsFarEnough = 1450;
 }  // namespace lines
+// ---- The chapel and the fight: the hero tied on the chapel floor while the mayor cooks, the punch
+// that frees him, and the fight with its two bars (in the chapel, or in the snow if he flees).
+inline constexpr play::SceneId kChapel{"cap6_cappella"};
+inline constexpr play::SceneId kPunch{"cap6_fight"};
+inline constexpr play::SceneId kFight{"cap6_fightRound1"};
+// Where the fight leads once the mayor is beaten.
+inline constexpr play::SceneId kAftermath{"cap6_annibaleDead"};
+// The mayor's speaker key and the name over his bar (the same in every language).
+inline constexpr const char* kMayorName = "Annibale";
+inline constexpr const char* kHeroName = "Junior";
+namespace lines {
+// The chapel: his waking line, the talk (the mayor comes out of the dark at 1275), the first menu
+// (1278 spit, 1281 keep quiet) and the line after it, the phone (1288), the ritual's two menus
+// (1289 and 1292; 1295 the dagger, 1298 one more word).
+inline constexpr int kChapelWakes = 1265, kChapelTalkEnd = 1277, kMayorSteps = 1275, kSpit = 1278, kKeepQuiet = 1281,
+                     kAfterTheSpit = 1284, kPhoneFlashes = 1288, kRitualMenu = 1289, kRitualSecond = 1292,
+                     kReachTheDagger = 1295, kOneMoreWord = 1298;
+// The punch: the shout, the three lines after it; the fight: the knock-down and its talk to 1310.
+inline constexpr int kShout = 1301, kAfterThePunch = 1302, kAfterThePunchEnd = 1304, kKnockedDown = 1305,
+                     kCrowCaws = 1306, kKnockedDownEnd = 1310;
+}  // namespace lines
+
 inline constexpr play::SceneId kEnd{"fineCap6"};
 // The game ends on the main menu.
 inline constexpr play::SceneId kAfterTheEnd{"menu"};
@@ -68,7 +90,8 @@ inline constexpr play::SceneId kScenes[] = {kTitleCard, kAbduction, kTrampStreet
                                             kVillaSide, kShed,       kGarage,      kVillaDoor,    kHall,
                                             kCorridor,  kBustsRoom,  kCompassRoom, kTwinsRoom,   kMusicBoxRoom,
                                             kPianoRoom, kDarkRoom,
-                                            kChase,     kForestRoad, kBehindTheWreck, kEndlessForest};
+                                            kChase,     kForestRoad, kBehindTheWreck, kEndlessForest,
+                                            kChapel,    kPunch,      kFight};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
