@@ -65,8 +65,9 @@ inline constexpr play::SceneId kPunch{"cap6_fight"};
 inline constexpr play::SceneId kFight{"cap6_fightRound1"};
 // Where the fight leads once the mayor is beaten.
 inline constexpr play::SceneId kAftermath{"cap6_annibaleDead"};
-// The mayor's speaker key and the name over his bar (the same in every language).
-inline constexpr const char* kMayorName = "Annibale";
+// The mayor's speaker key once he is unmasked, and the names over the fight's bars (the same in every
+// language).
+inline constexpr const char* kMayorKey = "Annibale";
 inline constexpr const char* kHeroName = "Junior";
 namespace lines {
 // The chapel: his waking line, the talk (the mayor comes out of the dark at 1275), the first menu

@@ -66,7 +66,7 @@ void Chapel::buildSet() {
 void Chapel::addCompanions() {
     const double cx = engine::centerX(), floor = util::bottom();
     // The mayor, a black shape by his cauldron until he steps into the light.
-    mayor_ = personaggi::createSindaco(std::string(kMayorName));
+    mayor_ = personaggi::createSindaco(std::string(kMayorKey));
     mayor_->name = "mayor";
     back()->insert(mayor_);
     play::setText(mayor_, "prefix", "bad");

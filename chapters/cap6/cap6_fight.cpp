@@ -35,7 +35,7 @@ protected:
 
     void addCompanions() override {
         const double cx = engine::centerX(), cy = engine::centerY();
-        mayor_ = personaggi::createSindaco(std::string(cap6::kMayorName));
+        mayor_ = personaggi::createSindaco(std::string(cap6::kMayorKey));
         mayor_->name = "mayor";
         back()->insert(mayor_);
         play::setText(mayor_, "prefix", "bad");

@@ -57,7 +57,7 @@ void Fight::addHotspots() {
 
 void Fight::addCompanions() {
     const double w = engine::contentWidth();
-    mayor_ = personaggi::createSindaco(std::string(kMayorName));
+    mayor_ = personaggi::createSindaco(std::string(kMayorKey));
     mayor_->name = "mayor";
     back()->insert(mayor_);
     play::setText(mayor_, "prefix", "bad");
@@ -120,7 +120,7 @@ void Fight::startFight() {
         return t;
     };
     label(kHeroName, heroFill_->x + 50)->name = "heroLabel";
-    label(kMayorName, w - 105)->name = "mayorLabel";
+    label(kMayorKey, w - 105)->name = "mayorLabel";
     startWalking();
     lungeListener_ = storyboard::tastoAlert()->addTouchListener([this](const engine::TouchEvent& e) {
         if (e.phase == engine::TouchPhase::Ended && lungeListener_ && !over_ && !lunging_ && !focused() &&

@@ -17,6 +17,7 @@
 #include "tests/chapters/cap6/cap6_fight_steps.h"
 #include "tests/chapters/cap6/cap6_steps.h"
 #include "tests/harness/menu_harness.h"
+#include "tests/harness/walkthrough.h"
 
 namespace {
 
@@ -36,14 +37,14 @@ nlohmann::json afterTheAmbush() {
             {"sindacoShowed", true},     {"theme", "amb_snowForrest"}, {"lastScene", "cap6_boscoTramortito"}};
 }
 
-class Chapter6ChapelWalkthrough : public cap6steps::Chapter6Test, public ::testing::WithParamInterface<bool> {
+class Chapter6ChapelWalkthrough : public cap6steps::Chapter6Test, public ::testing::WithParamInterface<harness::Difficulty> {
 protected:
     void TearDown() override { util::settingsTable["easyMode"] = false; }
     harness::MenuPlayer menu{g};
 };
 
 TEST_P(Chapter6ChapelWalkthrough, FromTheChapelFloorToTheMayorsDefeat) {
-    const bool easy = GetParam();
+    const bool easy = GetParam().easy;
     util::settingsTable["easyMode"] = easy;
     ASSERT_NO_FATAL_FAILURE(enter(cap6::kChapel, "cap6_boscoTramortito", afterTheAmbush()));
     EXPECT_EQ(p.savedVar("lastScene"), "cap6_cappella");
@@ -88,7 +89,6 @@ TEST_P(Chapter6ChapelWalkthrough, FromTheChapelFloorToTheMayorsDefeat) {
     EXPECT_EQ(g.missingTextIds(), std::vector<int>{}) << "every line the chapel and the fight asked for has a text";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Chapter6ChapelWalkthrough, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Easy" : "Normal"; });
+INSTANTIATE_TEST_SUITE_P(Chapter6, Chapter6ChapelWalkthrough, harness::bothDifficulties(), harness::difficultyName);
 
 }  // namespace
