@@ -74,6 +74,28 @@ namespace lines {
 inline constexpr int kRopeEnd = 1451, kRopeFall = 753, kRopeCrossed = 1257, kLakeArrival = 1259, kLakeFish = 1260,
                      kLakeMammoth = 1261, kLakeMermaid = 1262, kClearing = 1263, kTracksStop = 1264;
 }  // namespace lines
+// ---- The chapel and the fight: the hero tied on the chapel floor while the mayor cooks, the punch
+// that frees him, and the fight with its two bars (in the chapel, or in the snow if he flees).
+inline constexpr play::SceneId kPunch{"cap6_fight"};
+inline constexpr play::SceneId kFight{"cap6_fightRound1"};
+// Where the fight leads once the mayor is beaten.
+inline constexpr play::SceneId kAftermath{"cap6_annibaleDead"};
+// The mayor's speaker key once he is unmasked, and the names over the fight's bars (the same in every
+// language).
+inline constexpr const char* kMayorKey = "Annibale";
+inline constexpr const char* kHeroName = "Junior";
+namespace lines {
+// The chapel: his waking line, the talk (the mayor comes out of the dark at 1275), the first menu
+// (1278 spit, 1281 keep quiet) and the line after it, the phone (1288), the ritual's two menus
+// (1289 and 1292; 1295 the dagger, 1298 one more word).
+inline constexpr int kChapelWakes = 1265, kChapelTalkEnd = 1277, kMayorSteps = 1275, kSpit = 1278, kKeepQuiet = 1281,
+                     kAfterTheSpit = 1284, kPhoneFlashes = 1288, kRitualMenu = 1289, kRitualSecond = 1292,
+                     kReachTheDagger = 1295, kOneMoreWord = 1298;
+// The punch: the shout, the three lines after it; the fight: the knock-down and its talk to 1310.
+inline constexpr int kShout = 1301, kAfterThePunch = 1302, kAfterThePunchEnd = 1304, kKnockedDown = 1305,
+                     kCrowCaws = 1306, kKnockedDownEnd = 1310;
+}  // namespace lines
+
 inline constexpr play::SceneId kEnd{"fineCap6"};
 // The game ends on the main menu.
 inline constexpr play::SceneId kAfterTheEnd{"menu"};
@@ -85,7 +107,8 @@ inline constexpr play::SceneId kScenes[] = {kTitleCard, kAbduction, kTrampStreet
                                             kCorridor,  kBustsRoom,  kCompassRoom, kTwinsRoom,   kMusicBoxRoom,
                                             kPianoRoom, kDarkRoom,
                                             kChase,     kForestRoad, kBehindTheWreck, kEndlessForest,
-                                            kRope,      kFrozenLake, kAmbush};
+                                            kRope,      kFrozenLake, kAmbush,
+                                            kChapel,    kPunch,      kFight};
 
 // ---- Items -------------------------------------------------------------------------------------------
 

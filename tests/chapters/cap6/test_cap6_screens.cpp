@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "chapters/cap6/cap6.h"
+#include "chapters/cap6/cap6_fightRound1.h"
 #include "chapters/cap6/cap6_piantaGame.h"
 #include "chapters/cap6/cap6_boscoFune.h"
 #include "chapters/cap6/cap6_boscoLagoGhiacciato.h"
@@ -29,6 +30,7 @@
 #include "play/room.h"
 #include "play/storyboard.h"
 #include "play/walker.h"
+#include "tests/chapters/cap6/cap6_fight_steps.h"
 #include "tests/chapters/cap6/cap6_steps.h"
 #include "tests/harness/tour_camera.h"
 
@@ -344,6 +346,72 @@ TEST_F(Cap6Screens, TheRopeTheLakeAndTheAmbush) {
     cam.shot("blow");
     g.advanceMs(1200);
     cam.shot("knockedOut");
+    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+}
+
+// The chapel: the fade from black, the mayor a black shape and then in the light, the spit, the
+// phone's flash, the ritual over the cauldron, the crawl; the punch; the fight in the chapel with its
+// bars, a lunge, the door, the snow, the knock-down, the tapping phase and the mayor's spin.
+TEST_F(Cap6Screens, TheChapelAndTheFight) {
+    Photographer cam(g, p, "chapel");
+    using namespace cap6::lines;
+    ASSERT_NO_FATAL_FAILURE(enter(cap6::kChapel, cap6::kAmbush));
+    g.advanceMs(2500);
+    cam.shot("fadingIn");
+    ASSERT_TRUE(p.waitForLine(kChapelWakes, 30 * 5)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kMayorSteps)) << p.where();
+    g.advanceMs(700);
+    cam.shot("mayorInTheLight");
+    ASSERT_TRUE(p.tapUntilLine(kChapelTalkEnd)) << p.where();
+    p.tapMessage();
+    ASSERT_TRUE(g.runUntil([&] { return p.chooseOption(kSpit); }, 30 * 3)) << p.where();
+    g.advanceMs(250);
+    cam.shot("spit");
+    ASSERT_TRUE(p.tapUntilLine(kAfterTheSpit)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kPhoneFlashes - 1)) << p.where();
+    p.tapMessage();
+    g.advanceMs(1500);
+    cam.shot("phoneFlash");
+    ASSERT_TRUE(p.waitForLine(kPhoneFlashes)) << p.where();
+    p.tapMessage();
+    g.advanceMs(3500);
+    cam.shot("ritual");
+    ASSERT_NO_FATAL_FAILURE(cap6steps::chooseAndHear(p, kRitualMenu));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::chooseAndHear(p, kReachTheDagger));
+    g.advanceMs(7000);
+    cam.shot("crawling");
+    ASSERT_TRUE(p.waitForScene(cap6::kPunch, 30 * 20)) << p.where();
+    g.advanceMs(1000);
+    cam.shot("flying");
+    g.advanceMs(1100);
+    cam.shot("punch");
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playPunch(p));
+    g.advanceMs(900);
+    cam.shot("whiteFadeIn");
+    ASSERT_TRUE(g.runUntil([] { return cap6steps::fight() && cap6steps::fight()->started(); }, 30 * 3));
+    g.advanceMs(300);
+    cam.shot("bars");
+    p.pressAction();
+    g.advanceMs(250);
+    cam.shot("lunge");
+    ASSERT_TRUE(g.runUntil([] { return cap6steps::fight()->hits() == 1; }, 30 * 15)) << p.where();
+    g.advance(3);
+    cam.shot("punched");
+    ASSERT_NO_FATAL_FAILURE(cap6steps::fleeIntoTheSnow(p));
+    cam.shot("outside");
+    ASSERT_TRUE(g.runUntil([] { return cap6steps::fight()->knockedDown(); }, 30 * 12)) << p.where();
+    g.advanceMs(400);
+    cam.shot("knockedDown");
+    ASSERT_NO_FATAL_FAILURE(cap6steps::getKnockedDown(p));
+    cam.shot("tapping");
+    for (int i = 0; i < 30; ++i) cap6steps::tapTheMayor(g);
+    cam.shot("tapped");
+    ASSERT_TRUE(g.runUntil([&] {
+        if (!cap6steps::fight()->beaten()) cap6steps::tapTheMayor(g);
+        return cap6steps::fight()->beaten();
+    }, 30 * 120)) << p.where();
+    g.advanceMs(1200);
+    cam.shot("spinning");
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
