@@ -95,10 +95,38 @@ inline constexpr int kChapelWakes = 1265, kChapelTalkEnd = 1277, kMayorSteps = 1
 inline constexpr int kShout = 1301, kAfterThePunch = 1302, kAfterThePunchEnd = 1304, kKnockedDown = 1305,
                      kCrowCaws = 1306, kKnockedDownEnd = 1310;
 }  // namespace lines
-
+// ---- The end of the story: the mayor beaten in the snow, his flight over the cliff, the epilogue in
+// the villa's dark room with the player's statistics, and the game's ending with its credits.
+inline constexpr play::SceneId kCliff{"cap6_dirupo"};
+inline constexpr play::SceneId kEpilogue{"cap6_villaStanzaTortureFinale"};
 inline constexpr play::SceneId kEnd{"fineCap6"};
 // The game ends on the main menu.
 inline constexpr play::SceneId kAfterTheEnd{"menu"};
+// What the epilogue's statistics read: the milliseconds played and the chapter this saved game was
+// first played from (1 to 6).
+inline constexpr play::Value kPlayedFor{"playedForSec"};
+inline constexpr play::Value kPlayedFrom{"playedFrom"};
+// The mayor's speaker key once he is unmasked.
+inline constexpr const char* kMayorKey = "Annibale";
+// The setting the ending writes: the player has seen the story through.
+inline constexpr const char* kGameFinishedSetting = "gameFinished";
+// The achievement of the epilogue, by catalogue position.
+inline constexpr int kEpilogueAchievement = 17;
+namespace lines {
+// The aftermath: the arrival, the talk with the stunned mayor (1312 to 1323), his menu's two rows,
+// the line after it and the one said with his flight.
+inline constexpr int kMayorStunned = 1311, kStunnedTalk = 1312, kStunnedTalkEnd = 1323, kAskTheMayor = 1324,
+                     kThreatenTheMayor = 1327, kMayorKnocksHim = 1330, kMayorFlees = 1331;
+// The cliff: the chase to the edge, the line after the fall, the menu's two rows.
+inline constexpr int kToTheEdge = 1332, kOverTheEdge = 1333, kLookDown = 1334, kTurnAway = 1337;
+// The epilogue: 1452 to 1460, the statistics with 1458; the panel's heading and its two endings.
+inline constexpr int kEpilogueFirst = 1452, kEpilogueStatistics = 1458, kEpilogueLast = 1460,
+                     kTimePlayed = 1633, kNormalMode = 1701, kEasyMode = 1702;
+// The ending: the first line, the friends' talk 1340 to 1351 (1347 is not said), the title, and
+// the nine credit lines 1638 to 1646.
+inline constexpr int kEndFirst = 1373, kFriendsTalk = 1340, kFriendsSkipFrom = 1346, kFriendsSkipTo = 1348,
+                     kFriendsTalkEnd = 1351, kGameTitle = 1352, kFirstCredit = 1638, kLastCredit = 1646;
+}  // namespace lines
 
 // The scenes built so far (a test wants every one of them registered); the villa's further rooms,
 // the woods and the end join the list as they are built.
@@ -108,7 +136,8 @@ inline constexpr play::SceneId kScenes[] = {kTitleCard, kAbduction, kTrampStreet
                                             kPianoRoom, kDarkRoom,
                                             kChase,     kForestRoad, kBehindTheWreck, kEndlessForest,
                                             kRope,      kFrozenLake, kAmbush,
-                                            kChapel,    kPunch,      kFight};
+                                            kChapel,    kPunch,      kFight,
+                                            kAftermath, kCliff,      kEpilogue,   kEnd};
 
 // ---- Items -------------------------------------------------------------------------------------------
 
