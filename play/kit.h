@@ -78,6 +78,10 @@ struct Item {
     bool is(const std::string& itemName) const { return itemName == name; }
 };
 
+// The main menu; a bonus episode goes back to it with {"goToExtra": true}, which reopens the extras
+// menu (play::Room::endEpisode).
+inline constexpr SceneId kMainMenu{"menu"};
+
 // The replies every chapter shares.
 namespace lines {
 inline constexpr int kLocked = 56;       // a locked door

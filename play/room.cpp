@@ -11,6 +11,7 @@
 #include "play/fields.h"
 #include "play/inventario.h"
 #include "play/storyboard.h"
+#include "shell/achievements.h"
 #include "shell/util_audio.h"
 #include "shell/util_effects.h"
 #include "shell/util_frame.h"
@@ -23,7 +24,7 @@
 
 namespace play {
 
-void leaveScene(const std::string& from, const std::string& to) {
+void leaveScene(const std::string& from, const std::string& to, nlohmann::json data) {
     if (!engine::Engine::exists()) return;
     if (!engine::scenes().isRegistered(to)) {
         // A way out into a part of the story that is not in this build: rather than leave the player
@@ -35,7 +36,9 @@ void leaveScene(const std::string& from, const std::string& to) {
     }
     const std::string next = to;  // from may name the caller, which goes now
     engine::scenes().removeScene(from);
-    engine::scenes().gotoScene(next);
+    engine::SceneParams params;
+    if (!data.is_null()) params.data = std::move(data);
+    engine::scenes().gotoScene(next, std::move(params));
 }
 
 void playSequence(const std::shared_ptr<engine::SpriteObject>& s, const std::string& name) {
@@ -393,19 +396,33 @@ void Room::removeHotspot(const util::HotspotPtr& h, bool keep) {
 
 // ---- Leaving ----------------------------------------------------------------------------------------------
 
-void Room::leaveTo(SceneId scene) {
+void Room::leaveTo(SceneId scene, nlohmann::json data) {
     if (leaving_ || isDestroyed() || !engine::Engine::exists()) return;
     leaving_ = true;
-    leaveScene(sceneName(), scene.str());
+    leaveScene(sceneName(), scene.str(), std::move(data));
 }
 
-void Room::fadeOutTo(SceneId scene, double ms) {
+void Room::fadeOutTo(SceneId scene, double ms, nlohmann::json data) {
     if (leaving_ || isDestroyed()) return;
     if (fadingTo_) return;
     fadingTo_ = true;
-    util::fadeOut(front_, ms, util::Area(bg), [this, scene] {
-        if (!isDestroyed()) leaveTo(scene);
+    util::fadeOut(front_, ms, util::Area(bg), [this, scene, data] {
+        if (!isDestroyed()) leaveTo(scene, data);
     });
+}
+
+void Room::endEpisode(int achievement) {
+    if (leaving_ || isDestroyed()) return;
+    leaveTo(kMainMenu, {{"goToExtra", true}});
+    if (achievement > 0) achievements::unlock(achievements::keyAt(achievement));
+}
+
+std::optional<std::string> Room::textParam(const std::string& name) const {
+    const auto& data = params().data;
+    if (!data.is_object()) return std::nullopt;
+    auto it = data.find(name);
+    if (it == data.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
 }
 
 std::shared_ptr<engine::TextObject> Room::makeGameOverCard() {

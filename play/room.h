@@ -37,6 +37,7 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,8 +59,9 @@
 
 namespace play {
 
-// Removes the scene from and goes to the scene to, in that order (for scenes that are not rooms).
-void leaveScene(const std::string& from, const std::string& to);
+// Removes the scene from and goes to the scene to, in that order (for scenes that are not rooms),
+// handing it data as its parameters ({"step": "Tony"}, {"goToExtra": true}).
+void leaveScene(const std::string& from, const std::string& to, nlohmann::json data = nullptr);
 
 // Plays a sequence of a sprite from its start (a name the sheet lacks keeps the current one).
 void playSequence(const std::shared_ptr<engine::SpriteObject>& s, const std::string& name);
@@ -290,10 +292,17 @@ protected:
 
     // ---- Leaving --------------------------------------------------------------------------------
 
-    // Removes this scene, then goes to scene. Only the first call of a visit does anything.
-    void leaveTo(SceneId scene);
+    // Removes this scene, then goes to scene, handing it data as its parameters (a bonus episode's
+    // turn, the menu's {"goToExtra": true}). Only the first call of a visit does anything.
+    void leaveTo(SceneId scene, nlohmann::json data = nullptr);
     // Fades to black over ms over bg, then leaveTo (taps meanwhile do not start it again).
-    void fadeOutTo(SceneId scene, double ms = 1000);
+    void fadeOutTo(SceneId scene, double ms = 1000, nlohmann::json data = nullptr);
+    // A bonus episode's end: the scene removes itself, the main menu opens on the extras menu
+    // ({"goToExtra": true}, the episode record off again), then the achievement at that catalogue
+    // position is unlocked (0: none). Only the first call of a visit does anything.
+    void endEpisode(int achievement);
+    // A text parameter the scene was opened with (nullopt when it has none of that name).
+    std::optional<std::string> textParam(const std::string& name) const;
     // The game-over card (made at create by makeGameOverCard, or now), one more game over counted,
     // the room's per-frame work stopped, and after 3000 ms the scene starts again from its saved
     // state (restarting set, so that turned arrows stay turned). Only the first call does anything.

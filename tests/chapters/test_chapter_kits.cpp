@@ -1,6 +1,6 @@
-// The chapters' kits: every scene a kit names is a scene of the game once its chapter is built, and
-// the story's code names its scenes, saved keys and items only through the kits, and says its lines
-// only through the room template.
+// The chapters' and the bonus episodes' kits: every scene a kit names is a scene of the game once its
+// chapter is built, and the story's code (chapters/ and extras/) names its scenes, saved keys and
+// items only through the kits, and says its lines only through the room template.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +17,7 @@
 #include "chapters/cap5/cap5.h"
 #include "chapters/cap6/cap6.h"
 #include "engine/engine.h"
+#include "extras/boss/boss.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -58,30 +59,45 @@ TEST(ChapterKits, EverySceneAKitNamesIsRegisteredOnceItsChapterIsBuilt) {
     }
 }
 
-// The story's source files, without their comments, with the lines that break a rule.
+TEST(ChapterKits, EverySceneAnEpisodeKitNamesIsRegistered) {
+    harness::Game g;
+    auto& scenes = g.eng().scenes();
+    for (const play::SceneId& s : boss::kScenes) EXPECT_TRUE(scenes.isRegistered(s)) << s << " is not a scene";
+}
+
+// The story's source files, without their comments, with the lines that break a rule. A kit is the
+// header named after its directory (chapters/cap1/cap1.h, extras/boss/boss.h).
 struct Finding {
     std::string file;
     int line;
     std::string text;
 };
 
+// One file's lines that break rule (comments left out).
+void findInFile(const fs::path& file, const fs::path& source, const std::regex& rule, std::vector<Finding>& found) {
+    std::ifstream in(file);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (const auto c = line.find("//"); c != std::string::npos) line.resize(c);
+        if (std::regex_search(line, rule)) found.push_back({fs::relative(file, source).string(), n, line});
+    }
+}
+
 std::vector<Finding> findInChapters(const std::regex& rule, bool kitsToo) {
     std::vector<Finding> found;
-    const fs::path root = fs::path(BRINDLEMOOR_SOURCE_DIR) / "chapters";
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file()) continue;
-        const std::string ext = entry.path().extension().string();
-        if (ext != ".cpp" && ext != ".h") continue;
-        const std::string stem = entry.path().stem().string();
-        const bool isKit = std::regex_match(stem, std::regex("cap[1-6]")) && ext == ".h";
-        if (isKit && !kitsToo) continue;
-        std::ifstream in(entry.path());
-        std::string line;
-        int n = 0;
-        while (std::getline(in, line)) {
-            ++n;
-            if (const auto c = line.find("//"); c != std::string::npos) line.resize(c);
-            if (std::regex_search(line, rule)) found.push_back({fs::relative(entry.path(), root).string(), n, line});
+    const fs::path source(BRINDLEMOOR_SOURCE_DIR);
+    for (const char* tree : {"chapters", "extras"}) {
+        const fs::path root = source / tree;
+        if (!fs::exists(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file()) continue;
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".cpp" && ext != ".h") continue;
+            const bool isKit = ext == ".h" && entry.path().stem() == entry.path().parent_path().filename();
+            if (isKit && !kitsToo) continue;
+            findInFile(entry.path(), source, rule, found);
         }
     }
     return found;
