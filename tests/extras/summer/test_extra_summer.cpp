@@ -168,18 +168,33 @@ TEST_F(SurfingTest, AnIcePopScoresAPointAndAddsTimeWithTheDrinkSound) {
     start();
     popsInLaneOne();
     ASSERT_NO_FATAL_FAILURE(toFrame(60));
-    const double before = s().timeLeft();
+    summer::MoverPtr pop;
+    for (const auto& m : s().movers())
+        if (m->kind == Kind::Pop) pop = m;
+    ASSERT_TRUE(pop);
+    auto glow = pop->companion;
+    ASSERT_TRUE(glow);
     engine::recordingAudio()->clearRecords();
-    ASSERT_TRUE(g.runUntil([&] { return s().score() == 1; }, 200));
-    const double ticks = std::round((before - s().timeLeft() + summer::kBonusSeconds) / 0.1);
-    EXPECT_NEAR(s().timeLeft(), before + summer::kBonusSeconds - 0.1 * ticks, 1e-6);
-    EXPECT_GT(s().timeLeft(), 19) << "2.2 s more than the clock would show";
+    double before = s().timeLeft();
+    ASSERT_TRUE(g.runUntil(
+        [&] {
+            if (s().score() == 1) return true;
+            before = s().timeLeft();
+            return false;
+        },
+        200));
+    EXPECT_NEAR(s().timeLeft() - before, summer::kBonusSeconds, 0.1 + 1e-6) << "2.2 s more (a tick may fall between)";
+    EXPECT_LT(std::abs(pop->obj->x - s().surfer()->x), 25 + 9) << "eaten within 25 of him";
     EXPECT_EQ(played("sound/allowed.wav"), 1);
-    for (const auto& m : s().movers()) EXPECT_NE(m->kind, Kind::Glow) << "the eaten pop's glow is gone at once";
+    EXPECT_TRUE(glow->obj->isRemoved()) << "the eaten pop's glow is gone at once";
+    for (const auto& m : s().movers()) EXPECT_NE(m, pop);
+    for (const auto& m : s().movers()) EXPECT_NE(m, glow);
     EXPECT_TRUE(g.find("summerBonus")->isVisible);
     g.advance();
     EXPECT_EQ(std::static_pointer_cast<engine::TextObject>(g.find("summerScore"))->text(), "1/50");
     EXPECT_EQ(std::static_pointer_cast<engine::TextObject>(g.find("summerRecord"))->text(), "Record: 1");
+    g.advanceMs(300);
+    EXPECT_TRUE(pop->obj->isRemoved()) << "it flew to the score in 250 ms";
 }
 
 TEST_F(SurfingTest, TheSharkThrowsHimOnlyInTheNearestLaneAndOnlyBeforeItPasses) {
@@ -223,9 +238,9 @@ TEST_F(SurfingTest, ADivedSeagullStillThrowsHimWhenHeMovesIntoItsLane) {
         if (m->kind == Kind::Gull) gull = m;
     ASSERT_TRUE(gull);
     ASSERT_EQ(gull->lane, 2);
-    // At the foot of lane 1, two steps above lane 2.
+    // At the foot of lane 1, a step above lane 2.
     g.holdKey("down");
-    g.advance(2);
+    ASSERT_TRUE(g.runUntil([&] { return s().surfer()->y >= cy() + 40; }, 10));
     g.releaseKey("down");
     g.advance();
     ASSERT_DOUBLE_EQ(s().surfer()->y, cy() + 40);
@@ -290,6 +305,9 @@ TEST_F(SurfingTest, FiftyPopsBringTheNightAndALongRunStaysBounded) {
         30 * 60 * 3));
     g.advance();
     EXPECT_TRUE(s().night());
+    EXPECT_EQ(std::static_pointer_cast<engine::TextObject>(g.find("summerScore"))->text(), "50/50")
+        << "the goal as the record stood";
+    g.advance();
     EXPECT_EQ(std::static_pointer_cast<engine::TextObject>(g.find("summerScore"))->text(), "50/100")
         << "past the record the goal is the next fifty";
     auto sky = g.find("summerSky");

@@ -6,6 +6,7 @@
 #include "tests/menus/menu_test_util.h"
 
 #include "extras/xmas/extra_xmas.h"
+#include "play/fields.h"
 #include "play/storyboard.h"
 #include "shell/util_saved.h"
 #include "shell/util_storage.h"
