@@ -287,8 +287,8 @@ void Winter::enter() {
 
 void Winter::music() {
     util::setTheme(util::theme_aliens);
-    for (int i = 0; i < 3; ++i)
-        streams_[i] = engine::eng().audio().loadStream("sound/monster" + std::to_string(i + 1) + util::musicExt);
+    static const char* const kStreams[] = {"sound/monster1", "sound/monster2", "sound/monster3"};
+    for (int i = 0; i < 3; ++i) streams_[i] = engine::eng().audio().loadStream(kStreams[i] + util::musicExt);
 }
 
 void Winter::playStream(int channel, const engine::SoundHandle& sound, int loops) {

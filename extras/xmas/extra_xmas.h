@@ -103,6 +103,10 @@ public:
     void setChance(std::function<int(int, int)> pick) { pick_ = std::move(pick); }
     // A run's kills so far, as a long run would have made them (for the rules at high counts).
     void setKillsForTest(int kills) { kills_ = kills; }
+    // The run's frame counter moved on, as after a long run (for what comes every few thousand).
+    void setFrameForTest(long frame) {
+        if (frame_) frame_ = frame;
+    }
 
 protected:
     friend MonsterPtr createmonster(Winter& scene, double x, double y, const engine::GroupPtr& group);

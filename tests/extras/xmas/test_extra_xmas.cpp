@@ -201,6 +201,54 @@ TEST_F(WinterTest, AThousandKillsInOneRunUnlockTheAchievement) {
     }
 }
 
+TEST_F(WinterTest, TheShieldBoxStopsOneMonster) {
+    start();
+    ASSERT_NO_FATAL_FAILURE(toRun());
+    // The shield box every 5000 frames, from the right dropper; plain monsters from the right,
+    // which his gun meets, while he walks to it.
+    w().setChance([](int from, int to) { return to == 1 ? 1 : from; });
+    w().setFrameForTest(4999);
+    g.advance();
+    ASSERT_EQ(w().boxes().size(), 1u);
+    auto box = w().boxes().front();
+    EXPECT_TRUE(box->isScudo);
+    EXPECT_EQ(box->obj->sequence(), "1");
+    EXPECT_DOUBLE_EQ(box->obj->x, w().dropperX(1));
+    engine::recordingAudio()->clearRecords();
+    // He walks right until it lies at his feet.
+    g.holdKey("right");
+    ASSERT_TRUE(g.runUntil([&] { return w().boxes().empty(); }, 30 * 4));
+    g.releaseKey("right");
+    EXPECT_TRUE(w().shieldOn());
+    EXPECT_DOUBLE_EQ(g.find("shield")->alpha, 0.2);
+    EXPECT_EQ(played("sound/allowed.wav"), 1);
+    // Then monsters from the left, where he does not face: the first to reach him meets the shield.
+    w().setChance([](int from, int) { return from; });
+    engine::recordingAudio()->clearRecords();
+    const int before = w().kills();
+    ASSERT_TRUE(g.runUntil([&] { return !w().shieldOn() || w().isOver(); }, 30 * 10));
+    EXPECT_FALSE(w().isOver()) << "the shield took it";
+    EXPECT_GT(w().kills(), before) << "the monster it stopped counts as a kill";
+    EXPECT_DOUBLE_EQ(g.find("shield")->alpha, 0);
+    EXPECT_EQ(played("sound/cancelButton.wav"), 1);
+    EXPECT_EQ(played("sound/5.wav"), 1);
+    ASSERT_TRUE(g.runUntil([&] { return w().isOver(); }, 30 * 10)) << "the next one gets through";
+}
+
+TEST_F(WinterTest, PastSevenHundredKillsTheBoxesAreSuperAmmunition) {
+    start();
+    ASSERT_NO_FATAL_FAILURE(toRun());
+    w().setKillsForTest(700);
+    w().setChance([](int from, int to) { return to == 1 ? 1 : from; });
+    ASSERT_TRUE(g.runUntil([&] { return w().kills() == 701 || w().isOver(); }, 30 * 10));
+    ASSERT_EQ(w().kills(), 701);
+    EXPECT_EQ(w().boxKind(), "3");
+    ASSERT_TRUE(g.runUntil([&] { return !w().boxes().empty() || w().isOver(); }, 30 * 20));
+    ASSERT_FALSE(w().boxes().empty());
+    EXPECT_EQ(w().boxes().front()->ammoType, "3");
+    EXPECT_EQ(w().boxes().front()->obj->sequence(), "3");
+}
+
 TEST_F(WinterTest, ALongRunStaysBounded) {
     start();
     ASSERT_NO_FATAL_FAILURE(toRun());
