@@ -106,8 +106,6 @@ inline constexpr play::SceneId kAfterTheEnd{"menu"};
 // first played from (1 to 6).
 inline constexpr play::Value kPlayedFor{"playedForSec"};
 inline constexpr play::Value kPlayedFrom{"playedFrom"};
-// The mayor's speaker key once he is unmasked.
-inline constexpr const char* kMayorKey = "Annibale";
 // The setting the ending writes: the player has seen the story through.
 inline constexpr const char* kGameFinishedSetting = "gameFinished";
 // The achievement of the epilogue, by catalogue position.
