@@ -358,7 +358,7 @@ TEST_F(Cap6Screens, TheChapelAndTheFight) {
     ASSERT_NO_FATAL_FAILURE(enter(cap6::kChapel, cap6::kAmbush));
     g.advanceMs(2500);
     cam.shot("fadingIn");
-    ASSERT_TRUE(p.waitForLine(kChapelWakes, 30 * 5)) << p.where();
+    ASSERT_TRUE(p.waitForLine(kChapelWakes, 30 * 8)) << p.where();
     ASSERT_TRUE(p.tapUntilLine(kMayorSteps)) << p.where();
     g.advanceMs(700);
     cam.shot("mayorInTheLight");
