@@ -2,14 +2,14 @@
 // greys him, the walk into the dark at the middle with the rails sliding by and the steps looping,
 // the turn back and the two ghosts behind him, the left arrow that only says no, the drip, the
 // paws and the dog, the black, Eliseo's body and the child, and the fade to the chapter's end;
-// and what loops here ending with the room however it is left.
+// Continue starting it again from the walk in; and what loops here ending with the room whenever
+// it is left for the menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/audio_recording.h"
-#include "play/exiter.h"
 #include "play/fields.h"
 #include "play/room.h"
 #include "play/storyboard.h"
@@ -18,6 +18,7 @@
 #include "shell/util_weather.h"
 #include "tests/chapters/cap4/cap4_steps.h"
 #include "tests/chapters/cap4/cap4_tunnel_steps.h"
+#include "tests/harness/menu_harness.h"
 
 namespace {
 
@@ -39,6 +40,13 @@ protected:
     void arrive(const std::string& from = cap4::kRailwayWood.name) {
         ASSERT_NO_FATAL_FAILURE(enter(cap4::kTunnel, from, {{"theme", "amb_nightyWood"}}));
         ASSERT_TRUE(tunnel()) << p.where();
+    }
+    // The bar's way out, pressed twice: the main menu.
+    void leaveForTheMenu() {
+        ASSERT_TRUE(g.tap("tastoExit"));
+        g.advanceMs(500);
+        ASSERT_TRUE(g.tap("tastoExit"));
+        ASSERT_TRUE(p.waitForScene("menu", 30 * 3)) << p.where();
     }
     // From the entrance to the turn back, the ghosts up behind him.
     void toTheGhosts() {
@@ -283,6 +291,25 @@ TEST_F(Tunnel, AfterTheBlackTheBodyHasItsCommentAndTheChildTalksUntilTheFadeOut)
     for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
 }
 
+// Left for the menu with the ghosts behind him, Continue starts the tunnel again from the walk in,
+// under the ghosts' theme stored last; played on, it reaches the chapter's end.
+TEST_F(Tunnel, ContinueStartsItAgainFromTheWalkIn) {
+    ASSERT_NO_FATAL_FAILURE(toTheGhosts());
+    ASSERT_NO_FATAL_FAILURE(leaveForTheMenu());
+    EXPECT_EQ(p.savedVar("lastScene"), "cap4_lagoTunnel");
+    harness::MenuPlayer menu(g);
+    ASSERT_TRUE(menu.waitForMenu());
+    ASSERT_TRUE(menu.tapContinue());
+    ASSERT_TRUE(p.waitForScene(cap4::kTunnel.name, 30 * 2)) << p.where();
+    EXPECT_LT(hero()->x, 50) << "at the left edge again";
+    EXPECT_FALSE(tunnel()->walkStarted());
+    EXPECT_EQ(g.find("ghostAgnese"), nullptr);
+    EXPECT_DOUBLE_EQ(g.find("tunnelBeams")->x, -150) << "the rails and the beams back where they were";
+    EXPECT_EQ(p.savedVar("theme"), "amb_ghostly") << "nothing stored on the way in";
+    ASSERT_NO_FATAL_FAILURE(cap4tunnel::playTunnel(p));
+    EXPECT_EQ(p.savedVar("lastScene"), "fineCap4");
+}
+
 // Whatever moment the tunnel is left at (the menu's way out), nothing it set going goes on.
 struct Moment {
     const char* name;
@@ -315,8 +342,7 @@ TEST_P(TunnelLeft, NothingItLoopsOutlivesIt) {
         ASSERT_TRUE(p.waitForLine(kPaws, 30 * 12)) << p.where();
         ASSERT_EQ(heard(kEffectChannel), "sound/paws.wav");
     }
-    exiter::exitPlease();
-    ASSERT_TRUE(g.runUntil([this] { return g.currentScene() != cap4::kTunnel.str(); }, 30 * 5)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(leaveForTheMenu());
     g.advanceMs(3000);
     EXPECT_EQ(heard(kStepsChannel), "");
     EXPECT_EQ(heard(kEffectChannel), "");
