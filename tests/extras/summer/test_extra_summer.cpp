@@ -318,11 +318,26 @@ TEST_F(SurfingTest, FiftyPopsBringTheNightAndALongRunStaysBounded) {
     EXPECT_NEAR(g.find("moon")->y, cy() - 70, 0.5);
     EXPECT_NEAR(g.find("sun")->y, 1000, 0.5);
     EXPECT_NEAR(sky->filter()->param("b"), 0.7, 0.01);
-    // The long run: a hundred more seconds, the counts of things on screen never grow.
+    // The long run: on to a hundred pops, when the day comes back, and beyond; the count of
+    // things on screen never grows.
     ASSERT_TRUE(g.runUntil(
         [&] {
             most = std::max(most, s().liveObjects());
-            return s().frameCount() > 6000;
+            return s().score() == 100 || s().isOut();
+        },
+        30 * 200));
+    g.advance();
+    EXPECT_FALSE(s().night()) << "day again at 100";
+    ASSERT_TRUE(sky->filter());
+    EXPECT_NEAR(sky->filter()->param("r"), 0.7, 0.01) << "a dusk-coloured filter that goes after 3 s";
+    g.advanceMs(3100);
+    EXPECT_FALSE(sky->filter());
+    EXPECT_NEAR(g.find("sun")->y, cy() - 70, 0.5);
+    EXPECT_NEAR(g.find("moon")->y, 1000, 0.5);
+    ASSERT_TRUE(g.runUntil(
+        [&] {
+            most = std::max(most, s().liveObjects());
+            return s().frameCount() > 9000 || s().isOut();
         },
         30 * 200));
     EXPECT_FALSE(s().isOut());

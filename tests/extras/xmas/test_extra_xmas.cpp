@@ -201,6 +201,47 @@ TEST_F(WinterTest, AThousandKillsInOneRunUnlockTheAchievement) {
     }
 }
 
+TEST_F(WinterTest, WhenHeTurnsTheMonstersBehindHimAreFiredAtOnTheNextFireFrame) {
+    start();
+    ASSERT_NO_FATAL_FAILURE(toRun());
+    // A plain monster from the left, behind him as he faces right.
+    w().setChance([](int from, int) { return from; });
+    ASSERT_TRUE(g.runUntil([&] { return !w().monsters().empty(); }, 60));
+    g.advance(xmas::kFireEvery);
+    auto m = w().monsters().front();
+    EXPECT_FALSE(m->shoted) << "not on the side he faces";
+    EXPECT_TRUE(w().bullets().empty());
+    g.pressKey("left");
+    ASSERT_TRUE(g.runUntil([&] { return !w().bullets().empty(); }, xmas::kFireEvery + 1));
+    EXPECT_EQ(*w().frameCount() % xmas::kFireEvery, 0);
+    EXPECT_TRUE(m->shoted);
+    EXPECT_EQ(w().bullets().front()->dir, "l");
+    EXPECT_LT(w().bullets().front()->obj->x, winter()->heroObject()->x);
+    ASSERT_TRUE(g.runUntil([&] { return w().kills() == 1 || w().isOver(); }, 30 * 3));
+    EXPECT_EQ(w().kills(), 1);
+}
+
+TEST_F(WinterTest, WithNoAmmunitionTheGunOnlyClicksAndMarksNothing) {
+    start();
+    ASSERT_NO_FATAL_FAILURE(toRun());
+    // Plain monsters from the right, where he faces; he never walks to the box that falls.
+    w().setChance([](int from, int to) { return to == 1 ? 1 : from; });
+    ASSERT_TRUE(g.runUntil([&] { return w().ammo() == 0 || w().isOver(); }, 30 * 60));
+    ASSERT_EQ(w().ammo(), 0);
+    EXPECT_EQ(w().boxes().size(), 1u) << "one box lies untaken, and no other falls";
+    engine::recordingAudio()->clearRecords();
+    const size_t bullets = w().bullets().size();
+    ASSERT_TRUE(g.runUntil([&] { return played("sound/cutter.wav") > 0 || w().isOver(); }, 30 * 10));
+    ASSERT_FALSE(w().isOver());
+    EXPECT_EQ(*w().frameCount() % xmas::kFireEvery, 0) << "at a fire frame";
+    EXPECT_LE(w().bullets().size(), bullets) << "no bullet fired";
+    bool unmarked = false;
+    for (const auto& m : w().monsters()) unmarked = unmarked || (!m->shoted && m->obj->x > engine::centerX());
+    EXPECT_TRUE(unmarked) << "the monster it clicked at stays unmarked";
+    EXPECT_EQ(w().ammo(), 0);
+    EXPECT_EQ(w().boxes().size(), 1u);
+}
+
 TEST_F(WinterTest, TheShieldBoxStopsOneMonster) {
     start();
     ASSERT_NO_FATAL_FAILURE(toRun());
