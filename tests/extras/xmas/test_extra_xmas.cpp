@@ -11,6 +11,7 @@
 #include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "extras/xmas/extra_xmas.h"
+#include "play/fields.h"
 #include "play/room.h"
 #include "play/storyboard.h"
 #include "play/walker.h"
@@ -293,18 +294,36 @@ TEST_F(WinterTest, PastSevenHundredKillsTheBoxesAreSuperAmmunition) {
 TEST_F(WinterTest, ALongRunStaysBounded) {
     start();
     ASSERT_NO_FATAL_FAILURE(toRun());
-    // Monsters only from the right, where he faces after one press of the right arrow.
-    g.pressKey("right");
-    w().setChance([](int from, int to) { return to == 1 ? 1 : from; });
+    // He faces the nearest monster, and with the ammunition low walks to a box that has landed
+    // while nothing is near; spent bullets, stains and the dead must go as the run goes on.
     int most = 0;
-    ASSERT_TRUE(g.runUntil(
+    long frames = 0;
+    g.runUntil(
         [&] {
             most = std::max(most, w().liveObjects());
-            // Standing under the box that falls nearer: a step towards it.
-            return w().isOver() || *w().frameCount() > 3000;
+            if (w().isOver()) return true;
+            frames = *w().frameCount();
+            const double hx = winter()->heroObject()->x;
+            double nearest = 1e9;
+            int side = 0;
+            for (const auto& m : w().monsters())
+                if (!m->killed && std::abs(m->obj->x - hx) < nearest) {
+                    nearest = std::abs(m->obj->x - hx);
+                    side = m->obj->x < hx ? -1 : 1;
+                }
+            std::string key;
+            if (w().ammo() < 5 && nearest > 150)
+                for (const auto& b : w().boxes())
+                    if (b->obj->y >= util::bottom() - 20) key = b->obj->x < hx ? "left" : "right";
+            const bool facingLeft = play::text(winter()->heroObject(), "dir") == "l";
+            if (key.empty() && side < 0 && !facingLeft) key = "left";
+            if (key.empty() && side > 0 && facingLeft) key = "right";
+            if (!key.empty()) g.pressKey(key);
+            return frames > 6000;
         },
-        30 * 200));
-    EXPECT_LT(most, 400) << "spent bullets, stains and the dead go";
+        30 * 400);
+    EXPECT_GT(frames, 1500) << "a run long enough to tell";
+    EXPECT_LT(most, 300) << "spent bullets, stains and the dead go";
 }
 
 TEST_F(WinterTest, TheExitLeavesWithoutStoring) {
