@@ -493,11 +493,30 @@ void steerOnTheLake(harness::Player& p, int untilFrame) {
         if (p.lineReady()) p.tapMessage();
         if (lake->isWon() || lake->frame() / lake->crackEvery() <= pairs || lake->cracks().size() < 2) continue;
         pairs = lake->frame() / lake->crackEvery();
-        // A new pair: away from the far one, unless the edge is that way.
-        const double x = p.heroX(), far = lake->cracks().back().obj->x;
-        double to = far > x ? x - 50 : x + 50;
-        if (to < 70 || to > w - 70) to = far > x ? x + 50 : x - 50;
-        ASSERT_TRUE(p.walkTo(to, 2, 30)) << p.where();
+        // A new pair: somewhere to the side that keeps clear of every crack that will pass under
+        // him, by a way that keeps clear of those about to.
+        const double x = p.heroX(), y = p.hero()->y;
+        std::optional<double> best;
+        double bestClear = -1;
+        for (const double d : {-50.0, 50.0, -100.0, 100.0, -150.0, 150.0}) {
+            const double to = x + d;
+            if (to < 40 || to > w - 40) continue;
+            double clear = 1e9;
+            bool blocked = false;
+            for (const auto& c : lake->cracks()) {
+                if (c.hole) continue;
+                const double cx = c.obj->x, cy = c.obj->y;
+                if (cy > y - 70 && cy < y + 25 && cx > std::min(x, to) - 30 && cx < std::max(x, to) + 30) blocked = true;
+                if (cy > y - 160 && cy < y + 25) clear = std::min(clear, std::abs(cx - to));
+            }
+            if (!blocked && clear > bestClear) {
+                bestClear = clear;
+                best = to;
+            }
+        }
+        if (best) {
+            ASSERT_TRUE(p.walkTo(*best, 2, 60)) << p.where();
+        }
     }
 }
 

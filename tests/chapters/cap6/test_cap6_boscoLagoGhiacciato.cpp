@@ -222,16 +222,21 @@ TEST_F(Cap6Lake, HisRemarksComeAtFrames500And1000And1500) {
 TEST_F(Cap6Lake, OnceAcrossNoCrackCanTakeHim) {
     ASSERT_NO_FATAL_FAILURE(arrive());
     ASSERT_TRUE(p.dismiss(kLakeArrival)) << p.where();
-    // The crossing, played until frame 2000.
-    ASSERT_NO_FATAL_FAILURE(cap6steps::steerOnTheLake(p, Lake::kFrames));
-    ASSERT_TRUE(lake()->isWon());
-    // He walks onto the last far crack as it turns deadly and passes under him: nothing happens.
+    // The crossing, played until the last pair opens at frame 1900; then halfway to the far crack.
+    ASSERT_NO_FATAL_FAILURE(cap6steps::steerOnTheLake(p, 1899));
+    g.advance();
+    ASSERT_EQ(lake()->frame(), 1900);
     const auto far = lake()->cracks().back();
     ASSERT_FALSE(far.hole);
-    p.walkTo(far.obj->x, 2, 60);
-    ASSERT_TRUE(g.runUntil([&] { return std::abs(far.obj->y - p.hero()->y) < 10; }, 60));
+    const double towards = far.obj->x > p.heroX() ? 1 : -1;
+    ASSERT_TRUE(p.walkTo(p.heroX() + 50 * towards, 2, 30)) << p.where();
+    ASSERT_TRUE(g.runUntil([&] { return lake()->isWon(); }, 120));
+    ASSERT_FALSE(lake()->isLost());
+    // Across: on to the far crack as it turns deadly and passes under him. Nothing happens.
+    ASSERT_TRUE(p.walkTo(far.obj->x, 2, 30)) << p.where();
+    ASSERT_TRUE(g.runUntil([&] { return std::abs(far.obj->y - p.hero()->y) < 10; }, 40));
     ASSERT_TRUE(lake()) << "still on the lake while it fades";
-    EXPECT_TRUE(far.deadly || lake()->cracks().back().deadly);
+    EXPECT_TRUE(lake()->cracks().back().deadly);
     EXPECT_LT(std::abs(far.obj->x - p.heroX()), 25);
     EXPECT_FALSE(lake()->isLost());
     ASSERT_TRUE(cap6steps::headedFor(g, cap6::kAmbush, 30 * 3)) << p.where();

@@ -1,5 +1,5 @@
-// Chapter 6's last third as a player plays it, from where the second third ends: the walk in to
-// the rope out of the endless forest, the line at the rope's end, the crossing held upright with
+// Chapter 6's last third as a player plays it, from where the second third ends: the march through
+// the endless forest and the walk in to the rope out of it, the line at the rope's end, the crossing held upright with
 // the arrows against every gust, the frozen lake steered round its cracks, and the clearing where
 // the mayor's log comes down, on the way to the chapel. In normal and in easy mode. Only player
 // actions; the scene and the saved game are checked at each milestone.
@@ -14,6 +14,7 @@
 #include "play/room.h"
 #include "shell/util.h"
 #include "tests/chapters/cap6/cap6_steps.h"
+#include "tests/harness/walkthrough.h"
 
 namespace {
 
@@ -30,18 +31,22 @@ nlohmann::json throughTheForest() {
             {"tavoloPinguino", 2},       {"gemma2Taken", true},        {"tavoloGemelle", 3},
             {"tavoloGemelleDone", true}, {"gemma3Taken", true},        {"gemma4Taken", true},
             {"carillonGameTryed", true}, {"carillonGameDone", true},   {"pianoGameDone", true},
-            {"sindacoShowed", true},     {"theme", "amb_snowForrest"}, {"lastScene", "cap6_boscoLoop"}};
+            {"sindacoShowed", true},     {"lastScene", "cap6_boscoLimoBack"}};
 }
 
-class Chapter6LastThird : public cap6steps::Chapter6Test, public ::testing::WithParamInterface<bool> {
+class Chapter6LastThird : public cap6steps::Chapter6Test, public ::testing::WithParamInterface<harness::Difficulty> {
 protected:
     void TearDown() override { util::settingsTable["easyMode"] = false; }
 };
 
 TEST_P(Chapter6LastThird, FromTheRopeOverTheLakeIntoTheAmbush) {
-    const bool easy = GetParam();
+    const bool easy = GetParam().easy;
     util::settingsTable["easyMode"] = easy;
-    ASSERT_NO_FATAL_FAILURE(enter(cap6::kRope, cap6::kEndlessForest, throughTheForest()));
+    ASSERT_NO_FATAL_FAILURE(enter(cap6::kEndlessForest, cap6::kBehindTheWreck, throughTheForest()));
+
+    // ---- The endless forest, to where the second third ends: the walk in to the rope. ----
+    ASSERT_NO_FATAL_FAILURE(cap6steps::marchThroughTheForest(p));
+    ASSERT_TRUE(p.waitForScene(cap6::kRope, 30 * 3)) << p.where();
 
     // ---- The rope. ----
     EXPECT_EQ(p.savedVar("lastScene"), "cap6_boscoFune");
@@ -74,7 +79,6 @@ TEST_P(Chapter6LastThird, FromTheRopeOverTheLakeIntoTheAmbush) {
     EXPECT_EQ(g.missingTextIds(), std::vector<int>{}) << "every line the woods asked for has a text";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Chapter6LastThird, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Easy" : "Normal"; });
+INSTANTIATE_TEST_SUITE_P(Chapter6, Chapter6LastThird, harness::bothDifficulties(), harness::difficultyName);
 
 }  // namespace
