@@ -102,15 +102,14 @@ inline constexpr int kStoreroomFirst = 1522, kArch = 1523, kPushed = 1524, kCabi
 
 // ---- The prequel's room ------------------------------------------------------------------------------
 
-// What every prequel scene shares: the episode record's resume point under the hub's name, the
-// garden's step sound, and taps that do nothing while no line is up.
+// What every prequel scene shares: the episode record's resume point under the hub's name and the
+// garden's step sound.
 template <class Base = play::Room>
 class Room : public Base {
 protected:
     play::ResumePoint resumePoint() const override { return play::ResumePoint::Episode; }
     std::string episodeCode() const override { return kHub.str(); }
     std::string walkingSound() const override { return util::jr_walk_outside; }
-    play::TapRules tapRules() const override { return {.quiet = play::TapRules::Quiet::Ignore}; }
     personaggi::CharacterPtr createHero() override { return nullptr; }
 };
 

@@ -153,7 +153,6 @@ protected:
     std::string theme() const override { return util::amb_underground; }
 
     void enter() override {
-        inventario::destroy();
         if (turn_ != Turn::Junior) juniorCaged();
         switch (turn_) {
             case Turn::Junior:
