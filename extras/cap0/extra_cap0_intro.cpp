@@ -99,7 +99,7 @@ protected:
                 break;
             case Turn::Boss: {
                 for (const auto& c : {junior_, tony_, tommy_, timmy_, child_}) show(c);
-                auto jacket = standing("img/giaccaBambino.png", junior_->x, -2, front());
+                auto jacket = standing("img/giaccaBambino.png", junior_->x, -2);
                 jacket->name = "childsJacket";
                 show(boss_);
                 personaggi::turn(boss_);

@@ -36,18 +36,19 @@ protected:
         walker::setSoundOn(true);
         turn_ = savedTurn().value_or(Turn::Junior);
         const double cx = engine::centerX(), floor = util::bottom();
-        // The boy lies beneath the garden picture, showing through its cellar grating.
+        // The boy peers out of the cellar grating, small behind its bars, until he calls.
         child_ = personaggi::createBambino();
         child_->name = "child";
-        back()->insert(child_);
         child_->x = cx - 20;
         child_->y = floor - 40;
+        child_->xScale = child_->yScale = 0.5;
         personaggi::turn(child_);
         child_->alpha = 0;
         childSpot_ = util::makeHotspot(cx);
         childSpot_->fields["name"] = "childSpot";
         bg = image("img/villa2retro.png", cx, engine::centerY());
         bg->name = "gardenBack";
+        back()->insert(child_);
         trapdoor_ = util::createbotola2(cx - 150, floor - 30, back());
         trapdoor_->name = "trapdoor";
         broken_ = image("img/boomerangRotto.png", trapdoor_->x, trapdoor_->y);
