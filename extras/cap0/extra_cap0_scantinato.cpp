@@ -90,6 +90,7 @@ protected:
             case Turn::Tony:
                 cageBox_ = util::makeHotspot(cageX() - 30, engine::centerY());
                 cageBox_->plainWidth = cageBox_->plainHeight = 100;
+                cageBox_->fields["name"] = "juniorsCage";
                 util::createSmartItem(
                     -1, [this](int id) { say(id); }, *hotspots, cageBox_, {-1}, {}, [this](util::Hotspot&) { cageTalk(); },
                     {}, kJuniorsCage.key, {}, {{kNelsa.name, false, kNelsaOnTheCage, {}}});

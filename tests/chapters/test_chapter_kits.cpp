@@ -18,6 +18,7 @@
 #include "chapters/cap6/cap6.h"
 #include "engine/engine.h"
 #include "extras/boss/boss.h"
+#include "extras/cap0/cap0.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -63,6 +64,7 @@ TEST(ChapterKits, EverySceneAnEpisodeKitNamesIsRegistered) {
     harness::Game g;
     auto& scenes = g.eng().scenes();
     for (const play::SceneId& s : boss::kScenes) EXPECT_TRUE(scenes.isRegistered(s)) << s << " is not a scene";
+    for (const play::SceneId& s : cap0::kScenes) EXPECT_TRUE(scenes.isRegistered(s)) << s << " is not a scene";
 }
 
 // The story's source files, without their comments, with the lines that break a rule. A kit is the
