@@ -261,8 +261,9 @@ void DodgeGame::flash(double x, double y) {
     tween(f, {{"xScale", 4}, {"yScale", 4}, {"alpha", 0}}, kMoveMs, [f] { f->removeSelf(); });
 }
 
+// Spinning down to 100 below the bottom edge of the canvas, whatever its width.
 void DodgeGame::fall(const engine::DisplayObjectPtr& who) {
-    tween(who, {{"rotation", kFallSpin}, {"y", engine::contentWidth() + 100}}, kFallMs);
+    tween(who, {{"rotation", kFallSpin}, {"y", engine::contentHeight() + 100}}, kFallMs);
 }
 
 // ---- Owls -------------------------------------------------------------------------------------------------

@@ -206,7 +206,7 @@ TEST_F(Dodge, AHitSavesTheTimeLeftAndTheNextGameStartsFreshWithIt) {
     EXPECT_EQ(d->timeLeft(), left) << "the clock stopped at the hit";
     EXPECT_FALSE(walker::canWalk);
     g().advanceMs(3100);
-    EXPECT_GT(d->rider()->y, engine::contentWidth()) << "he fell out of the sky";
+    EXPECT_DOUBLE_EQ(d->rider()->y, engine::contentHeight() + 100) << "he fell out of the sky, below its bottom edge";
     // The tap: a fade, and the game afresh with the record kept.
     p().tapMessage();
     g().advanceMs(1400);
@@ -371,7 +371,7 @@ TEST_F(Dodge, AShotThatMeetsAnOwlIsSpentOnIt) {
     g().advanceMs(500);
     EXPECT_DOUBLE_EQ(owl->y, y) << "her flight stopped";
     g().advanceMs(3600);
-    EXPECT_GT(owl->y, engine::contentWidth()) << "she fell";
+    EXPECT_DOUBLE_EQ(owl->y, engine::contentHeight() + 100) << "she fell";
 }
 
 // ---- The minute survived -----------------------------------------------------------------------------------
@@ -388,7 +388,7 @@ TEST_F(Dodge, TheWalkthroughFromTheExtrasMenuSurvivesTheMinuteToTheEpilogueAndBa
     g().advance(5);
     EXPECT_EQ(storyboard::currentId(), kTimeUp);
     g().advanceMs(1000 + 3100);
-    EXPECT_GT(d->shooter()->y, engine::contentWidth()) << "the student fell";
+    EXPECT_DOUBLE_EQ(d->shooter()->y, engine::contentHeight() + 100) << "the student fell";
     auto filter = g().find("ipziaSkyline")->filter();
     ASSERT_TRUE(filter);
     EXPECT_NEAR(filter->param("intensity"), 1, 0.01) << "the world greyed";
