@@ -8,7 +8,6 @@
 #include "engine/engine.h"
 #include "extras/ipzia/ipzia.h"
 #include "play/fields.h"
-#include "play/storyboard.h"
 #include "shell/scene_registry.h"
 #include "shell/util.h"
 #include "shell/util_audio.h"
@@ -143,8 +142,8 @@ private:
         skip_->name = "ipziaSkip";
         util::buttonBg(skip_, [this](const engine::TouchEvent&) {
             util::playCommonSound(util::se_buttonOkHandle);
-            storyboard::setNarration(false);
-            storyboard::clean();
+            narration(false);
+            clearBoard();
             leaveTo(ipzia::kGame);
         });
         skip_->y += util::getOsShiftText();

@@ -9,7 +9,6 @@
 #include "engine/filter.h"
 #include "extras/arcade.h"
 #include "play/fields.h"
-#include "play/storyboard.h"
 #include "play/walker.h"
 #include "shell/achievements.h"
 #include "shell/scene_registry.h"
@@ -151,14 +150,14 @@ void DodgeGame::enter() {
 void DodgeGame::script() {
     after(kGameStart, [this] { start(); });
     after(kRiderHit, [this] {
-        storyboard::clean();
+        clearBoard();
         narration(false);
         cursor = 0;
         holdTaps();
         util::fadeOut(hud_, kRestartFadeMs, util::Area(bg), [this] { restart(); });
     });
     after(kEpilogue, [this] {
-        storyboard::clean();
+        clearBoard();
         narration(false);
         cursor = 0;
         holdTaps();
@@ -177,7 +176,7 @@ void DodgeGame::script() {
 // ---- The minute -------------------------------------------------------------------------------------------
 
 void DodgeGame::start() {
-    storyboard::clean();
+    clearBoard();
     narration(false);
     cursor = 0;
     shooting_ = true;

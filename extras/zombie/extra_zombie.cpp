@@ -8,7 +8,6 @@
 #include "engine/engine.h"
 #include "extras/arcade.h"
 #include "play/fields.h"
-#include "play/storyboard.h"
 #include "play/walker.h"
 #include "shell/achievements.h"
 #include "shell/scene_registry.h"
@@ -280,10 +279,7 @@ void ZombieRun::script() {
         sayNext();
     });
     after(kIntroLast, [this] {
-        storyboard::clean();
-        narration(false);
-        cursor = 0;
-        storyboard::executeAction();
+        dismissLine();
     });
     after(kFinish, [this] { endEpisode(); });
 }

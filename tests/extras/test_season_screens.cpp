@@ -4,7 +4,7 @@
 // game over. Beside the pictures, shots.txt says what each one shows.
 //
 // It is slow and writes files, so it runs only on demand:
-//     BRINDLEMOOR_SCREENS=/tmp/shots ctest --test-dir build -R ArcadeScreens --output-on-failure
+//     BRINDLEMOOR_SCREENS=/tmp/shots ctest --test-dir build -R SeasonScreens --output-on-failure
 #include <gtest/gtest.h>
 
 #include "extras/summer/extra_summer.h"
@@ -18,9 +18,9 @@ namespace {
 
 using harness::tour::Camera;
 
-class ArcadeScreens : public harness::RoomTest {
+class SeasonScreens : public harness::RoomTest {
 protected:
-    ArcadeScreens() : RoomTest(harness::tour::deviceOptions()) {}
+    SeasonScreens() : RoomTest(harness::tour::deviceOptions()) {}
     void SetUp() override {
         BRINDLEMOOR_SKIP_UNLESS_TOUR();
         util::isOnExtra = true;
@@ -29,7 +29,7 @@ protected:
     void TearDown() override { util::isOnExtra = false; }
 };
 
-TEST_F(ArcadeScreens, TheSurfingRunnerByDayAndByNight) {
+TEST_F(SeasonScreens, TheSurfingRunnerByDayAndByNight) {
     Camera tour(g, p, "summer", Camera::Lines::Wanted);
     util::setVar(summer::kRecord.key, 12);
     ASSERT_NO_FATAL_FAILURE(enter(summer::kSurfing));
@@ -62,7 +62,7 @@ TEST_F(ArcadeScreens, TheSurfingRunnerByDayAndByNight) {
     tour.shot("fading");
 }
 
-TEST_F(ArcadeScreens, TheWinterShooterFromTheIntroToTheGameOver) {
+TEST_F(SeasonScreens, TheWinterShooterFromTheIntroToTheGameOver) {
     Camera tour(g, p, "xmas", Camera::Lines::Each);
     ASSERT_NO_FATAL_FAILURE(enter(xmas::kShooter));
     auto* w = play::currentRoomAs<xmas::Winter>();
