@@ -480,7 +480,7 @@ void crossTheRope(harness::Player& p) {
     ASSERT_TRUE(p.waitForScene(cap6::kFrozenLake, 30 * 3)) << p.where();
 }
 
-void steerOnTheLake(harness::Player& p, int untilFrame) {
+void steerOnTheLake(harness::Player& p, int untilFrame, const std::function<void()>& eachFrame) {
     auto& g = p.game();
     auto* lake = play::currentRoomAs<cap6::FrozenLake>();
     ASSERT_TRUE(lake);
@@ -489,6 +489,7 @@ void steerOnTheLake(harness::Player& p, int untilFrame) {
     while (lake->frame() < untilFrame) {
         ASSERT_FALSE(lake->isLost()) << "through the ice at frame " << lake->frame();
         g.advance();
+        if (eachFrame) eachFrame();
         // Lines come and go; a tap puts each away.
         if (p.lineReady()) p.tapMessage();
         if (lake->isWon() || lake->frame() / lake->crackEvery() <= pairs || lake->cracks().size() < 2) continue;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -124,8 +125,9 @@ void crossTheRope(harness::Player& p);
 // 50 to the side away from the far crack (or from the edge), until the lake is won at frame 2000
 // and fades to the clearing.
 void crossTheLake(harness::Player& p);
-// The same steering on the lake until its counter reaches untilFrame (the lake shown).
-void steerOnTheLake(harness::Player& p, int untilFrame);
+// The same steering on the lake until its counter reaches untilFrame (the lake shown); eachFrame,
+// when given, runs after every frame.
+void steerOnTheLake(harness::Player& p, int untilFrame, const std::function<void()>& eachFrame = {});
 // The clearing on arrival: its line, the walk to where the tracks stop and the line there; the
 // tap on it brings the blow (the fade to the chapel is left to the caller).
 void walkIntoTheAmbush(harness::Player& p);

@@ -117,6 +117,27 @@ TEST_F(Cap6Rope, TheDistanceLeftCountsDownInKilometres) {
     EXPECT_NEAR(trees.front()->y, util::bottom() - 50 - 0.05 * 250, 1e-6);
 }
 
+TEST_F(Cap6Rope, HisBreathShowsEveryEightyFramesOnceTheFirstHundredHaveGone) {
+    ASSERT_NO_FATAL_FAILURE(onTheRope(false));
+    auto hero = p.hero();
+    auto puffs = [&] {
+        int n = 0;
+        for (const auto& c : hero->parentShared()->children())
+            if (c->name == "breath") ++n;
+        return n;
+    };
+    std::vector<int> puffedAt;
+    int last = puffs();
+    balanceUntil(100);
+    while (rope()->frame() < 350) {
+        arrowFor(rotation() < 0 ? "r" : "l");
+        g.advance();
+        if (const int n = puffs(); n > last) puffedAt.push_back(rope()->frame());
+        last = puffs();
+    }
+    EXPECT_EQ(puffedAt, (std::vector<int>{181, 261, 341}));
+}
+
 // Without the arrows the wind throws him off; at the frame the wind's table gives.
 TEST_F(Cap6Rope, WithoutTheArrowsTheWindThrowsHimOff) {
     struct Case {

@@ -76,22 +76,21 @@ TEST_F(Cap6Lake, OnArrivalTheIceSlidesAndHeCanSteerAtOnce) {
     EXPECT_EQ(g.findAll("frozenFish").size(), 20u);
 }
 
-TEST_F(Cap6Lake, TheIceTakesTurnsSoThatItNeverEnds) {
+TEST_F(Cap6Lake, TheIceTakesTurnsSoThatItNeverEndsAndWhatPassesGoes) {
     ASSERT_NO_FATAL_FAILURE(arrive());
     const double h = engine::contentHeight();
-    // Walking keeps him off the cracks for as long as this takes.
     const auto& ice = lake()->ice();
-    for (int i = 0; i < 1200 && !lake()->isLost(); ++i) {
-        g.advance();
+    size_t mostCracks = 0;
+    ASSERT_NO_FATAL_FAILURE(cap6steps::steerOnTheLake(p, 1500, [&] {
         const double top = std::min(ice[0]->y, ice[1]->y), low = std::max(ice[0]->y, ice[1]->y);
         ASSERT_LT(low - top, 600.5) << "no gap between the two";
         ASSERT_LT(low, h + 300 + 1);
         ASSERT_LE(top - 300, 0) << "the ice covers the top of the screen";
-        if (i % 100 == 0) {
-            p.releaseArrow();
-            p.holdArrow(i % 200 == 0 ? "l" : "r");
-        }
-    }
+        for (const auto& c : lake()->cracks()) ASSERT_LE(c.obj->y, h + 300 + 1) << "gone once well below";
+        mostCracks = std::max(mostCracks, lake()->cracks().size());
+    }));
+    // A pair every 100 frames, each gone some 400 frames later.
+    EXPECT_LE(mostCracks, 10u);
 }
 
 // The cracks open in pairs every interval, ahead of him and a hundred to a side, and the last pair
