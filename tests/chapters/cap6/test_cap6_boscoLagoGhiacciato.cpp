@@ -89,8 +89,9 @@ TEST_F(Cap6Lake, TheIceTakesTurnsSoThatItNeverEndsAndWhatPassesGoes) {
         for (const auto& c : lake()->cracks()) ASSERT_LE(c.obj->y, h + 300 + 1) << "gone once well below";
         mostCracks = std::max(mostCracks, lake()->cracks().size());
     }));
-    // A pair every 100 frames, each gone some 400 frames later.
-    EXPECT_LE(mostCracks, 10u);
+    // A pair every 100 frames, each gone once it has slid from above him to 300 below the screen
+    // (under 600 frames): never more than six pairs at once.
+    EXPECT_LE(mostCracks, 12u);
 }
 
 // The cracks open in pairs every interval, ahead of him and a hundred to a side, and the last pair
