@@ -4,9 +4,11 @@
 // Between two chapters the game goes on by itself: each chapter's end leads to the next chapter's
 // title card, with no menu in between. At each title card the saved game is checked: the resume
 // scene is the card, the chapters unlocked so far are the ones reached, the game still counts as
-// started from chapter 1, no game over has been counted, and the pockets are empty.
+// started from chapter 1, no game over has been counted, and the pockets are empty. The run ends
+// with the ending's credits and the main menu, the finished game in the settings.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "chapters/cap4/cap4.h"
 #include "chapters/cap5/cap5.h"
 #include "chapters/cap6/cap6.h"
+#include "chapters/cap6/cap6_villaStanzaTortureFinale.h"
+#include "play/room.h"
 #include "shell/util.h"
 #include "shell/util_storage.h"
 #include "tests/chapters/cap1/cap1_steps.h"
@@ -27,8 +31,11 @@
 #include "tests/chapters/cap4/cap4_steps.h"
 #include "tests/chapters/cap4/cap4_tunnel_steps.h"
 #include "tests/chapters/cap5/cap5_ward_steps.h"
+#include "tests/chapters/cap6/cap6_end_steps.h"
+#include "tests/chapters/cap6/cap6_fight_steps.h"
 #include "tests/chapters/cap6/cap6_steps.h"
 #include "tests/harness/walkthrough.h"
+#include "text/conversation.h"
 
 namespace {
 
@@ -52,12 +59,13 @@ protected:
     }
 };
 
-TEST_F(WholeGame, FromNewGameThroughEveryChapter) {
+TEST_F(WholeGame, FromNewGameToTheEndingAndBackToTheMainMenu) {
     // ---- New game on a fresh documents folder: the difficulty is asked at once. ----
     ASSERT_TRUE(menu.waitForMenu());
     ASSERT_TRUE(menu.tapNewGame());
     ASSERT_TRUE(menu.chooseDifficulty(false));
     ASSERT_TRUE(p.waitForScene("cap1", 30 * 2)) << p.where();
+    const double startedAt = g.nowMs();
     expectAtTitleCard(1);
 
     // ---- Chapter 1: the house of the three brothers. ----
@@ -193,7 +201,7 @@ TEST_F(WholeGame, FromNewGameThroughEveryChapter) {
     ASSERT_NO_FATAL_FAILURE(cap5steps::playDen(p));
     expectAtTitleCard(6);
 
-    // ---- Chapter 6: the street, the villa, the chase and the woods. ----
+    // ---- Chapter 6: the street, the villa, the chase and the woods, to the rope. ----
     ASSERT_NO_FATAL_FAILURE(cap6steps::playTitleCard(p));
     ASSERT_NO_FATAL_FAILURE(cap6steps::playAbduction(p));
     ASSERT_NO_FATAL_FAILURE(cap6steps::playTrampFirstTalk(p, cap6::lines::kSendHimOff));
@@ -223,13 +231,52 @@ TEST_F(WholeGame, FromNewGameThroughEveryChapter) {
     ASSERT_NO_FATAL_FAILURE(cap6steps::crossTheLake(p));
     ASSERT_NO_FATAL_FAILURE(cap6steps::walkIntoTheAmbush(p));
 
-    // The game plays no further yet: the blow leads to the chapel, which this build does not
-    // have, so the run ends here, on its way to it.
-    ASSERT_TRUE(cap6steps::headedFor(g, cap6::kChapel, 30 * 8)) << p.where();
+    ASSERT_TRUE(p.waitForScene(cap6::kChapel, 30 * 8)) << p.where();
+
+    // ---- The chapel, the punch, the fight in the chapel and in the snow. ----
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playChapel(p));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playPunch(p));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::fleeIntoTheSnow(p));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::getKnockedDown(p));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::beatTheMayor(p));
+    ASSERT_TRUE(p.waitForScene(cap6::kAftermath, 30 * 5)) << p.where();
+
+    // ---- The aftermath, the cliff, the epilogue with the whole run's statistics. ----
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playAftermath(p, cap6::lines::kAskTheMayor));
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playCliff(p, cap6::lines::kLookDown));
+    auto* epilogue = play::currentRoomAs<cap6::Epilogue>();
+    ASSERT_TRUE(epilogue);
+    ASSERT_NO_FATAL_FAILURE(cap6steps::reachTheStatistics(p));
+    ASSERT_TRUE(epilogue->statistics());
+    // The time played is the whole run's, every chapter's frames counted, the menu's not (the
+    // bells' visit to it in chapter 3 was short); all six chapters were played; no game over.
+    const std::string panel = epilogue->statistics()->text();
+    std::smatch hms;
+    ASSERT_TRUE(std::regex_match(panel, hms,
+                                 std::regex(conversation::getStory(cap6::lines::kTimePlayed) +
+                                            R"re( ([0-9]+):([0-9]+):([0-9]+) \(6/6\)\n\nNormal mode)re")))
+        << panel;
+    const long long h = std::stoll(hms[1]), m = std::stoll(hms[2]), sec = std::stoll(hms[3]);
+    const double playedMs = double((h * 60 + m) * 60 + sec) * 1000;
+    const double runMs = g.nowMs() - startedAt;
+    EXPECT_LE(playedMs, runMs + 1000) << panel;
+    EXPECT_GE(playedMs, runMs - 60 * 1000) << panel << " after " << runMs << " ms of play";
+    EXPECT_NE(p.currentLine().find(std::to_string(h) + " hours and " + std::to_string(m) + " minutes"),
+              std::string::npos)
+        << p.currentLine();
+    EXPECT_NE(p.currentLine().find(" 0 times"), std::string::npos) << p.currentLine();
+    ASSERT_NO_FATAL_FAILURE(cap6steps::leaveTheEpilogue(p));
+
+    // ---- The ending: the settings remember the finished game; back to the main menu. ----
+    EXPECT_EQ(util::loadTable(util::kSettingsFile).value("gameFinished", false), true);
+    EXPECT_EQ(util::loadTable(util::kSettingsFile).value("easyMode", true), false);
+    ASSERT_NO_FATAL_FAILURE(cap6steps::playEnding(p));
+    EXPECT_EQ(g.currentScene(), "menu");
+    EXPECT_EQ(p.savedVar("lastScene"), cap6::kEpilogue.name) << "Continue plays the epilogue again";
     EXPECT_EQ(p.savedVar("playedFrom"), 1);
     EXPECT_EQ(p.savedVar("totalGameOver"), nullptr) << "the whole game without a single game over";
     EXPECT_EQ(util::getUnlockedChapters(), json::array({"cap1", "cap2", "cap3", "cap4", "cap5", "cap6"}));
-    for (const auto& m : g.missingAssets()) ADD_FAILURE() << "missing: " << m;
+    for (const auto& miss : g.missingAssets()) ADD_FAILURE() << "missing: " << miss;
     EXPECT_EQ(g.missingTextIds(), std::vector<int>{}) << "every line the game asked for has a text";
 }
 

@@ -32,7 +32,16 @@ void playCliff(harness::Player& p, int choice) {
 }
 
 void playEpilogue(harness::Player& p) {
+    ASSERT_NO_FATAL_FAILURE(reachTheStatistics(p));
+    ASSERT_NO_FATAL_FAILURE(leaveTheEpilogue(p));
+}
+
+void reachTheStatistics(harness::Player& p) {
     ASSERT_TRUE(p.waitForLine(kEpilogueFirst, 30 * 6)) << p.where();
+    ASSERT_TRUE(p.tapUntilLine(kEpilogueStatistics)) << p.where();
+}
+
+void leaveTheEpilogue(harness::Player& p) {
     ASSERT_TRUE(p.tapUntilLine(kEpilogueLast)) << p.where();
     p.tapMessage();
     ASSERT_TRUE(p.waitForScene(cap6::kEnd, 30 * 4)) << p.where();

@@ -24,8 +24,12 @@ void playAftermath(harness::Player& p, int choice);
 // 1337) and its answers, and the fade until the epilogue is shown.
 void playCliff(harness::Player& p, int choice);
 // The epilogue from the hero's walk in: 1452 to 1457, the statistics with 1458, 1459 and 1460, and
-// the fade until the ending is shown.
+// the fade until the ending is shown. The two steps it is made of:
 void playEpilogue(harness::Player& p);
+// From the hero's walk in: 1452 to 1457 tapped away, until the statistics' line 1458 is on the board.
+void reachTheStatistics(harness::Player& p);
+// From the statistics' line: taps to 1460, the tap after it, and the fade until the ending is shown.
+void leaveTheEpilogue(harness::Player& p);
 // The ending from its first line: 1373, the friends' talk (1340 to 1351 without 1347), the title
 // fading in, the tap that starts the credits, then taps until the game lets the player go, and on
 // to the main menu.

@@ -63,8 +63,7 @@ TEST_P(Chapter6End, FromTheAftermathToTheMainMenu) {
     // ---- The epilogue, with the statistics on the way. ----
     auto* epilogue = play::currentRoomAs<cap6::Epilogue>();
     ASSERT_TRUE(epilogue);
-    ASSERT_TRUE(p.waitForLine(kEpilogueFirst, 30 * 6)) << p.where();
-    ASSERT_TRUE(p.tapUntilLine(kEpilogueStatistics)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(cap6steps::reachTheStatistics(p));
     ASSERT_TRUE(epilogue->statistics());
     // Four hours when the fight ended, and a minute or two since.
     const std::string panel = epilogue->statistics()->text();
@@ -73,9 +72,7 @@ TEST_P(Chapter6End, FromTheAftermathToTheMainMenu) {
     EXPECT_TRUE(std::regex_match(panel, shown)) << panel;
     EXPECT_NE(p.currentLine().find("4 hours and "), std::string::npos) << p.currentLine();
     EXPECT_NE(p.currentLine().find("12 times"), std::string::npos) << p.currentLine();
-    ASSERT_TRUE(p.tapUntilLine(kEpilogueLast)) << p.where();
-    p.tapMessage();
-    ASSERT_TRUE(p.waitForScene(cap6::kEnd, 30 * 4)) << p.where();
+    ASSERT_NO_FATAL_FAILURE(cap6steps::leaveTheEpilogue(p));
 
     // ---- The ending: the settings remember it, the resume point stays the epilogue's. ----
     EXPECT_EQ(util::loadTable(util::kSettingsFile).value("gameFinished", false), true);
