@@ -212,6 +212,37 @@ TEST_F(Cap6Ending, WhoeverStaysAMinuteMeetsTheGhosts) {
 
 namespace {
 
+// The bar's exit leaves each scene of the end for the menu; the ending's credits and ghosts do not
+// outlive it.
+class Cap6EndExit : public cap6steps::Chapter6Test, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Cap6EndExit, TheBarsExitGoesBackToTheMenu) {
+    const std::string scene = GetParam();
+    ASSERT_NO_FATAL_FAILURE(enter(scene, "cap6_dirupo"));
+    if (scene == cap6::kEnd.name) {
+        ASSERT_TRUE(p.waitForLine(kEndFirst, 30 * 2)) << p.where();
+        ASSERT_TRUE(p.tapUntilLine(kFriendsTalkEnd)) << p.where();
+        p.tapMessage();
+        g.advanceMs(4000);
+        p.tapMessage();
+        ASSERT_TRUE(play::currentRoomAs<Ending>()->creditsStarted());
+    }
+    g.advanceMs(2000);
+    ASSERT_TRUE(g.tap("tastoExit"));
+    g.advanceMs(500);
+    ASSERT_TRUE(g.tap("tastoExit"));
+    g.advance(2);
+    ASSERT_EQ(g.currentScene(), "menu");
+    g.advanceMs(Ending::kGhostsAfterMs + 5000);
+    EXPECT_EQ(g.currentScene(), "menu");
+    EXPECT_TRUE(g.findAll("credit9").empty());
+    EXPECT_FALSE(g.find("gameTitle"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Cap6EndExit,
+                         ::testing::Values("cap6_annibaleDead", "cap6_dirupo", "cap6_villaStanzaTortureFinale",
+                                           "fineCap6"));
+
 // The title is the game font at size 100; a screen too narrow for it gets it smaller, never cut.
 struct Screen {
     int w, h;

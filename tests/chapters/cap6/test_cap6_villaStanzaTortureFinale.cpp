@@ -139,6 +139,7 @@ TEST_F(Cap6Epilogue, TheStatisticsComeUpOverTheRoomWithTheLineThatReadsThem) {
         ASSERT_TRUE(shade);
         EXPECT_DOUBLE_EQ(shade->width(), g.find("epilogueRoom")->width());
         EXPECT_DOUBLE_EQ(shade->fill.a, 0.5);
+        EXPECT_GT(harness::stageIndexOf(*stats), harness::stageIndexOf(*g.find("boss"))) << "over the people too";
         g.advanceMs(1100);
         EXPECT_DOUBLE_EQ(stats->alpha, 1);
         EXPECT_DOUBLE_EQ(shade->alpha, 1);
