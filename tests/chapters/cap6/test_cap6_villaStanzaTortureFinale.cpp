@@ -4,6 +4,7 @@
 // game overs and the mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -139,7 +140,13 @@ TEST_F(Cap6Epilogue, TheStatisticsComeUpOverTheRoomWithTheLineThatReadsThem) {
         ASSERT_TRUE(shade);
         EXPECT_DOUBLE_EQ(shade->width(), g.find("epilogueRoom")->width());
         EXPECT_DOUBLE_EQ(shade->fill.a, 0.5);
-        EXPECT_GT(harness::stageIndexOf(*stats), harness::stageIndexOf(*g.find("boss"))) << "over the people too";
+        // Drawn over the people too: the panel's group comes after theirs in the room.
+        const auto& layers = stats->parentShared()->parentShared()->children();
+        const auto at = [&](const engine::DisplayObject* group) {
+            return std::find_if(layers.begin(), layers.end(), [&](const auto& c) { return c.get() == group; }) -
+                   layers.begin();
+        };
+        EXPECT_GT(at(stats->parentShared().get()), at(g.find("boss")->parentShared().get()));
         g.advanceMs(1100);
         EXPECT_DOUBLE_EQ(stats->alpha, 1);
         EXPECT_DOUBLE_EQ(shade->alpha, 1);
