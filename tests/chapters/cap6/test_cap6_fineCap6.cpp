@@ -227,7 +227,8 @@ TEST_P(Cap6EndExit, TheBarsExitGoesBackToTheMenu) {
         p.tapMessage();
         ASSERT_TRUE(play::currentRoomAs<Ending>()->creditsStarted());
     }
-    g.advanceMs(2000);
+    // (after the epilogue's achievement card has gone: its shield takes every tap for five seconds)
+    g.advanceMs(6000);
     ASSERT_TRUE(g.tap("tastoExit"));
     g.advanceMs(500);
     ASSERT_TRUE(g.tap("tastoExit"));
