@@ -1,9 +1,9 @@
 // Chapter 6 from the chapel to the mayor's defeat as a player plays it: the saved game as the ambush
 // leaves it, the chapel's talk, its three menus and the crawl, the punch, the fight in the chapel,
 // the flight out into the snow, the knock-down and the tapping that beats him, and the way on to
-// the aftermath (while that is not in this build, the game says so and goes back to the menu). Only
-// player actions; the scene and the saved game are checked at each milestone. Once in normal mode,
-// once in easy mode.
+// the aftermath, and on through the cliff, the epilogue and the ending to the menu (while the
+// aftermath is not in a build, the game says so and goes back to the menu). Only player actions;
+// the scene and the saved game are checked at each milestone. Once in normal mode, once in easy.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +16,7 @@
 #include "shell/util_storage.h"
 #include "tests/chapters/cap6/cap6_fight_steps.h"
 #include "tests/chapters/cap6/cap6_steps.h"
+#include "tests/chapters/cap6/cap6_end_steps.h"
 #include "tests/harness/menu_harness.h"
 #include "tests/harness/walkthrough.h"
 
@@ -82,6 +83,16 @@ TEST_P(Chapter6ChapelWalkthrough, FromTheChapelFloorToTheMayorsDefeat) {
         ASSERT_TRUE(g.runUntil([] { return cap6steps::fight() && cap6steps::fight()->started(); }, 30 * 3));
         EXPECT_FALSE(cap6steps::fight()->outside());
         EXPECT_EQ(cap6steps::fight()->hits(), 0);
+    } else {
+        // ---- And on: the aftermath, the cliff, the epilogue and the ending, to the menu. ----
+        EXPECT_EQ(p.savedVar("lastScene"), "cap6_annibaleDead");
+        ASSERT_NO_FATAL_FAILURE(cap6steps::playAftermath(p, cap6::lines::kAskTheMayor));
+        ASSERT_NO_FATAL_FAILURE(cap6steps::playCliff(p, cap6::lines::kLookDown));
+        EXPECT_EQ(p.savedVar("lastScene"), "cap6_villaStanzaTortureFinale");
+        ASSERT_NO_FATAL_FAILURE(cap6steps::playEpilogue(p));
+        ASSERT_NO_FATAL_FAILURE(cap6steps::playEnding(p));
+        EXPECT_EQ(g.currentScene(), "menu");
+        EXPECT_EQ(p.savedVar("lastScene"), "cap6_villaStanzaTortureFinale") << "the ending records no resume point";
     }
     EXPECT_EQ(p.savedVar("sindacoShowed"), true) << "nothing of the chapter lost on the way";
     EXPECT_EQ(p.savedVar("pianoGameDone"), true);
