@@ -15,6 +15,7 @@
 #include "engine/audio_recording.h"
 #include "engine/engine.h"
 #include "extras/zombie/extra_zombie.h"
+#include "play/fields.h"
 #include "play/storyboard.h"
 #include "play/walker.h"
 #include "shell/util.h"
@@ -331,8 +332,12 @@ TEST_F(ZombieRunTest, TheWalkthroughFromTheExtrasMenuRunsToTheFlatAndBackKeeping
     EXPECT_EQ(r->level(), zombie::kMaxLevel);
     EXPECT_TRUE(r->hasEnergy());
     EXPECT_EQ(played("sound/allowed.wav"), 1) << "the energy drink's chime";
-    EXPECT_LT(mostBullets, 60u);
-    EXPECT_LT(most, 3000u) << "the lanes hold what is on screen, not the whole run";
+    // Spent bullets go at once and the rest at the edge; pickups, shines and faded splashes go
+    // when done with, the puddles as they scroll off: what the lanes hold stays what is on screen.
+    EXPECT_LT(mostBullets, 30u);
+    EXPECT_LT(most, 2000u) << "the lanes hold what is on screen, not the whole run";
+    EXPECT_DOUBLE_EQ(play::number(r->hero(), "customSpeed"), zombie::kEnergySpeed) << "the energy drink";
+    EXPECT_TRUE(r->aura()->isVisible);
     ASSERT_TRUE(p().waitForLine(kFinish)) << p().where();
     EXPECT_TRUE(g().find("zombieFlat")->isOnStage());
     EXPECT_EQ(std::dynamic_pointer_cast<engine::SpriteObject>(g().find("zombieDetective"))->sequence().rfind("sit", 0), 0u)
