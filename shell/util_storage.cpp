@@ -2,6 +2,8 @@
 // the two unlock lists.
 #include "shell/util_storage.h"
 
+#include "engine/utf8.h"
+
 #include <condition_variable>
 #include <fstream>
 #include <functional>
@@ -14,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/json_util.h"
+#include "engine/utf8.h"
 #include "shell/util_internal.h"
 
 namespace util {
@@ -194,10 +197,14 @@ void fileError(const std::string& why) { engine::consoleLine("File error: " + wh
 std::string encodeFileText(const std::string& text) { return kPrefix + puppatore::puppa(text); }
 
 // The payload of a file's text: deciphered after the prefix, else the text as it stands;
-// nullopt when it has the prefix but does not decipher.
+// nullopt when it has the prefix but does not decipher. Under another pass phrase the padding
+// check alone lets about one file in 256 through as noise, which is practically never UTF-8 text: that is not
+// deciphering either.
 std::optional<std::string> decodeFileText(const std::string& text) {
     if (text.compare(0, kPrefix.size(), kPrefix) != 0) return text;
-    return puppatore::spuppa(text.substr(kPrefix.size()));
+    auto payload = puppatore::spuppa(text.substr(kPrefix.size()));
+    if (payload && !engine::utf8::isValid(*payload)) return std::nullopt;
+    return payload;
 }
 
 // The list in a file, or an empty list (also for a file that holds something else).
