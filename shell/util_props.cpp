@@ -11,6 +11,7 @@
 #include "shell/util_effects.h"
 #include "shell/util_frame.h"
 #include "shell/util_hotspots.h"
+#include "shell/util_widgets.h"
 #include "shell/util_world_detail.h"
 
 namespace util {
@@ -294,6 +295,32 @@ std::pair<SpritePtr, SpritePtr> createShiningCandela(double x, double y, const e
     world::insertInto(group.get(), candle);
     playing(candle, "on");
     return {glow, candle};
+}
+
+ImagePtr createTownStrip(const engine::GroupPtr& group, bool parkSide) {
+    const double cx = engine::centerX(), cy = engine::centerY();
+    auto town = createNewImage("img/paeseBg.png", cx, cy, group);
+    createNewImage("img/staccionatamini.png", cx, 50, group);
+    if (!parkSide) {
+        createNewImage("img/villetta.png", cx, 20, group);
+        return town;
+    }
+    const double kerb = cy - 30;
+    auto onKerb = [&](const std::string& path, double x, double scale = 1) {
+        auto img = createNewImage(path, x, 0, group);
+        img->xScale = img->yScale = scale;
+        img->y = kerb - img->height() * scale / 2;
+        return img;
+    };
+    onKerb("img/alberoParco.png", 0)->toBack();
+    town->toBack();
+    onKerb("img/palla.png", 200);
+    onKerb("img/cespuglio1.png", cx);
+    onKerb("img/panchina.png", cx + 200, 0.8);
+    onKerb("img/idrante.png", 100);
+    onKerb("img/idrante.png", 900);
+    onKerb("img/scivolo.png", 700);
+    return town;
 }
 
 }  // namespace util

@@ -85,6 +85,11 @@ HotspotPtr createFrigo(HotspotList& hotspots, double x);
 void toggleFrigo(Hotspot& fridge);
 bool isFrigoOpen();
 
+// The two town strips a ride through the village scrolls past, filling group: the houses behind
+// their fence (returns the town's backdrop, centred on the canvas), or with parkSide the park's
+// edge: its tree, ball, bush, bench, two hydrants and slide standing on the pavement's kerb.
+ImagePtr createTownStrip(const engine::GroupPtr& group, bool parkSide);
+
 // A glow (createLightTonda) and a lit candle, both at x, y in group.
 std::pair<SpritePtr, SpritePtr> createShiningCandela(double x, double y, const engine::GroupPtr& group);
 

@@ -10,6 +10,7 @@
 #include "shell/achievements.h"
 #include "shell/scene_registry.h"
 #include "shell/util.h"
+#include "shell/util_props.h"
 #include "shell/util_widgets.h"
 #include "text/conversation.h"
 
@@ -67,40 +68,17 @@ const std::vector<RoadRow>& roadRows() {
 // ---- The town ---------------------------------------------------------------------------------------------
 
 engine::GroupPtr BikeRun::buildTownA() {
-    const double cx = engine::centerX(), cy = engine::centerY();
     auto g = newLayer();
     g->name = "townA";
-    bg = image("img/paeseBg.png", cx, cy, g);
+    bg = util::createTownStrip(g, false);
     bg->name = "town";
-    image("img/staccionatamini.png", cx, 50, g);
-    image("img/villetta.png", cx, 20, g);
     return g;
 }
 
 engine::GroupPtr BikeRun::buildTownB() {
-    const double cx = engine::centerX(), cy = engine::centerY();
     auto g = newLayer();
     g->name = "townB";
-    auto town = image("img/paeseBg.png", cx, cy, g);
-    image("img/staccionatamini.png", cx, 50, g);
-    // Along the pavement, standing on its edge.
-    const double kerb = cy - 30;
-    auto onKerb = [&](const std::string& path, double x) {
-        auto img = image(path, x, 0, g);
-        img->y = kerb - heightOf(*img) / 2;
-        return img;
-    };
-    auto tree = onKerb("img/alberoParco.png", 0);
-    tree->toBack();
-    town->toBack();
-    onKerb("img/palla.png", 200);
-    onKerb("img/cespuglio1.png", cx);
-    auto bench = image("img/panchina.png", cx + 200, 0, g);
-    bench->xScale = bench->yScale = 0.8;
-    bench->y = kerb - heightOf(*bench) / 2;
-    onKerb("img/idrante.png", 100);
-    onKerb("img/idrante.png", 900);
-    onKerb("img/scivolo.png", 700);
+    util::createTownStrip(g, true);
     return g;
 }
 

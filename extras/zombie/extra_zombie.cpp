@@ -92,40 +92,18 @@ double ZombieRun::feet(const engine::DisplayObject& o) { return o.y + heightOf(o
 // ---- The street -------------------------------------------------------------------------------------------
 
 engine::GroupPtr ZombieRun::buildStreetA() {
-    const double cx = engine::centerX(), cy = engine::centerY();
     auto g = newLayer();
     g->name = "zombieStreetA";
-    bg = image("img/paeseBg.png", cx, cy, g);
+    bg = util::createTownStrip(g, false);
     bg->name = "zombieStreet";
-    image("img/staccionatamini.png", cx, 50, g);
-    image("img/villetta.png", cx, 20, g);
     return g;
 }
 
+// The bike race's town: the same street.
 engine::GroupPtr ZombieRun::buildStreetB() {
-    const double cx = engine::centerX(), cy = engine::centerY();
     auto g = newLayer();
     g->name = "zombieStreetB";
-    auto town = image("img/paeseBg.png", cx, cy, g);
-    image("img/staccionatamini.png", cx, 50, g);
-    // Along the pavement, standing on its edge, as the bike race's town has them.
-    const double kerb = cy - 30;
-    auto onKerb = [&](const std::string& path, double x) {
-        auto img = image(path, x, 0, g);
-        img->y = kerb - heightOf(*img) / 2;
-        return img;
-    };
-    auto tree = onKerb("img/alberoParco.png", 0);
-    tree->toBack();
-    town->toBack();
-    onKerb("img/palla.png", 200);
-    onKerb("img/cespuglio1.png", cx);
-    auto bench = image("img/panchina.png", cx + 200, 0, g);
-    bench->xScale = bench->yScale = 0.8;
-    bench->y = kerb - heightOf(*bench) / 2;
-    onKerb("img/idrante.png", 900);
-    onKerb("img/idrante.png", 100);
-    onKerb("img/scivolo.png", 700);
+    util::createTownStrip(g, true);
     return g;
 }
 
