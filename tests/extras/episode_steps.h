@@ -34,4 +34,22 @@ protected:
     std::unique_ptr<harness::Player> player;
 };
 
+// The one key an arcade player keeps down ("" for none): each hold() is one key press or
+// release, or one plain frame when that key is down already.
+struct HeldKey {
+    std::string key;
+    void hold(harness::Player& p, const std::string& want) {
+        auto& g = p.game();
+        if (want == key) {
+            g.advance();
+        } else if (!key.empty()) {
+            g.releaseKey(key);
+            key.clear();
+        } else {
+            g.holdKey(want);
+            key = want;
+        }
+    }
+};
+
 }  // namespace extrasteps

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "play/room.h"
 #include "play/storyboard.h"
+#include "tests/extras/episode_steps.h"
 
 namespace ipziasteps {
 
@@ -55,21 +56,9 @@ double danger(const ipzia::DodgeGame& d, double y, double c) {
 
 }  // namespace
 
-// The key held now ("" for none): one key press or release, or one plain frame, a call.
-std::string held;
+// The key held now.
+extrasteps::HeldKey held;
 
-void hold(harness::Player& p, const std::string& key) {
-    auto& g = p.game();
-    if (key == held) {
-        g.advance();
-    } else if (!held.empty()) {
-        g.releaseKey(held);
-        held.clear();
-    } else {
-        g.holdKey(key);
-        held = key;
-    }
-}
 
 ipzia::DodgeGame* dodge() { return play::currentRoomAs<ipzia::DodgeGame>(); }
 
@@ -89,7 +78,7 @@ void startMinute(harness::Player& p) {
     ASSERT_TRUE(dodge());
     ASSERT_TRUE(dodge()->isShooting());
     lastX.clear();
-    held.clear();
+    held.key.clear();
 }
 
 double safeHeight(const ipzia::DodgeGame& d) {
@@ -110,10 +99,10 @@ double safeHeight(const ipzia::DodgeGame& d) {
 void flyTowards(harness::Player& p, double y) {
     const double now = dodge()->rider()->y;
     const std::string want = std::abs(now - y) < ipzia::kRiderSpeed / 2 ? "" : (now > y ? "up" : "down");
-    hold(p, want);
+    held.hold(p, want);
 }
 
-void letGo(harness::Player& p) { hold(p, ""); }
+void letGo(harness::Player& p) { held.hold(p, ""); }
 
 void surviveMinute(harness::Player& p) {
     auto* d = dodge();

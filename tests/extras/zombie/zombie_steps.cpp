@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "play/room.h"
+#include "tests/extras/episode_steps.h"
 
 namespace zombiesteps {
 
@@ -36,8 +37,8 @@ int laneOfGroup(const zombie::ZombieRun& r, const engine::GroupPtr& g) {
 
 }  // namespace
 
-// The key held now ("" for none): one key press or release, or one plain frame, a call.
-std::string held;
+// The key held now.
+extrasteps::HeldKey held;
 
 zombie::ZombieRun* run() { return play::currentRoomAs<zombie::ZombieRun>(); }
 
@@ -50,7 +51,7 @@ void playIntro(harness::Player& p, int first) {
     p.tapMessage();
     ASSERT_TRUE(run());
     ASSERT_TRUE(run()->isRunning());
-    held.clear();
+    held.key.clear();
     for (int id = kRunStarts; id <= kIntroLast; ++id) {
         ASSERT_TRUE(p.waitForLine(id)) << p.where();
         p.tapMessage();
@@ -84,29 +85,17 @@ int laneToGuard(const zombie::ZombieRun& r) {
     return here;
 }
 
-void hold(harness::Player& p, const std::string& key) {
-    auto& g = p.game();
-    if (key == held) {
-        g.advance();
-    } else if (!held.empty()) {
-        g.releaseKey(held);
-        held.clear();
-    } else {
-        g.holdKey(key);
-        held = key;
-    }
-}
 
 void walkTowards(harness::Player& p, int lane) {
     const auto* r = run();
     // His feet must be within 20 of the lane's zombies' to shoot: he stops within 6 of the lane
     // (the bounds keep him 5 inside the outer lanes).
     const double target = zombie::laneY(lane), y = r->hero()->y;
-    hold(p, std::abs(y - target) <= 6 ? "" : (y > target ? "up" : "down"));
+    held.hold(p, std::abs(y - target) <= 6 ? "" : (y > target ? "up" : "down"));
 }
 
 void letGo(harness::Player& p) {
-    if (!held.empty()) hold(p, "");
+    if (!held.key.empty()) held.hold(p, "");
 }
 
 void guard(harness::Player& p, const std::function<bool()>& done, int maxFrames) {
